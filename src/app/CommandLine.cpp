@@ -1,0 +1,99 @@
+#include "app/CommandLine.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <string_view>
+
+namespace {
+
+bool ParsePositiveInt(const std::string& text, long long& out) {
+    if (text.empty()) return false;
+    errno = 0;
+    char* end = nullptr;
+    long long v = std::strtoll(text.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0' || v <= 0) return false;
+    out = v;
+    return true;
+}
+
+bool ParsePositiveDouble(const std::string& text, double& out) {
+    if (text.empty()) return false;
+    errno = 0;
+    char* end = nullptr;
+    double v = std::strtod(text.c_str(), &end);
+    if (errno != 0 || *end != '\0' || !std::isfinite(v) || v <= 0) return false;
+    out = v;
+    return true;
+}
+
+bool SafeSceneName(const std::string& name) {
+    if (name.empty()) return false;
+    for (char c : name)
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-')) return false;
+    return true;
+}
+
+} // namespace
+
+const char* CommandLine::Usage() {
+    return "usage: ragdoll [--headless [--realtime] [--frame-time S]] [--data-dir DIR] [--scene NAME]\n"
+           "               [--frames N | --seconds S] [--offline] [--config FILE]\n"
+           "       ragdoll --prefs | --set-pref KEY=VALUE [--data-dir DIR]\n";
+}
+
+std::string CommandLine::Parse(int argc, const char* const* argv, CommandLine& out) {
+    CommandLine c;
+    for (int i = 1; i < argc; ++i) {
+        std::string flag = argv[i];
+        auto value = [&](std::string& v) -> bool {
+            if (i + 1 >= argc) return false;
+            v = argv[++i];
+            return true;
+        };
+        std::string v;
+        if (flag == "--headless") c.headless = true;
+        else if (flag == "--realtime") c.realtime = true;
+        else if (flag == "--offline") c.offline = true;
+        else if (flag == "--prefs") c.printPrefs = true;
+        else if (flag == "--help" || flag == "-h") c.help = true;
+        else if (flag == "--frame-time") {
+            if (!value(v)) return "--frame-time needs a number of seconds";
+            if (!ParsePositiveDouble(v, c.frameTime) || c.frameTime > 10)
+                return "--frame-time: expected seconds per frame above 0 and at most 10, got '" + v + "'";
+            c.frameTimeGiven = true;
+        } else if (flag == "--data-dir") {
+            if (!value(v) || v.empty()) return "--data-dir needs a folder";
+            c.dataDir = v;
+        } else if (flag == "--frames") {
+            long long n = 0;
+            if (!value(v)) return "--frames needs a number of frames";
+            if (!ParsePositiveInt(v, n)) return "--frames: expected a positive whole number, got '" + v + "'";
+            c.frames = n;
+        } else if (flag == "--seconds") {
+            double s = 0;
+            if (!value(v)) return "--seconds needs a number of seconds";
+            if (!ParsePositiveDouble(v, s)) return "--seconds: expected a positive number, got '" + v + "'";
+            c.seconds = s;
+        } else if (flag == "--config") {
+            if (!value(v) || v.empty()) return "--config needs a settings file";
+            c.configFile = v;
+        } else if (flag == "--scene") {
+            if (!value(v)) return "--scene needs a scene name";
+            if (!SafeSceneName(v)) return "--scene: expected a scene name of letters, digits, '_' or '-', got '" + v + "'";
+            c.scene = v;
+        } else if (flag == "--set-pref") {
+            if (!value(v)) return "--set-pref needs KEY=VALUE";
+            auto eq = v.find('=');
+            if (eq == std::string::npos || eq == 0) return "--set-pref: expected KEY=VALUE, got '" + v + "'";
+            c.setPrefs.emplace_back(v.substr(0, eq), v.substr(eq + 1));
+        } else {
+            return "unknown flag '" + flag + "' (ragdoll --help lists the flags)";
+        }
+    }
+    if (c.realtime && !c.headless) return "--realtime works only with --headless";
+    if (c.frameTimeGiven && !c.headless) return "--frame-time works only with --headless";
+    if (c.frames && c.seconds) return "--frames and --seconds cannot be combined";
+    out = std::move(c);
+    return {};
+}

@@ -1,0 +1,28 @@
+// The program's flags, checked before anything starts: a malformed flag or value is one line
+// of error and exit code 2.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+struct CommandLine {
+    bool headless = false;
+    bool realtime = false;
+    double frameTime = 1.0 / 60.0;
+    bool frameTimeGiven = false;
+    std::string dataDir;
+    std::optional<long long> frames;
+    std::optional<double> seconds;
+    bool offline = false;
+    std::string configFile;
+    std::string scene;             // empty: the startup screen
+    bool printPrefs = false;
+    std::vector<std::pair<std::string, std::string>> setPrefs;
+    bool help = false;
+
+    // Empty on success, else the one-line error.
+    static std::string Parse(int argc, const char* const* argv, CommandLine& out);
+    static const char* Usage();
+};

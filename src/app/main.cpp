@@ -1,0 +1,111 @@
+// ragdoll: the game, windowed or headless, and the inspection flags for testers.
+#include "app/CommandLine.h"
+
+#include "platform/core/AppSettings.h"
+#include "platform/core/Application.h"
+#include "platform/core/Debug.h"
+#include "platform/core/Engine.h"
+#include "platform/core/PendingIo.h"
+#include "platform/core/PlayerPrefs.h"
+#include "platform/core/SceneManager.h"
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <thread>
+
+using namespace platform;
+
+namespace {
+
+std::atomic<bool> g_interrupted{false};
+
+void OnSignal(int) { g_interrupted = true; }
+
+int Fail(const std::string& line) {
+    std::fprintf(stderr, "ragdoll: %s\n", line.c_str());
+    return 2;
+}
+
+// The main loop until a quit, a frame or time limit, or Ctrl+C; then the orderly quit.
+int Run(const CommandLine& cl) {
+    std::unique_ptr<Clock> clock;
+    VirtualClock* virtualClock = nullptr;
+    if (cl.headless) {
+        auto v = std::make_unique<VirtualClock>();
+        virtualClock = v.get();
+        clock = std::move(v);
+    } else {
+        clock = std::make_unique<MonotonicClock>();
+        Debug::Log("No window backend in this build: running without a window (Ctrl+C quits).");
+    }
+    Engine engine(std::move(clock));
+    std::string scene = cl.scene.empty() ? "Main" : cl.scene;
+    if (!SceneManager::LoadScene(scene)) return 1;
+
+    auto wallStart = std::chrono::steady_clock::now();
+    double start = engine.GetClock().Now();
+    long long frames = 0;
+    while (!engine.QuitRequested() && !g_interrupted) {
+        if (cl.frames && frames >= *cl.frames) break;
+        if (cl.seconds && engine.GetClock().Now() - start >= *cl.seconds - 1e-9) break;
+        if (virtualClock) {
+            PendingIo::WaitAll();
+            virtualClock->Advance(cl.frameTime);
+        }
+        engine.Frame();
+        ++frames;
+        if (virtualClock && cl.realtime) {
+            auto due = wallStart + std::chrono::duration<double>(virtualClock->Now() - start);
+            std::this_thread::sleep_until(due);
+        } else if (!virtualClock) {
+            int fps = Application::TargetFrameRate() > 0 ? Application::TargetFrameRate() : 60;
+            auto due = wallStart + std::chrono::duration<double>(static_cast<double>(frames) / fps);
+            std::this_thread::sleep_until(due);
+        }
+    }
+    engine.Shutdown();
+    PlayerPrefs::Close();
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    CommandLine cl;
+    if (auto err = CommandLine::Parse(argc, argv, cl); !err.empty()) return Fail(err);
+    if (cl.help) {
+        std::fputs(CommandLine::Usage(), stdout);
+        return 0;
+    }
+
+    std::filesystem::path dataDir = cl.dataDir.empty() ? Application::DefaultDataPath() : std::filesystem::path(cl.dataDir);
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir, ec);
+    if (!std::filesystem::is_directory(dataDir, ec)) return Fail("--data-dir: cannot use folder '" + dataDir.string() + "'");
+    Application::SetPersistentDataPath(dataDir);
+
+    if (cl.printPrefs || !cl.setPrefs.empty()) {
+        Debug::SetConsoleEnabled(true);
+        PlayerPrefs::Open(dataDir / "prefs.db");
+        for (auto& [k, v] : cl.setPrefs) PlayerPrefs::SetString(k, v);
+        bool ok = cl.setPrefs.empty() || PlayerPrefs::Save();
+        if (cl.printPrefs)
+            for (auto& [k, v] : PlayerPrefs::AllAsText()) std::printf("%s=%s\n", k.c_str(), v.c_str());
+        PlayerPrefs::Close();
+        return ok ? 0 : 1;
+    }
+
+    std::string error;
+    std::filesystem::path config = cl.configFile.empty() ? AppSettings::DefaultFile() : std::filesystem::path(cl.configFile);
+    if (!cl.configFile.empty() || std::filesystem::exists(config, ec)) {
+        if (!AppSettings::LoadFile(config, AppSettings::Current(), error)) return Fail("--config: " + error);
+    }
+    if (cl.offline) Application::SetReachabilityOverride(NetworkReachability::NotReachable);
+
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+    PlayerPrefs::Open(dataDir / "prefs.db");
+    return Run(cl);
+}

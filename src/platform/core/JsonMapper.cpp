@@ -1,0 +1,55 @@
+#include "platform/core/JsonMapper.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "platform/core/Debug.h"
+
+namespace platform {
+
+bool JsonMapper::Parse(std::string_view text, nlohmann::ordered_json& out, std::string& error) {
+    try {
+        out = nlohmann::ordered_json::parse(text.begin(), text.end());
+        return true;
+    } catch (const nlohmann::ordered_json::parse_error& e) {
+        // Drop the library's "[json.exception.parse_error.101] " tag; the rest says where and why.
+        std::string_view reason = e.what();
+        if (auto close = reason.find("] "); reason.starts_with('[') && close != std::string_view::npos)
+            reason.remove_prefix(close + 2);
+        error = "malformed JSON: " + std::string(reason);
+        return false;
+    }
+}
+
+std::string JsonMapper::Dump(const nlohmann::ordered_json& value) {
+    // Invalid UTF-8 in a string member is replaced rather than thrown from a save.
+    return value.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+double JsonMapper::FloatToJsonNumber(float value) {
+    if (!std::isfinite(value)) return value;
+    // 0.1f widened as is would print as 0.10000000149011612; the double nearest its shortest
+    // decimal prints as 0.1 and narrows back to the same float.
+    char digits[32];
+    auto written = std::to_chars(digits, digits + sizeof digits, value);
+    double shortest = 0;
+    auto read = std::from_chars(digits, written.ptr, shortest);
+    if (written.ec != std::errc() || read.ec != std::errc() || static_cast<float>(shortest) != value)
+        return value;
+    return shortest;
+}
+
+void JsonMapper::Report(std::string message, std::string* error) {
+    if (error) {
+        *error = std::move(message);
+        return;
+    }
+    Debug::LogError("JSON read failed: " + message);
+}
+
+bool JsonMapper::Fail(const std::string& path, std::string_view what, std::string& error) {
+    error = path.empty() ? std::string(what) : path + ": " + std::string(what);
+    return false;
+}
+
+} // namespace platform

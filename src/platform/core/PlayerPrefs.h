@@ -1,0 +1,50 @@
+// Persistent key-value preferences (int, float, string under string keys), read from memory and
+// written to the data folder's prefs.db on Save or at the orderly close. Main thread only.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace platform {
+
+class PreferenceStore;
+
+// Before Open (or when the file cannot be opened) the prefs live in memory only. Changes made then
+// are kept pending and land on top of the file's contents at Open, as if made after it.
+class PlayerPrefs {
+public:
+    // Reading a key stored with another type gives the default.
+    static void SetInt(std::string_view key, int value);
+    static int GetInt(std::string_view key, int defaultValue = 0);
+    static void SetFloat(std::string_view key, float value);
+    static float GetFloat(std::string_view key, float defaultValue = 0.0f);
+    static void SetString(std::string_view key, std::string value);
+    static std::string GetString(std::string_view key, std::string_view defaultValue = "");
+    static bool HasKey(std::string_view key);
+    static void DeleteKey(std::string_view key);
+    static void DeleteAll();
+
+    // Writes every pending change in one transaction, on disk when it returns true. On false (memory
+    // only, or the write failed and was logged) the changes stay pending and the next Save retries.
+    static bool Save();
+
+    // Loads <file> (creating its folder and the file if missing); false, with one logged error, when it
+    // cannot be opened, and the prefs go on in memory. A corrupt file is moved aside (logged) and play
+    // goes on with empty prefs in a fresh file. An open file is closed first.
+    static bool Open(const std::filesystem::path& file);
+    // Same, over a store built elsewhere (tests use scripted ones).
+    static bool Open(std::unique_ptr<PreferenceStore> store);
+    // Saves pending changes and lets the file go. Values stay readable in memory afterwards.
+    static void Close();
+    static bool IsOpen();
+
+    // Every preference sorted by key, its value as text: ints in decimal, floats in the shortest form
+    // that reads back to the same float, strings as they are.
+    static std::vector<std::pair<std::string, std::string>> AllAsText();
+};
+
+} // namespace platform

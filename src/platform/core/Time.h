@@ -1,0 +1,30 @@
+// Game and real time of the running engine (see Engine.h for the frame order).
+// Game time is scaled by TimeScale and frozen at 0; real time is not. Main thread only.
+#pragma once
+
+#include <cstdint>
+
+namespace platform {
+
+class Time {
+public:
+    // Inside FixedUpdate and the physics step these read the fixed step and fixed time.
+    static float DeltaTime();
+    static float UnscaledDeltaTime();
+    static float TimeSinceStart();          // scaled game time, seconds
+    static float UnscaledTime();
+    static double TimeAsDouble();
+    static float RealtimeSinceStartup();    // real time, seconds
+    static double RealtimeSinceStartupAsDouble();
+    static float FixedDeltaTime();
+    static void SetFixedDeltaTime(float seconds);
+    static float FixedTime();
+    static float TimeScale();
+    static void SetTimeScale(float scale);  // negative values are clamped to 0
+    static float MaximumDeltaTime();
+    static void SetMaximumDeltaTime(float seconds);
+    static std::uint64_t FrameCount();
+    static bool InFixedTimeStep();
+};
+
+} // namespace platform

@@ -1,0 +1,4 @@
+#include "support/Recorder.h"
+
+using testsupport::Recorder;
+REGISTER_COMPONENT(Recorder);
