@@ -79,6 +79,7 @@ public:
 
     // Forward Fisher-Yates; without a generator, one is seeded from the engine's random value.
     template <class List>
+        requires(!requires { typename List::mapped_type; })
     static void Shuffle(List& list, platform::SystemRandom* rnd = nullptr) {
         platform::SystemRandom own(static_cast<int>(platform::Random::Value() * 1000000));
         if (!rnd) rnd = &own;

@@ -11,6 +11,11 @@ Component::~Component() = default;
 
 Transform* Component::GetTransform() const { return _gameObject ? _gameObject->GetTransform() : nullptr; }
 
+const std::string& Component::TypeName() const {
+    static const std::string empty;
+    return _typeName ? *_typeName : empty;
+}
+
 const std::string& Component::Name() const {
     static const std::string empty;
     return _gameObject ? _gameObject->Name() : empty;

@@ -27,7 +27,7 @@ public:
     Transform* GetTransform() const;
     const std::string& Name() const;
     // Registered type name ("RagdollController"); empty for unregistered types.
-    const std::string& TypeName() const { return _typeName; }
+    const std::string& TypeName() const;
 
     bool Enabled() const { return _enabled; }
     void SetEnabled(bool enabled);
@@ -60,6 +60,9 @@ public:
 
     // Every authored field, once: load, save, clone and inspection all use it.
     virtual void VisitFields(FieldVisitor&) {}
+    // Checked by the template loader once a component's fields and refs are read: empty when
+    // the values make sense, else "<field>: <what is wrong>" and the load fails.
+    virtual std::string ValidateFields() const { return {}; }
 
     // Routines run from the first await on; they die with this component's object
     // (destroyed or deactivated) and never resume against a dead owner.
@@ -75,13 +78,14 @@ private:
     friend class Engine;
     friend class TemplateBuilder;
     GameObject* _gameObject = nullptr;
-    std::string _typeName;
+    const std::string* _typeName = nullptr; // owned by the registry
     bool _enabled = true;
     bool _awoken = false;
     bool _started = false;
     bool _enableCalled = false;  // OnEnable ran and OnDisable has not
     bool _canUpdate = false;     // started, enabled, active and alive: cached for the frame loops
     bool _startQueued = false;
+    int _startIndex = -1;        // place in the engine's start queue while queued
     unsigned char _hooks = 0;    // which per-frame hooks the type declares
     int _listIndex[3] = {-1, -1, -1};
 };

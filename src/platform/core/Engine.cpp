@@ -38,12 +38,37 @@ struct Engine::PendingUnload {
     std::shared_ptr<AsyncOperation> op;
 };
 
+namespace {
+struct ModuleEntry {
+    std::string name;
+    int order;
+    EngineModule::Factory create;
+};
+std::vector<ModuleEntry>& Modules() {
+    static std::vector<ModuleEntry> m;
+    return m;
+}
+} // namespace
+
+bool EngineModule::Register(std::string name, int order, Factory create) {
+    auto& m = Modules();
+    m.push_back({std::move(name), order, std::move(create)});
+    std::stable_sort(m.begin(), m.end(), [](auto& a, auto& b) { return a.order < b.order; });
+    return true;
+}
+
 Engine::Engine(std::unique_ptr<Clock> clock) : _clock(std::move(clock)) {
     _previous = g_current;
     g_current = this;
     _time.realStart = _clock->Now();
     _time.lastReal = _time.realStart;
     _dontDestroy = std::make_unique<Scene>("DontDestroyOnLoad", "", true);
+    for (auto& m : Modules()) {
+        if (auto system = m.create(*this)) {
+            _systems.push_back(system.get());
+            _ownedSystems.push_back(std::move(system));
+        }
+    }
 }
 
 Engine::~Engine() {
@@ -61,6 +86,9 @@ Engine::~Engine() {
     _pendingLoads.clear();
     _scenes.clear();
     _dontDestroy.reset();
+    // Module systems outlive every object that may use them.
+    _systems.clear();
+    while (!_ownedSystems.empty()) _ownedSystems.pop_back();
     Input::Reset();
     g_current = _previous;
 }
@@ -124,6 +152,7 @@ void Engine::Frame() {
     RunStarts();
     ForEachListed(1, [](Component* c) { c->Update(); });
     _scheduler.RunFramePass();
+    for (size_t i = 0; i < _systems.size(); ++i) _systems[i]->Update();
     ForEachListed(2, [](Component* c) { c->LateUpdate(); });
     for (size_t i = 0; i < _systems.size(); ++i) _systems[i]->Render();
     _scheduler.RunEndOfFramePass();
@@ -167,19 +196,18 @@ void Engine::BroadcastPause(bool paused) {
 }
 
 void Engine::RunStarts() {
-    while (!_startQueue.empty()) {
-        auto queue = std::move(_startQueue);
-        _startQueue.clear();
-        for (auto& r : queue) {
-            Component* c = r.Get();
-            if (!c) continue;
-            c->_startQueued = false;
-            if (c->_started || !c->_enableCalled || c->IsDestroyMarked()) continue;
-            c->_started = true;
-            c->Start();
-            c->_canUpdate = c->_enableCalled && !c->IsDestroyMarked();
-        }
+    // In place: components queued by a Start run in this pass, destroyed ones are nulled.
+    for (size_t i = 0; i < _startQueue.size(); ++i) {
+        Component* c = _startQueue[i];
+        if (!c) continue;
+        _startQueue[i] = nullptr;
+        c->_startQueued = false;
+        if (c->_started || !c->_enableCalled || c->IsDestroyMarked()) continue;
+        c->_started = true;
+        c->Start();
+        c->_canUpdate = c->_enableCalled && !c->IsDestroyMarked();
     }
+    _startQueue.clear();
 }
 
 void Engine::RunFixedSteps() {
@@ -230,7 +258,8 @@ void Engine::OnComponentEnabled(Component* c) {
     if (!c->_started) {
         if (!c->_startQueued && c->_enableCalled) {
             c->_startQueued = true;
-            _startQueue.emplace_back(c);
+            c->_startIndex = static_cast<int>(_startQueue.size());
+            _startQueue.push_back(c);
         }
     } else {
         c->_canUpdate = c->_enableCalled && !c->IsDestroyMarked();
@@ -244,6 +273,10 @@ void Engine::OnComponentDisabled(Component* c) {
 }
 
 void Engine::UnlistComponent(Component* c) {
+    if (c->_startQueued) {
+        _startQueue[c->_startIndex] = nullptr;
+        c->_startQueued = false;
+    }
     for (int k = 0; k < 3; ++k)
         if (c->_listIndex[k] >= 0) {
             _lists[k][c->_listIndex[k]] = nullptr;
@@ -338,7 +371,7 @@ void Engine::DestroyObjectTree(GameObject* root) {
         _scheduler.StopAllLinkedTo(g);
         _scheduler.CancelDelaysLinkedTo(g);
     }
-    if (!root->Slot()->target) return;
+    if (!refs.front()) return;
     Transform* t = root->GetTransform();
     Scene* scene = root->GetScene();
     if (t->Parent()) t->Parent()->RemoveChild(t);
@@ -449,7 +482,7 @@ void Engine::ApplySceneChanges() {
 void Engine::UnloadNow(Scene* scene) {
     auto roots = scene->RootGameObjects();
     for (GameObject* r : roots)
-        if (r->Slot()->target) DestroyObjectTree(r);
+        DestroyObjectTree(r);
     auto it = std::find_if(_scenes.begin(), _scenes.end(), [&](auto& s) { return s.get() == scene; });
     if (it == _scenes.end()) return;
     auto owned = std::move(*it);
@@ -482,9 +515,13 @@ void Engine::AdoptIntoWorld(Scene& holder, GameObject* root, Scene* target, Tran
     CollectTree(root, tree);
     if (parent) target = parent->GetGameObject()->GetScene();
     if (!target) target = _activeScene ? _activeScene : CreateScene("Untitled");
-    for (GameObject* g : tree) {
-        auto owned = holder.Release(g);
-        target->Adopt(std::move(owned));
+    if (holder._objects.size() == tree.size()) {
+        // The holder holds just this tree (a fresh copy): move it whole.
+        for (auto& owned : holder._objects) target->Adopt(std::move(owned));
+        holder._objects.clear();
+        holder._roots.clear();
+    } else {
+        for (GameObject* g : tree) target->Adopt(holder.Release(g));
     }
     if (parent) {
         root->GetTransform()->_parent = parent;

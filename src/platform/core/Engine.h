@@ -7,7 +7,7 @@
 //  3. fixed steps while the accumulator holds one: FixedUpdate, then each system's FixedStep
 //     (physics and its callbacks); none while the time scale or the fixed step is 0;
 //  4. Start for components created during the steps, then Update;
-//  5. routines and delayed calls (game or real time);
+//  5. routines and delayed calls (game or real time), then each system's Update (tweens);
 //  6. LateUpdate; systems' Render; end-of-frame routines;
 //  7. destroyed objects are removed; pending scene loads and unloads take effect.
 #pragma once
@@ -34,8 +34,21 @@ public:
     virtual ~EngineSystem() = default;
     virtual void PollEvents() {}
     virtual void FixedStep(float /*seconds*/) {}
+    // Phase 5, after routines and delayed calls: per-frame work such as tweens.
+    virtual void Update() {}
     virtual void Render() {}
     virtual void OnSceneObjectsDestroyed() {}
+};
+
+class Engine;
+
+// Engine modules (physics, rendering, audio) give every new Engine its own system, created in
+// order of `order` after the engine is set up and destroyed after its objects are gone.
+// Register from a static initialiser in the module's .cpp.
+class EngineModule {
+public:
+    using Factory = std::function<std::unique_ptr<EngineSystem>(Engine&)>;
+    static bool Register(std::string name, int order, Factory create);
 };
 
 struct TimeState {
@@ -75,6 +88,13 @@ public:
 
     void AddSystem(EngineSystem* system);
     void RemoveSystem(EngineSystem* system);
+    // The module system of type T, or null.
+    template <class T>
+    T* GetSystem() const {
+        for (auto& s : _ownedSystems)
+            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+        return nullptr;
+    }
 
     // Platform events, delivered in phase 1 of the next frame.
     void QueueFocus(bool focused);
@@ -125,12 +145,13 @@ private:
     TimeState _time;
     Scheduler _scheduler;
     std::vector<EngineSystem*> _systems;
+    std::vector<std::unique_ptr<EngineSystem>> _ownedSystems;
     std::vector<std::unique_ptr<Scene>> _scenes;
     std::unique_ptr<Scene> _dontDestroy;
     Scene* _activeScene = nullptr;
     std::vector<Component*> _lists[3]; // FixedUpdate, Update, LateUpdate
     bool _listsDirty[3] = {false, false, false};
-    std::vector<Ref<Component>> _startQueue;
+    std::vector<Component*> _startQueue; // entries are nulled when their component goes
     std::vector<Ref<Object>> _destroyQueue;
     std::vector<std::unique_ptr<PendingLoad>> _pendingLoads;
     std::vector<std::unique_ptr<PendingUnload>> _pendingUnloads;

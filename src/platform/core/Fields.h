@@ -14,6 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -46,10 +47,13 @@ public:
 // While a tree is cloned: objects and components of the source tree map to their copies.
 class CloneContext {
 public:
-    std::unordered_map<const Object*, Object*> map;
+    // Sorted by source once every copy exists (Seal), then searched.
+    std::vector<std::pair<const Object*, Object*>> map;
+    void Add(const Object* source, Object* copy) { map.emplace_back(source, copy); }
+    void Seal() { std::sort(map.begin(), map.end()); }
     Object* Remap(Object* source) const {
-        auto it = map.find(source);
-        return it == map.end() ? source : it->second;
+        auto it = std::lower_bound(map.begin(), map.end(), std::pair<const Object*, Object*>(source, nullptr));
+        return it != map.end() && it->first == source ? it->second : source;
     }
 };
 

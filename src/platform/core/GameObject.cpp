@@ -23,11 +23,12 @@ GameObject* GameObject::Create(std::string name) {
     return CreateIn(scene, std::move(name));
 }
 
-GameObject* GameObject::CreateIn(Scene* scene, std::string name) {
+GameObject* GameObject::CreateIn(Scene* scene, std::string name, bool asRoot) {
     std::unique_ptr<GameObject> owned(new GameObject(std::move(name)));
     GameObject* go = owned.get();
+    go->_components.reserve(4);
     scene->Adopt(std::move(owned));
-    scene->AddRoot(go);
+    if (asRoot) scene->AddRoot(go);
     auto t = std::make_unique<Transform>();
     go->_transform = t.get();
     go->Attach(std::move(t), 0);
@@ -59,8 +60,8 @@ void GameObject::Attach(std::unique_ptr<Component> component, unsigned char hook
     Component* c = component.get();
     c->_gameObject = this;
     c->_hooks = hooks;
-    if (c->_typeName.empty())
-        if (auto* entry = ComponentRegistry::Find(std::type_index(typeid(*c)))) c->_typeName = entry->name;
+    if (!c->_typeName && c != _transform)
+        if (auto* entry = ComponentRegistry::Find(std::type_index(typeid(*c)))) c->_typeName = &entry->name;
     _components.push_back(std::move(component));
     if (!_inWorld) return;
     Engine* e = Engine::Current();
@@ -70,6 +71,25 @@ void GameObject::Attach(std::unique_ptr<Component> component, unsigned char hook
         c->Awake();
         if (c->_enabled && _activeInHierarchy && !c->IsDestroyMarked()) e->OnComponentEnabled(c);
     }
+}
+
+Transform* GameObject::ReplaceTransformWith(std::unique_ptr<Transform> replacement) {
+    Transform* old = _transform;
+    Transform* nt = replacement.get();
+    nt->_gameObject = this;
+    if (auto* entry = ComponentRegistry::Find(std::type_index(typeid(*nt)))) nt->_typeName = &entry->name;
+    nt->_localPosition = old->_localPosition;
+    nt->_localRotation = old->_localRotation;
+    nt->_localScale = old->_localScale;
+    nt->_parent = old->_parent;
+    nt->_children = old->_children;
+    for (Transform* c : nt->_children) c->_parent = nt;
+    if (nt->_parent)
+        for (auto& sib : nt->_parent->_children)
+            if (sib == old) sib = nt;
+    _transform = nt;
+    _components[0] = std::move(replacement);
+    return nt;
 }
 
 void GameObject::RefreshActive() {
@@ -100,8 +120,9 @@ void GameObject::RefreshActive() {
         e->GetScheduler().StopAllLinkedTo(this);
         e->GetScheduler().CancelDelaysLinkedTo(this);
     }
-    auto children = _transform->Children();
-    for (Transform* child : children) child->GetGameObject()->RefreshActive();
+    // Index loop: a hook may reparent children.
+    const auto& children = _transform->Children();
+    for (size_t i = 0; i < children.size(); ++i) children[i]->GetGameObject()->RefreshActive();
 }
 
 // ---- free functions -----------------------------------------------------------------------------

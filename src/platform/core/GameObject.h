@@ -28,7 +28,7 @@ public:
     // A new active object at the root of the active scene.
     static GameObject* Create(std::string name = "GameObject");
     // A new object at the root of `scene` (a loaded scene or a template holder).
-    static GameObject* CreateIn(Scene* scene, std::string name);
+    static GameObject* CreateIn(Scene* scene, std::string name, bool asRoot = true);
 
     ~GameObject() override;
 
@@ -76,6 +76,14 @@ public:
     T* GetComponentInParent(bool includeInactive = false) const;
 
     const std::vector<std::unique_ptr<Component>>& Components() const { return _components; }
+
+    // Swaps the plain Transform for a subclass (RectTransform for UI objects built in code),
+    // keeping pose, parent and children. Returns the new transform; the old one is gone.
+    template <class T>
+    T* ReplaceTransform() {
+        return static_cast<T*>(ReplaceTransformWith(std::make_unique<T>()));
+    }
+    Transform* ReplaceTransformWith(std::unique_ptr<Transform> replacement);
 
 private:
     friend class Engine;

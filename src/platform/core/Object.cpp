@@ -2,8 +2,10 @@
 
 namespace platform {
 
-Object::Object() : _slot(std::make_shared<ObjectSlot>()) { _slot->target = this; }
+Object::Object() = default;
 
-Object::~Object() { _slot->target = nullptr; }
+Object::~Object() {
+    if (_slot) _slot->target = nullptr;
+}
 
 } // namespace platform

@@ -20,14 +20,22 @@ public:
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
 
-    const std::shared_ptr<ObjectSlot>& Slot() const { return _slot; }
+    // Made on first use: most objects are never referred to by a Ref.
+    const std::shared_ptr<ObjectSlot>& Slot() const {
+        if (!_slot) {
+            _slot = std::make_shared<ObjectSlot>();
+            _slot->target = const_cast<Object*>(this);
+        }
+        return _slot;
+    }
+    bool HasSlot() const { return static_cast<bool>(_slot); }
     // Marked by Destroy; still answers until the end-of-frame removal.
     bool IsDestroyMarked() const { return _destroyMarked; }
 
 private:
     friend class Engine;
     friend class GameObject;
-    std::shared_ptr<ObjectSlot> _slot;
+    mutable std::shared_ptr<ObjectSlot> _slot;
     bool _destroyMarked = false;
 };
 

@@ -61,7 +61,10 @@ GameObject* Resources::Load(const std::string& path) {
     entry.holder = std::make_unique<Scene>(path, file->string(), false);
     std::vector<GameObject*> roots;
     std::string error;
-    if (!TemplateLoader::BuildFile(file->string(), "Resources/" + path + ".json", *entry.holder, roots, error)) {
+    TemplateLoader::InProgress().insert(path);
+    bool ok = TemplateLoader::BuildFile(file->string(), "Resources/" + path + ".json", *entry.holder, roots, error);
+    TemplateLoader::InProgress().erase(path);
+    if (!ok) {
         Debug::LogError(error);
         return nullptr;
     }

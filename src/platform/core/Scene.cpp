@@ -26,8 +26,10 @@ void Scene::Adopt(std::unique_ptr<GameObject> object) {
 }
 
 std::unique_ptr<GameObject> Scene::Release(GameObject* object) {
-    auto it = std::find_if(_objects.begin(), _objects.end(), [&](auto& p) { return p.get() == object; });
-    if (it == _objects.end()) return nullptr;
+    // From the back: trees are released right after they were built.
+    auto rit = std::find_if(_objects.rbegin(), _objects.rend(), [&](auto& p) { return p.get() == object; });
+    if (rit == _objects.rend()) return nullptr;
+    auto it = std::next(rit).base();
     auto owned = std::move(*it);
     _objects.erase(it);
     RemoveRoot(object);

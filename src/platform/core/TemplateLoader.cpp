@@ -52,23 +52,25 @@ private:
     bool ApplyComponents(GameObject* go, const Json& j, const std::string& path, bool overriding);
     bool ReadFields(Component* c, const Json& j, const std::string& path, bool skipType);
     static GameObject* CloneObjects(const GameObject* src, Scene& target, CloneContext& ctx,
-                                    std::vector<std::pair<Component*, const Component*>>& pairs);
+                                    std::vector<std::pair<Component*, const Component*>>& pairs, bool asRoot);
 
     std::string _file;
     Scene& _staging;
     std::string _error;
     std::unordered_map<std::string, GameObject*> _ids;
     std::vector<std::pair<std::function<std::string()>, std::string>> _fixups;
+    std::vector<std::pair<Component*, std::string>> _validations; // checked after the fix-ups
 };
 
 namespace {
 const std::set<std::string> kObjectKeys = {"name", "id", "active", "layer", "tag", "transform",
                                            "components", "children", "prefab"};
-std::set<std::string>& LoadingStack() {
+} // namespace
+
+std::set<std::string>& TemplateLoader::InProgress() {
     static std::set<std::string> s;
     return s;
 }
-} // namespace
 
 bool TemplateBuilder::ApplyCommon(GameObject* go, const Json& j, const std::string& path) {
     for (auto it = j.begin(); it != j.end(); ++it)
@@ -116,7 +118,7 @@ bool TemplateBuilder::ApplyTransform(GameObject* go, const Json& j, const std::s
             auto replacement = entry->create();
             auto* nt = static_cast<Transform*>(replacement.get());
             nt->_gameObject = go;
-            nt->_typeName = type;
+            nt->_typeName = &entry->name;
             nt->_localPosition = go->_transform->_localPosition;
             nt->_localRotation = go->_transform->_localRotation;
             nt->_localScale = go->_transform->_localScale;
@@ -194,8 +196,13 @@ bool TemplateBuilder::ApplyComponents(GameObject* go, const Json& j, const std::
         if (!entry || entry->isTransform) return Fail(cp + "/type", "unknown component type '" + type + "'");
         Component* c = nullptr;
         if (overriding) c = FindComponent(go, type);
-        if (!c) c = go->AddComponentInstance(entry->create(), entry->hooks);
+        if (!c) {
+            auto fresh = entry->create();
+            fresh->_typeName = &entry->name;
+            c = go->AddComponentInstance(std::move(fresh), entry->hooks);
+        }
         if (!ReadFields(c, cj, cp, true)) return false;
+        _validations.emplace_back(c, cp);
     }
     return true;
 }
@@ -213,7 +220,7 @@ GameObject* TemplateBuilder::BuildObject(const Json& j, const std::string& path,
             return nullptr;
         }
         auto prefab = j["prefab"].get<std::string>();
-        if (LoadingStack().count(prefab)) {
+        if (TemplateLoader::InProgress().count(prefab)) {
             Fail(path + "/prefab", "template '" + prefab + "' includes itself");
             return nullptr;
         }
@@ -247,12 +254,17 @@ bool TemplateBuilder::RunFixups() {
         auto err = fix();
         if (!err.empty()) return Fail(path, err);
     }
+    // Values are judged once every ref is resolved (a joint's body, for one).
+    for (auto& [c, path] : _validations) {
+        auto err = c->ValidateFields();
+        if (!err.empty()) return Fail(path, err);
+    }
     return true;
 }
 
 GameObject* TemplateBuilder::CloneObjects(const GameObject* src, Scene& target, CloneContext& ctx,
-                                          std::vector<std::pair<Component*, const Component*>>& pairs) {
-    GameObject* dst = GameObject::CreateIn(&target, src->Name());
+                                          std::vector<std::pair<Component*, const Component*>>& pairs, bool asRoot) {
+    GameObject* dst = GameObject::CreateIn(&target, src->Name(), asRoot);
     dst->_tag = src->_tag;
     dst->_layer = src->_layer;
     dst->_activeSelf = src->_activeSelf;
@@ -261,7 +273,7 @@ GameObject* TemplateBuilder::CloneObjects(const GameObject* src, Scene& target, 
         if (auto* entry = ComponentRegistry::Find(std::type_index(typeid(*st)))) {
             auto replacement = entry->create();
             replacement->_gameObject = dst;
-            replacement->_typeName = entry->name;
+            replacement->_typeName = &entry->name;
             dst->_transform = static_cast<Transform*>(replacement.get());
             dst->_components[0] = std::move(replacement);
         }
@@ -270,8 +282,8 @@ GameObject* TemplateBuilder::CloneObjects(const GameObject* src, Scene& target, 
     dt->_localPosition = st->_localPosition;
     dt->_localRotation = st->_localRotation;
     dt->_localScale = st->_localScale;
-    ctx.map[src] = dst;
-    ctx.map[st] = dt;
+    ctx.Add(src, dst);
+    ctx.Add(st, dt);
     pairs.emplace_back(dt, st);
     for (auto& c : src->_components) {
         if (c.get() == st || c->IsDestroyMarked()) continue;
@@ -280,14 +292,15 @@ GameObject* TemplateBuilder::CloneObjects(const GameObject* src, Scene& target, 
             Debug::LogError("Cannot copy component of unregistered type on '" + src->Name() + "'");
             continue;
         }
-        Component* copy = dst->AddComponentInstance(entry->create(), entry->hooks);
+        auto fresh = entry->create();
+        fresh->_typeName = &entry->name;
+        Component* copy = dst->AddComponentInstance(std::move(fresh), entry->hooks);
         copy->_enabled = c->_enabled;
-        ctx.map[c.get()] = copy;
+        ctx.Add(c.get(), copy);
         pairs.emplace_back(copy, c.get());
     }
     for (Transform* child : st->_children) {
-        GameObject* cc = CloneObjects(child->GetGameObject(), target, ctx, pairs);
-        target.RemoveRoot(cc);
+        GameObject* cc = CloneObjects(child->GetGameObject(), target, ctx, pairs, false);
         cc->_transform->_parent = dt;
         dt->_children.push_back(cc->_transform);
     }
@@ -297,7 +310,8 @@ GameObject* TemplateBuilder::CloneObjects(const GameObject* src, Scene& target, 
 GameObject* TemplateBuilder::CloneTree(const GameObject* source, Scene& target) {
     CloneContext ctx;
     std::vector<std::pair<Component*, const Component*>> pairs;
-    GameObject* root = CloneObjects(source, target, ctx, pairs);
+    GameObject* root = CloneObjects(source, target, ctx, pairs, true);
+    ctx.Seal();
     // Fields after every object exists, so refs inside the tree point at the copies.
     FieldList d, s;
     for (auto& [dst, src] : pairs) {
@@ -365,10 +379,7 @@ bool TemplateLoader::BuildFile(const std::string& file, const std::string& displ
         error = displayName + ": not valid JSON (" + e.what() + ")";
         return false;
     }
-    LoadingStack().insert(displayName);
-    bool ok = Build(doc, displayName, holder, roots, error);
-    LoadingStack().erase(displayName);
-    return ok;
+    return Build(doc, displayName, holder, roots, error);
 }
 
 namespace {

@@ -10,6 +10,7 @@
 
 #include "platform/core/Fields.h"
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,8 @@ public:
                       std::vector<GameObject*>& roots, std::string& error);
     static bool BuildFile(const std::string& file, const std::string& displayName, Scene& holder,
                           std::vector<GameObject*>& roots, std::string& error);
+    // Resource paths being loaded right now, so a template that includes itself fails.
+    static std::set<std::string>& InProgress();
     // Writes an object tree back in the same format.
     static Json Save(const GameObject* root);
 };

@@ -78,9 +78,9 @@ Vector3 Quaternion::EulerAngles() const {
 
 void Quaternion::ToAngleAxis(float& angleDeg, Vector3& axis) const {
     Quaternion q = Normalized();
-    float w = Mathf::Clamp(q.w, -1.0f, 1.0f);
-    angleDeg = 2.0f * std::acos(w) * Mathf::Rad2Deg;
-    float s = std::sqrt(1.0f - w * w);
+    float cosHalf = Mathf::Clamp(q.w, -1.0f, 1.0f);
+    angleDeg = 2.0f * std::acos(cosHalf) * Mathf::Rad2Deg;
+    float s = std::sqrt(1.0f - cosHalf * cosHalf);
     axis = s < 1e-6f ? Vector3::right() : Vector3(q.x / s, q.y / s, q.z / s);
 }
 
@@ -98,7 +98,7 @@ Quaternion Quaternion::FromToRotation(Vector3 from, Vector3 to) {
     Vector3 a = from.Normalized(), b = to.Normalized();
     if (a == Vector3::zero() || b == Vector3::zero()) return identity();
     float d = Vector3::Dot(a, b);
-    if (d >= 1.0f - 1e-6f) return identity();
+    // No shortcut for nearly equal directions: the half-way form below stays exact there.
     if (d <= -1.0f + 1e-6f) {
         // Opposite: half a turn about any axis perpendicular to from.
         Vector3 axis = Vector3::Cross(std::fabs(a.x) < 0.9f ? Vector3::right() : Vector3::up(), a);
@@ -122,9 +122,11 @@ Quaternion Quaternion::Normalize(Quaternion q) {
 }
 
 float Quaternion::Angle(Quaternion a, Quaternion b) {
-    float d = std::fabs(Dot(a, b));
-    if (d > 1.0f - 1e-6f) return 0.0f;
-    return 2.0f * std::acos(d) * Mathf::Rad2Deg;
+    // From the relative rotation with atan2: acos of the dot loses small angles (under about
+    // 0.1 degree) entirely in float.
+    Quaternion d = Inverse(Normalize(a)) * Normalize(b);
+    float s = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+    return 2.0f * std::atan2(s, std::fabs(d.w)) * Mathf::Rad2Deg;
 }
 
 Quaternion Quaternion::SlerpUnclamped(Quaternion a, Quaternion b, float t) {

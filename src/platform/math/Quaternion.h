@@ -66,7 +66,8 @@ constexpr Vector3 operator*(Quaternion q, Vector3 v) {
     return v + q.w * t + Vector3::Cross(u, t);
 }
 
-// Same rotation within float noise; q and -q are not treated as equal.
+// Same rotation to within about 0.1 degree (dot of the unit quaternions); q and -q compare
+// unequal although they turn alike. Use Quaternion::Angle for a real tolerance.
 constexpr bool operator==(Quaternion a, Quaternion b) { return Quaternion::Dot(a, b) > 1.0f - 1e-6f; }
 constexpr bool operator!=(Quaternion a, Quaternion b) { return !(a == b); }
 

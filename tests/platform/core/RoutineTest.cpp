@@ -145,7 +145,9 @@ TEST_F(Routines, StopByHandleAndDeathWithOwner) {
         c.kill(w, handle);
         Ref<Owner> alive(w);
         h.Frames(3);
-        if (alive) EXPECT_EQ(w->log.size(), ticks) << c.name << ": resumed after its end";
+        if (alive) {
+            EXPECT_EQ(w->log.size(), ticks) << c.name << ": resumed after its end";
+        }
         EXPECT_TRUE(destroyedLocal) << c.name << ": frame not freed";
         EXPECT_FALSE(h.GetEngine().GetScheduler().IsRunning(handle)) << c.name;
         Destroy(parent);

@@ -143,7 +143,8 @@ TEST(Quaternion, AngleIgnoresTheSignOfTheQuaternion) {
     Quaternion q = Quaternion::Euler(0, 90, 0);
     Quaternion minusQ(-q.x, -q.y, -q.z, -q.w);
     EXPECT_NEAR(Quaternion::Angle(Quaternion::identity(), q), 90.0f, 1e-3f);
-    EXPECT_EQ(Quaternion::Angle(q, minusQ), 0.0f);
+    EXPECT_NEAR(Quaternion::Angle(q, minusQ), 0.0f, 1e-4f);
+    EXPECT_NEAR(Quaternion::Angle(q, Quaternion::Euler(0, 90.05f, 0)), 0.05f, 1e-3f); // small angles survive
 }
 
 TEST(Quaternion, SlerpTakesTheShortArcAndClampsT) {

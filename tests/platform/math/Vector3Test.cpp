@@ -32,7 +32,7 @@ TEST(Vector3, AngleIsZeroBelowTheLengthProductEpsilonAndNeverNaN) {
     const Case cases[] = {
         {{1e-8f, 0, 0}, {0, 1e-8f, 0}, 0},    // lengths' product 1e-16: below 1e-15
         {{1e-7f, 0, 0}, {0, 1e-7f, 0}, 90},   // 1e-14: above, a real angle
-        {{1e-10f, 0, 0}, {0, 1e5f, 0}, 0},    // 1e-5 * ... product 1e-5? no: 1e-10 * 1e5 = 1e-5
+        {{1e-10f, 0, 0}, {0, 1e5f, 0}, 90},   // the product counts, not each length: 1e-5
         {Vector3::zero(), Vector3::up(), 0},
         {{1, 0, 0}, {-1, 0, 0}, 180},
         {{3, 4, 0}, {6, 8, 0}, 0}, // dot / lengths can round past 1
