@@ -8,6 +8,7 @@
 #include "platform/core/Resources.h"
 #include "platform/core/Scene.h"
 
+#include <cstdio>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -438,7 +439,11 @@ Json TemplateLoader::Save(const GameObject* root) {
     std::vector<const GameObject*> tree{root};
     for (size_t i = 0; i < tree.size(); ++i)
         for (Transform* c : tree[i]->GetTransform()->Children()) tree.push_back(c->GetGameObject());
-    for (size_t i = 0; i < tree.size(); ++i) ctx.ids[tree[i]] = "o" + std::to_string(i);
+    for (size_t i = 0; i < tree.size(); ++i) {
+        char id[24];
+        std::snprintf(id, sizeof id, "o%zu", i);
+        ctx.ids[tree[i]] = id;
+    }
     return SaveObject(root, ctx);
 }
 
