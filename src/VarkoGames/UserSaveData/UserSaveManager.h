@@ -25,8 +25,9 @@ public:
     virtual const TS& Data() const { return data(); }
     virtual std::string GetKey() const { throw std::logic_error("UserSaveManager::GetKey is not implemented"); }
 
-    // A missing key gives the default record, stored at once. A broken text is kept under
-    // "<key>_CORRUPT" (logged) and the default record is used, so no saved text is lost.
+    // A missing key gives the default record, stored at once. A broken text is copied to
+    // "<key>_CORRUPT" (logged) and the key is overwritten with the default record, so play
+    // goes on and the old text is not lost.
     virtual void Load() {
         const std::string key = GetKey();
         std::string text = platform::PlayerPrefs::GetString(key, "");
@@ -41,8 +42,8 @@ public:
                                       "); starting from defaults, the old text is kept under " + key +
                                       "_CORRUPT");
             platform::PlayerPrefs::SetString(key + "_CORRUPT", text);
-            platform::PlayerPrefs::Save();
             set_data(TS{});
+            Save();
             return;
         }
         set_data(TS{});

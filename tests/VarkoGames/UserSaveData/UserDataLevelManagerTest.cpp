@@ -55,6 +55,7 @@ TEST_F(UserData, BrokenRecordIsKeptAsideAndPlayStartsFromDefaults) {
     EXPECT_EQ(UserDataLevelManager::Instance().GetIndexLevel(), 1);
     EXPECT_TRUE(h.Log().ContainsSubstring("USER_DATA_LEVEL cannot be read"));
     EXPECT_EQ(PlayerPrefs::GetString("USER_DATA_LEVEL_CORRUPT"), R"({"LevelIndex":"seven")");
+    EXPECT_EQ(PlayerPrefs::GetString("USER_DATA_LEVEL"), R"({"LevelIndex":1,"NumFreeHint":1})");
     UserDataLevelManager::Instance().CompleteLevel();
     Restart();
     EXPECT_EQ(UserDataLevelManager::Instance().GetIndexLevel(), 2);
