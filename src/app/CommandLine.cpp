@@ -40,6 +40,7 @@ bool SafeSceneName(const std::string& name) {
 const char* CommandLine::Usage() {
     return "usage: ragdoll [--headless [--realtime] [--frame-time S]] [--data-dir DIR] [--scene NAME]\n"
            "               [--frames N | --seconds S] [--offline] [--config FILE] [--screenshot FILE]\n"
+           "               [--level N]\n"
            "       ragdoll --prefs | --set-pref KEY=VALUE [--data-dir DIR]\n"
            "       ragdoll --events [--tail N] [--data-dir DIR]\n";
 }
@@ -86,6 +87,12 @@ std::string CommandLine::Parse(int argc, const char* const* argv, CommandLine& o
             if (!SafeSceneName(v))
                 return "--scene: expected a scene name of letters, digits, '_', '-' or '/', got '" + v + "'";
             c.scene = v;
+        } else if (flag == "--level") {
+            long long n = 0;
+            if (!value(v)) return "--level needs a level number";
+            if (!ParsePositiveInt(v, n) || n > 2147483647)
+                return "--level: expected a level number of 1 or more, got '" + v + "'";
+            c.level = n;
         } else if (flag == "--screenshot") {
             if (!value(v) || v.empty()) return "--screenshot needs a PNG file name";
             c.screenshot = v;

@@ -1,6 +1,8 @@
 // ragdoll: the game, windowed or headless, and the inspection flags for testers.
 #include "app/CommandLine.h"
 
+#include "VarkoGames/UserSaveData/UserDataLevelManager.h"
+
 #include "platform/core/AppSettings.h"
 #include "platform/core/Application.h"
 #include "platform/core/Debug.h"
@@ -137,5 +139,6 @@ int main(int argc, char** argv) {
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
     PlayerPrefs::Open(dataDir / "prefs.db");
+    if (cl.level) VarkoGames::UserSaveData::UserDataLevelManager::Instance().SetLevelIndex(static_cast<std::int32_t>(*cl.level));
     return Run(cl);
 }

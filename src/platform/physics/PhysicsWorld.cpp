@@ -52,8 +52,8 @@ Quaternion JointFrame(Vector3 axis, Vector3 secondary) {
 
 // Calls hook on every enabled component of the collider's object and, when it differs, of its
 // body's object. Stops once the collider is gone.
-template <class Fn>
-void ForReceivers(Collider* self, Fn&& hook, const std::function<bool()>& gone) {
+template <class Fn, class Gone>
+void ForReceivers(Collider* self, Fn&& hook, Gone&& gone) {
     GameObject* objects[2] = {self->GetGameObject(), nullptr};
     if (Rigidbody* rb = self->AttachedRigidbody(); rb && rb->GetGameObject() != objects[0])
         objects[1] = rb->GetGameObject();
@@ -575,8 +575,13 @@ void PhysicsWorld::SyncAfter() {
         Quaternion q;
         _backend->GetPose(obj, p, q);
         Transform* t = rb->GetTransform();
-        t->SetPosition(p);
-        t->SetRotation(q);
+        if (!t->Parent()) {
+            t->SetLocalPosition(p);
+            t->SetLocalRotation(q);
+        } else {
+            t->SetPosition(p);
+            t->SetRotation(q);
+        }
         rb->_sync.Record(t);
     }
 }

@@ -12,6 +12,10 @@ namespace {
 std::atomic<std::uint64_t> g_nextId{1};
 
 constexpr float Pi = 3.14159265358979f;
+// Round shapes stay low-poly: smooth normals hide the facets, and every vertex and tiny
+// triangle costs on phones and on the software rasteriser alike.
+constexpr int SEGMENTS = 20;
+constexpr int STACKS = 12;
 
 struct Builder {
     Mesh& m;
@@ -116,17 +120,17 @@ void BuildSphere(Builder& b, float radius, float yBottom, float yTop, int stacks
 }
 
 void BuildCylinder(Builder& b) {
-    Revolve(b, {{0.5f, -1, 1, 0}, {0.5f, 1, 1, 0}}, 32);
-    Cap(b, 0.5f, 1, 1, 32);
-    Cap(b, 0.5f, -1, -1, 32);
+    Revolve(b, {{0.5f, -1, 1, 0}, {0.5f, 1, 1, 0}}, SEGMENTS);
+    Cap(b, 0.5f, 1, 1, SEGMENTS);
+    Cap(b, 0.5f, -1, -1, SEGMENTS);
 }
 
 void BuildCone(Builder& b) {
     // Side normal leans up by the slope: radius 0.5 over height 1.
     float len = std::sqrt(1.0f + 0.25f);
     float nr = 1.0f / len, ny = 0.5f / len;
-    Revolve(b, {{0.5f, 0, nr, ny}, {0.0f, 1, nr, ny}}, 32);
-    Cap(b, 0.5f, 0, -1, 32);
+    Revolve(b, {{0.5f, 0, nr, ny}, {0.0f, 1, nr, ny}}, SEGMENTS);
+    Cap(b, 0.5f, 0, -1, SEGMENTS);
 }
 
 void BuildPlane(Builder& b) {
@@ -143,7 +147,7 @@ void BuildPlane(Builder& b) {
 }
 
 void BuildTorus(Builder& b) {
-    const int rings = 48, sides = 16;
+    const int rings = 28, sides = 12;
     const float R = 0.5f, r = 0.15f;
     std::uint32_t first = std::uint32_t(b.m.Vertices.size());
     for (int i = 0; i <= rings; ++i) {
@@ -168,12 +172,12 @@ void Build(Mesh& m, PrimitiveType type) {
     switch (type) {
     case PrimitiveType::None: break;
     case PrimitiveType::Box: BuildBox(b); break;
-    case PrimitiveType::Sphere: BuildSphere(b, 0.5f, 0, 0, 20, 32); break;
-    case PrimitiveType::Capsule: BuildSphere(b, 0.5f, -0.5f, 0.5f, 20, 32); break;
+    case PrimitiveType::Sphere: BuildSphere(b, 0.5f, 0, 0, STACKS, SEGMENTS); break;
+    case PrimitiveType::Capsule: BuildSphere(b, 0.5f, -0.5f, 0.5f, STACKS, SEGMENTS); break;
     case PrimitiveType::Cylinder: BuildCylinder(b); break;
     case PrimitiveType::Cone: BuildCone(b); break;
     case PrimitiveType::Plane: BuildPlane(b); break;
-    case PrimitiveType::Disc: Cap(b, 0.5f, 0, 1, 48); break;
+    case PrimitiveType::Disc: Cap(b, 0.5f, 0, 1, SEGMENTS); break;
     case PrimitiveType::Torus: BuildTorus(b); break;
     }
     m.MarkChanged();

@@ -15,6 +15,7 @@ namespace {
 struct Holder {
     std::mutex mutex;
     std::filesystem::path dataDir; // of the running engine; empty: ask the application
+    // The services in use: a double from Use, or the local stand-in once first asked for.
     std::unique_ptr<LocalSdk> local;
     std::shared_ptr<FirebaseApp> app;
     std::shared_ptr<Analytics> analytics;
@@ -41,8 +42,11 @@ template <class T, class Make>
 std::shared_ptr<T> Get(std::shared_ptr<T> Holder::*slot, Make make) {
     auto& h = H();
     std::lock_guard lock(h.mutex);
-    if (auto& s = h.*slot) return s;
-    return make(Local(h));
+    // The slot keeps the local service once made (a double put in later replaces it), so the
+    // common call takes one lock.
+    auto& s = h.*slot;
+    if (!s) s = make(Local(h));
+    return s;
 }
 
 template <class T>

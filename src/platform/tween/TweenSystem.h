@@ -1,6 +1,7 @@
 // Owner of the running tweens of one Engine: advances them in phase 5 of the frame, after
-// routines and delayed calls, each by the frame's game or real time. Tweens started during
-// that pass (from a completion callback) first move in the next frame. Main thread only.
+// routines and delayed calls, each by the frame's game or real time. A tween started earlier
+// in a frame (in Update, say) first moves in that frame's pass; one started during the pass
+// (from a completion callback) first moves in the next frame. Main thread only.
 #pragma once
 
 #include "platform/core/Engine.h"

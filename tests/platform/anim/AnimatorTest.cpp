@@ -2,6 +2,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/testing/Harness.h"
+#include "platform/ui/RectTransform.h"
 
 #include <gtest/gtest.h>
 
@@ -214,19 +215,22 @@ TEST_F(DollRig, EveryPoseOfTheDollControllerMovesTheRigOnItsLayer) {
 }
 
 TEST_F(DollRig, TheTutorialHandSwitchesGestureOnPlayLvl2WhileTimeIsFrozen) {
-    GameObject* hand = GameObject::Create("Hand");
-    auto* anim = hand->AddComponent<Animator>();
+    // A UI image: its position keys move the anchored position, which the layout keeps.
+    RectTransform* hand = RectTransform::CreateObject("Hand");
+    hand->SetAnchoredPosition({40, 60});
+    auto* anim = hand->GetGameObject()->AddComponent<Animator>();
     ASSERT_TRUE(anim->SetController("Anim/TutorialHand"));
     anim->SetUpdateMode(Animator::UpdateMode::UnscaledTime);
     Time::SetTimeScale(0); // the tutorial freezes the game
     h.RunFor(0.5);
     EXPECT_EQ(anim->CurrentState(0), "Lvl1");
-    Vector3 p1 = hand->GetTransform()->LocalPosition();
-    EXPECT_GT(Vector3::Distance(p1, Vector3::zero()), 10.0f);
+    Vector2 p1 = hand->AnchoredPosition();
+    EXPECT_GT(Vector2::Distance(p1, {40, 60}), 10.0f);
+    EXPECT_LT(hand->LocalScale().x, 1.0f); // pressing
     anim->SetTrigger("PlayLvl2");
     h.RunFor(0.5);
     EXPECT_EQ(anim->CurrentState(0), "Lvl2");
-    EXPECT_GT(Vector3::Distance(hand->GetTransform()->LocalPosition(), p1), 10.0f);
+    EXPECT_GT(Vector2::Distance(hand->AnchoredPosition(), p1), 10.0f);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "platform/sdk/Sdk.h"
 
+#include <cstdio>
 #include <deque>
 #include <functional>
 #include <mutex>
@@ -116,6 +117,73 @@ public:
         for (auto& [k, v] : Values) all[k] = platform::sdk::ConfigValue(v, platform::sdk::ValueSource::RemoteValue);
         return all;
     }
+};
+
+// Records every call in order ("InitSdk key=<set|empty> app=<id> listener=<yes|no>", "SendEvent name {k=v,...}",
+// "LogAdRevenue admob GoogleAdMob USD 0.0012500 {k=v,...}", ...); the connector throws when told to.
+class RecordingAttribution final : public platform::sdk::Attribution {
+public:
+    bool FailConnector = false;
+    std::shared_ptr<platform::sdk::ConversionDataListener> Listener;
+
+    void SetIsDebug(bool debug) override { Add(std::string("SetIsDebug ") + (debug ? "true" : "false")); }
+    void InitSdk(const std::string& devKey, const std::string& appId,
+                 std::shared_ptr<platform::sdk::ConversionDataListener> listener) override {
+        Listener = listener;
+        Add("InitSdk key=" + std::string(devKey.empty() ? "empty" : "set") + " app=" + appId +
+            " listener=" + (listener ? "yes" : "no"));
+    }
+    void StartSdk() override { Add("StartSdk"); }
+    void SendEvent(const std::string& name, const platform::sdk::EventValues& values) override {
+        Add("SendEvent " + name + " " + Text(values));
+    }
+    void UpdateServerUninstallToken(const std::string& token) override { Add("UninstallToken " + token); }
+    void Log(const std::string& method, const std::string& args) override { Add("Log " + method + " " + args); }
+    void SetAdRevenueDebug(bool) override { Add("SetAdRevenueDebug"); }
+    void StartAdRevenue() override { Add("StartAdRevenue"); }
+    void LogAdRevenue(const platform::sdk::AdRevenueData& r, const platform::sdk::EventValues& extra) override {
+        char amount[64];
+        std::snprintf(amount, sizeof amount, "%.7f", r.EventRevenue);
+        Add("LogAdRevenue " + r.MonetizationNetwork + " " + platform::sdk::MediationNetworkName(r.Mediation) + " " +
+            r.CurrencyIso4217Code + " " + amount + " " + Text(extra));
+    }
+    void PurchaseConnectorInit(std::shared_ptr<platform::sdk::PurchaseRevenueValidationListener>,
+                               platform::sdk::PurchaseStore) override {
+        Add("Connector Init");
+        if (FailConnector) throw std::runtime_error("no billing service");
+    }
+    void PurchaseConnectorSetIsSandbox(bool sandbox) override { Add(std::string("Connector Sandbox ") + (sandbox ? "true" : "false")); }
+    void PurchaseConnectorSetAutoLogPurchaseRevenue(unsigned options) override {
+        Add("Connector AutoLog " + std::to_string(options));
+    }
+    void PurchaseConnectorSetPurchaseRevenueValidationListeners(bool) override { Add("Connector Listeners"); }
+    void PurchaseConnectorBuild() override { Add("Connector Build"); }
+    void PurchaseConnectorStartObservingTransactions() override { Add("Connector Observe"); }
+
+    std::vector<std::string> Calls() const {
+        std::lock_guard lock(_mutex);
+        return _calls;
+    }
+    // Calls starting with `prefix`.
+    std::vector<std::string> Calls(const std::string& prefix) const {
+        std::vector<std::string> out;
+        for (auto& c : Calls())
+            if (c.rfind(prefix, 0) == 0) out.push_back(c);
+        return out;
+    }
+
+private:
+    static std::string Text(const platform::sdk::EventValues& values) {
+        std::string out = "{";
+        for (auto& [k, v] : values) out += (out.size() > 1 ? "," : "") + k + "=" + v;
+        return out + "}";
+    }
+    void Add(std::string call) {
+        std::lock_guard lock(_mutex);
+        _calls.push_back(std::move(call));
+    }
+    mutable std::mutex _mutex;
+    std::vector<std::string> _calls;
 };
 
 } // namespace testsupport

@@ -4,6 +4,9 @@
 #include "platform/testing/Harness.h"
 #include "platform/tween/Easing.h"
 #include "platform/tween/Tweens.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 
 #include <gtest/gtest.h>
 
@@ -264,6 +267,25 @@ TEST_F(Tweening, DelayedCallsCountRealTimeByDefaultAndDieWithTheirLink) {
     Destroy(screen);
     h.RunFor(1.0);
     EXPECT_EQ(log, (std::vector<std::string>{"real"}));
+}
+
+TEST_F(Tweening, WidgetTweensTouchOnlyWhatTheyName) {
+    RectTransform* rect = RectTransform::CreateObject("Panel");
+    auto* group = rect->GetGameObject()->AddComponent<CanvasGroup>();
+    auto* image = rect->GetGameObject()->AddComponent<Image>();
+    image->SetColor({0.2f, 0.4f, 0.6f, 1});
+    Tweens::Fade(group, 0, 0.2f).SetUpdate(true);
+    Tweens::Fade(image, 0.5f, 0.2f);
+    Tweens::AnchorPos(rect, {100, -50}, 0.2f).SetEase(Ease::OutBack);
+    Tweens::FillAmount(image, 0.25f, 0.2f);
+    h.RunFor(0.25);
+    EXPECT_EQ(group->Alpha(), 0.0f);
+    EXPECT_EQ(image->GetColor(), Color(0.2f, 0.4f, 0.6f, 0.5f)); // the alpha only
+    EXPECT_EQ(rect->AnchoredPosition(), Vector2(100, -50));
+    EXPECT_EQ(image->FillAmount(), 0.25f);
+    Tweens::GraphicColor(image, Color::black(), 0.1f);
+    h.RunFor(0.15);
+    EXPECT_EQ(image->GetColor(), Color::black());
 }
 
 TEST(TweensWithoutEngine, ReturnInertHandles) {

@@ -148,6 +148,28 @@ void BulletBackend::CollectContacts(std::vector<ContactPairReport>& pairs, std::
         if (!b0 || !b1) continue;
         const bool trigger = b0->trigger || b1->trigger;
         const bool resting = !trigger && !simulated(b0) && !simulated(b1);
+        if (b0->colliders.empty() || b1->colliders.empty()) continue;
+        if (!b0->compound && !b1->compound) {
+            // One collider each side: the whole manifold is one pair.
+            ContactPairReport r;
+            r.a = b0->colliders[0];
+            r.b = b1->colliders[0];
+            r.bodyA = b0->rigidbody;
+            r.bodyB = b1->rigidbody;
+            r.trigger = trigger;
+            r.resting = resting;
+            r.velocityA = b0->body ? FromBt(b0->preVelocity) : Vector3::zero();
+            r.velocityB = b1->body ? FromBt(b1->preVelocity) : Vector3::zero();
+            r.firstPoint = static_cast<int>(points.size());
+            r.pointCount = n;
+            for (int k = 0; k < n; ++k) {
+                const btManifoldPoint& p = m->getContactPoint(k);
+                points.push_back({FromBt(p.getPositionWorldOnB()), FromBt(p.m_normalWorldOnB), p.getDistance(),
+                                  p.getAppliedImpulse()});
+            }
+            pairs.push_back(r);
+            continue;
+        }
         // A compound's children may share one manifold: split the points by collider pair.
         const size_t firstPair = pairs.size();
         for (int k = 0; k < n; ++k) {
@@ -156,7 +178,6 @@ void BulletBackend::CollectContacts(std::vector<ContactPairReport>& pairs, std::
             int i1 = b1->compound ? p.m_index1 : 0;
             if (i0 < 0 || i0 >= static_cast<int>(b0->colliders.size())) i0 = 0;
             if (i1 < 0 || i1 >= static_cast<int>(b1->colliders.size())) i1 = 0;
-            if (b0->colliders.empty() || b1->colliders.empty()) continue;
             Collider* c0 = b0->colliders[static_cast<size_t>(i0)];
             Collider* c1 = b1->colliders[static_cast<size_t>(i1)];
             ContactPairReport* r = nullptr;
@@ -258,6 +279,10 @@ void BulletBackend::Configure(BackendObject* o, const ObjectDesc& desc) {
     o->mass = desc.mass;
     o->useGravity = desc.useGravity;
     BuildShapes(o, desc);
+    o->principalInverse = o->principal.inverse();
+    o->centred = o->principal.getOrigin().fuzzyZero() &&
+                 o->principal.getRotation().angleShortestPath(btQuaternion::getIdentity()) < 1e-6f;
+    if (o->centred) o->principal.setIdentity(), o->principalInverse.setIdentity();
     btTransform pose = ToBt(desc.position, desc.rotation) * o->principal;
 
     if (IsBodyDesc(desc)) {
@@ -286,6 +311,8 @@ void BulletBackend::Configure(BackendObject* o, const ObjectDesc& desc) {
             b->setMassProps(desc.mass, o->unitInertia * desc.mass);
         }
         b->updateInertiaTensor();
+        // Spinning props would gain nothing visible from gyroscopic terms, and they cost.
+        b->setFlags(b->getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
         b->setDamping(desc.linearDamping, desc.angularDamping);
         b->setLinearFactor(ToBt(desc.linearFactor));
         b->setAngularFactor(ToBt(desc.angularFactor));
@@ -387,7 +414,8 @@ void BulletBackend::DestroyObject(BackendObject* o) {
 }
 
 void BulletBackend::SetPose(BackendObject* o, Vector3 position, Quaternion rotation, PoseMode mode) {
-    btTransform pose = ToBt(position, rotation.Normalized()) * o->principal;
+    btTransform pose = ToBt(position, rotation.Normalized());
+    if (!o->centred) pose = pose * o->principal;
     if (o->body) {
         if (mode == PoseMode::KinematicTarget && o->kind == BodyKind::Kinematic) {
             o->body->setWorldTransform(pose);
@@ -403,7 +431,13 @@ void BulletBackend::SetPose(BackendObject* o, Vector3 position, Quaternion rotat
 }
 
 void BulletBackend::GetPose(const BackendObject* o, Vector3& position, Quaternion& rotation) const {
-    btTransform t = o->object->getWorldTransform() * o->principal.inverse();
+    const btTransform& world = o->object->getWorldTransform();
+    if (o->centred) {
+        position = FromBt(world.getOrigin());
+        rotation = FromBt(world.getRotation());
+        return;
+    }
+    btTransform t = world * o->principalInverse;
     position = FromBt(t.getOrigin());
     rotation = FromBt(t.getRotation());
 }
@@ -602,9 +636,9 @@ BackendJoint* BulletBackend::CreateJoint(const JointDesc& desc) {
     j->a = desc.bodyA;
     j->b = desc.bodyB && desc.bodyB->body ? desc.bodyB : nullptr;
     btRigidBody* ra = desc.bodyA->body;
-    j->frameInA = desc.bodyA->principal.inverse() * ToBt(desc.anchorA, desc.frameA);
+    j->frameInA = desc.bodyA->principalInverse * ToBt(desc.anchorA, desc.frameA);
     btRigidBody* rb = j->b ? j->b->body : &btTypedConstraint::getFixedBody();
-    btTransform frameInB = j->b ? j->b->principal.inverse() * ToBt(desc.anchorB, desc.frameB)
+    btTransform frameInB = j->b ? j->b->principalInverse * ToBt(desc.anchorB, desc.frameB)
                                 : ToBt(desc.anchorB, desc.frameB);
     if (desc.kind == JointDesc::Kind::Spring) {
         j->spring = std::make_unique<BulletSpringAction>(ra, j->b ? rb : nullptr, j->frameInA.getOrigin(),

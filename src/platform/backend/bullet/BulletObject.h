@@ -28,6 +28,8 @@ struct BackendObject {
     std::uint32_t layerBits = 0;           // every child layer, for a quick query test
     // Centre-of-mass frame in the object frame; the library's transform is object * principal.
     btTransform principal = btTransform::getIdentity();
+    btTransform principalInverse = btTransform::getIdentity();
+    bool centred = true;                   // principal is the identity: poses need no product
     btVector3 unitInertia{1, 1, 1};        // principal moments for 1 kg
     BodyKind kind = BodyKind::Static;
     bool trigger = false;

@@ -10,10 +10,10 @@ const char* Header(bool gles) {
                 : "#version 330 core\n";
 }
 
-GLuint Compile(GLenum type, bool gles, const char* body, std::string& log) {
+GLuint Compile(GLenum type, bool gles, const char* defines, const char* body, std::string& log) {
     GLuint s = glCreateShader(type);
-    const char* parts[] = {Header(gles), body};
-    glShaderSource(s, 2, parts, nullptr);
+    const char* parts[] = {Header(gles), defines, body};
+    glShaderSource(s, 3, parts, nullptr);
     glCompileShader(s);
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -34,14 +34,15 @@ GlProgram::~GlProgram() {
     if (_id) glDeleteProgram(_id);
 }
 
-bool GlProgram::Build(bool gles, const char* vertex, const char* fragment, const char* name, std::string& error) {
+bool GlProgram::Build(bool gles, const char* vertex, const char* fragment, const char* name, std::string& error,
+                      const char* defines) {
     std::string log;
-    GLuint vs = Compile(GL_VERTEX_SHADER, gles, vertex, log);
+    GLuint vs = Compile(GL_VERTEX_SHADER, gles, defines, vertex, log);
     if (!vs) {
         error = std::string(name) + " vertex shader: " + log;
         return false;
     }
-    GLuint fs = Compile(GL_FRAGMENT_SHADER, gles, fragment, log);
+    GLuint fs = Compile(GL_FRAGMENT_SHADER, gles, defines, fragment, log);
     if (!fs) {
         glDeleteShader(vs);
         error = std::string(name) + " fragment shader: " + log;

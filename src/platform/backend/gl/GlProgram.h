@@ -16,8 +16,10 @@ public:
     GlProgram(const GlProgram&) = delete;
     GlProgram& operator=(const GlProgram&) = delete;
 
-    // False with the compiler's log in `error`.
-    bool Build(bool gles, const char* vertex, const char* fragment, const char* name, std::string& error);
+    // False with the compiler's log in `error`. `defines` ("#define SHADOWS 1\n") pick a variant:
+    // llvmpipe runs both sides of every branch, so features are compiled in or out, not tested.
+    bool Build(bool gles, const char* vertex, const char* fragment, const char* name, std::string& error,
+               const char* defines = "");
     void Use() const { glUseProgram(_id); }
     // -1 for uniforms the compiler dropped; GL ignores writes to -1.
     GLint Uniform(const char* name);

@@ -1,6 +1,7 @@
 #include "platform/backend/gl/GlRenderDevice.h"
 
 #include "platform/backend/gl/GlShaderSources.h"
+#include "platform/core/Debug.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/UiTextures.h"
@@ -15,6 +16,8 @@ namespace platform {
 namespace {
 // Meshes not drawn for this many frames give their GPU buffers back.
 constexpr std::uint64_t EVICT_AFTER_FRAMES = 600;
+// Rows of the backdrop's gradient; its ease between them is piecewise linear.
+constexpr int BACKDROP_BANDS = 24;
 
 struct DynVertex {
     float pos[3];
@@ -96,7 +99,8 @@ bool GlRenderDevice::Init(bool gles, std::string& error) {
         error = "needs OpenGL ES 3.0 or GL 3.3";
         return false;
     }
-    if (!_lit.Build(gles, glsl::LIT_VS, glsl::LIT_FS, "lit", error)) return false;
+    // The mesh programs build when first needed; the plain lit one now, to check the dialect.
+    if (!MeshProgram(0, error)) return false;
     if (!_shadow.Build(gles, glsl::SHADOW_VS, glsl::SHADOW_FS, "shadow", error)) return false;
     if (!_backdrop.Build(gles, glsl::BACKDROP_VS, glsl::BACKDROP_FS, "backdrop", error)) return false;
     if (!_outline.Build(gles, glsl::OUTLINE_VS, glsl::FLAT_FS, "outline", error)) return false;
@@ -260,8 +264,9 @@ void GlRenderDevice::DrawCamera(const RenderFrame& frame, const CameraView& cam,
         _backdrop.Use();
         Uniform(_backdrop.Uniform("uTop"), cam.gradientTop);
         Uniform(_backdrop.Uniform("uBottom"), cam.gradientBottom);
+        glUniform1f(_backdrop.Uniform("uBands"), float(BACKDROP_BANDS));
         glBindVertexArray(_emptyVao);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, (BACKDROP_BANDS + 1) * 2);
         glDepthMask(GL_TRUE);
         glEnable(GL_CULL_FACE);
     }
@@ -281,6 +286,7 @@ void GlRenderDevice::DrawCamera(const RenderFrame& frame, const CameraView& cam,
 
 void GlRenderDevice::EnsureShadowTarget(int resolution) {
     if (_shadowTex && resolution == _shadowResolution) return;
+    _shadowValid = false;
     if (!_shadowTex) {
         glGenTextures(1, &_shadowTex);
         glGenFramebuffers(1, &_shadowFbo);
@@ -358,7 +364,23 @@ GlRenderDevice::ShadowView GlRenderDevice::RenderShadowMap(const RenderFrame& fr
     sv.resolution = res;
     sv.active = true;
 
+    // A map of the same casters under the same light is the one already drawn: levels stand
+    // still most of the time, and re-drawing it is a large share of a software frame.
+    std::uint64_t key = 1469598103934665603ull;
+    auto mix = [&](const void* data, size_t bytes) {
+        auto* p = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < bytes; ++i) key = (key ^ p[i]) * 1099511628211ull;
+    };
+    mix(sv.viewProj.m, sizeof sv.viewProj.m);
+    for (const MeshDraw* m : casters) {
+        std::uint64_t id[2] = {m->mesh->Id(), m->mesh->Version()};
+        mix(id, sizeof id);
+        mix(m->model.m, sizeof m->model.m);
+    }
     EnsureShadowTarget(res);
+    if (_shadowValid && key == _shadowKey) return sv;
+    _shadowKey = key;
+    _shadowValid = true;
     glBindFramebuffer(GL_FRAMEBUFFER, _shadowFbo);
     glViewport(0, 0, res, res);
     glDepthMask(GL_TRUE);
@@ -379,7 +401,7 @@ GlRenderDevice::ShadowView GlRenderDevice::RenderShadowMap(const RenderFrame& fr
         if (!g) continue;
         Uniform(model, m->model);
         glBindVertexArray(g->vao);
-        glDrawElements(GL_TRIANGLES, g->count, GL_UNSIGNED_INT, nullptr);
+        glDrawElements(GL_TRIANGLES, g->count, g->indexType, nullptr);
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     return sv;
@@ -414,52 +436,69 @@ void GlRenderDevice::DrawMeshes(const RenderFrame& frame, const CameraView& cam,
     }
 
     const LightSetup& light = frame.light;
-    GlProgram& p = _lit;
-    p.Use();
-    Uniform(p.Uniform("uViewProj"), cam.projection * cam.view);
-    Vector3 toSun = -light.sunDirection.Normalized();
-    Uniform(p.Uniform("uToSun"), toSun);
-    Color sun = light.hasSun ? light.sunColor * light.sunIntensity : Color(0, 0, 0, 1);
-    Uniform3(p.Uniform("uSunColor"), sun);
-    Uniform3(p.Uniform("uSkyColor"), light.ambientSky);
-    Uniform3(p.Uniform("uGroundColor"), light.ambientGround);
-    Uniform(p.Uniform("uCameraPos"), cam.position);
-    bool gradient = cam.clearFlags == 1;
-    Uniform(p.Uniform("uFogTop"), gradient ? cam.gradientTop : cam.background);
-    Uniform(p.Uniform("uFogBottom"), gradient ? cam.gradientBottom : cam.background);
-    glUniform2f(p.Uniform("uFog"), cam.fogStart, cam.fogEnd);
-    glUniform1f(p.Uniform("uInvHeight"), 1.0f / float(_height));
-    glUniform1i(p.Uniform("uShadows"), shadow.active ? 1 : 0);
-    glActiveTexture(GL_TEXTURE1);
-    // The sampler must point at a depth texture with comparison even when unused.
-    if (shadow.active) glBindTexture(GL_TEXTURE_2D, _shadowTex);
-    glUniform1i(p.Uniform("uShadowMap"), 1);
-    if (shadow.active) {
-        Uniform(p.Uniform("uLightViewProj"), shadow.viewProj);
-        glUniform1f(p.Uniform("uShadowStrength"), light.shadowStrength);
-        glUniform2f(p.Uniform("uShadowTexel"), 1.0f / float(shadow.resolution), 1.0f / float(shadow.resolution));
-        glUniform1f(p.Uniform("uShadowSoftness"), std::max(light.shadowSoftness, 0.0f));
-        glUniform1f(p.Uniform("uNormalOffset"), shadow.texelWorld * 1.5f);
-    }
-    glActiveTexture(GL_TEXTURE0);
-
-    GLint uModel = p.Uniform("uModel"), uNormal = p.Uniform("uNormalMatrix"), uColor = p.Uniform("uColor");
-    GLint uSmooth = p.Uniform("uSmoothness"), uUnlit = p.Uniform("uUnlit"), uRecv = p.Uniform("uReceiveShadows");
-    for (const MeshDraw* m : draws) {
-        GpuMesh* g = Upload(*m->mesh);
-        if (!g) continue;
-        float nm[9];
-        bool mirrored = false;
-        NormalMatrix(m->model, nm, mirrored);
-        glFrontFace(mirrored ? GL_CCW : GL_CW);
-        Uniform(uModel, m->model);
-        glUniformMatrix3fv(uNormal, 1, GL_FALSE, nm);
-        Uniform(uColor, m->color);
-        glUniform1f(uSmooth, std::clamp(m->smoothness, 0.0f, 1.0f));
-        glUniform1i(uUnlit, m->unlit ? 1 : 0);
-        glUniform1i(uRecv, m->receiveShadows ? 1 : 0);
-        glBindVertexArray(g->vao);
-        glDrawElements(GL_TRIANGLES, g->count, GL_UNSIGNED_INT, nullptr);
+    int common = cam.fogEnd > cam.fogStart ? VARIANT_FOG : 0;
+    int shadowed = VARIANT_SHADOWS | (light.shadowSoftness > 0 ? VARIANT_SOFT_SHADOWS : 0);
+    auto variantOf = [&](const MeshDraw* m) {
+        if (m->unlit) return common | VARIANT_UNLIT;
+        int v = common | (shadow.active && m->receiveShadows ? shadowed : 0);
+        // Matte surfaces (floors, most of the screen) skip the highlight entirely.
+        return m->smoothness > 0.05f ? v | VARIANT_SPECULAR : v;
+    };
+    std::vector<int> variants;
+    for (const MeshDraw* m : draws)
+        if (std::find(variants.begin(), variants.end(), variantOf(m)) == variants.end()) variants.push_back(variantOf(m));
+    Matrix4x4 viewProj = cam.projection * cam.view;
+    for (int variant : variants) {
+        std::string error;
+        GlProgram* program = MeshProgram(variant, error);
+        if (!program) {
+            // Once per variant: the failed slot stays empty and is tried again, so say it once.
+            if (_failedVariants.insert(variant).second) Debug::LogError("Renderer: " + error);
+            continue;
+        }
+        GlProgram& p = *program;
+        p.Use();
+        Uniform(p.Uniform("uViewProj"), viewProj);
+        Uniform(p.Uniform("uToSun"), -light.sunDirection.Normalized());
+        Color sun = light.hasSun ? light.sunColor * light.sunIntensity : Color(0, 0, 0, 1);
+        Uniform3(p.Uniform("uSunColor"), sun);
+        Uniform3(p.Uniform("uSkyColor"), light.ambientSky);
+        Uniform3(p.Uniform("uGroundColor"), light.ambientGround);
+        Uniform(p.Uniform("uCameraPos"), cam.position);
+        bool gradient = cam.clearFlags == 1;
+        Uniform(p.Uniform("uFogTop"), gradient ? cam.gradientTop : cam.background);
+        Uniform(p.Uniform("uFogBottom"), gradient ? cam.gradientBottom : cam.background);
+        glUniform2f(p.Uniform("uFog"), cam.fogStart, cam.fogEnd);
+        glUniform1f(p.Uniform("uInvHeight"), 1.0f / float(_height));
+        glUniform1f(p.Uniform("uShadowStrength"), shadow.active ? light.shadowStrength : 0.0f);
+        if (variant & VARIANT_SHADOWS) {
+            glActiveTexture(GL_TEXTURE1);
+            glBindTexture(GL_TEXTURE_2D, _shadowTex);
+            glUniform1i(p.Uniform("uShadowMap"), 1);
+            glActiveTexture(GL_TEXTURE0);
+            Uniform(p.Uniform("uLightViewProj"), shadow.viewProj);
+            float texel = 1.0f / float(shadow.resolution);
+            glUniform2f(p.Uniform("uShadowTexel"), texel, texel);
+            glUniform1f(p.Uniform("uShadowSoftness"), std::max(light.shadowSoftness, 0.0f));
+            glUniform1f(p.Uniform("uNormalOffset"), shadow.texelWorld * 1.5f);
+        }
+        GLint uModel = p.Uniform("uModel"), uNormal = p.Uniform("uNormalMatrix"), uColor = p.Uniform("uColor");
+        GLint uSmooth = p.Uniform("uSmoothness");
+        for (const MeshDraw* m : draws) {
+            if (variantOf(m) != variant) continue;
+            GpuMesh* g = Upload(*m->mesh);
+            if (!g) continue;
+            float nm[9];
+            bool mirrored = false;
+            NormalMatrix(m->model, nm, mirrored);
+            glFrontFace(mirrored ? GL_CCW : GL_CW);
+            Uniform(uModel, m->model);
+            glUniformMatrix3fv(uNormal, 1, GL_FALSE, nm);
+            Uniform(uColor, m->color);
+            glUniform1f(uSmooth, std::clamp(m->smoothness, 0.0f, 1.0f));
+            glBindVertexArray(g->vao);
+            glDrawElements(GL_TRIANGLES, g->count, g->indexType, nullptr);
+        }
     }
     glFrontFace(GL_CW);
 }
@@ -485,7 +524,7 @@ void GlRenderDevice::DrawOutlines(const RenderFrame& frame, const CameraView& ca
         Uniform(uColor, o.color);
         glUniform2f(uPix, 2.0f * o.width / float(_width), 2.0f * o.width / float(_height));
         glBindVertexArray(g->vao);
-        glDrawElements(GL_TRIANGLES, g->count, GL_UNSIGNED_INT, nullptr);
+        glDrawElements(GL_TRIANGLES, g->count, g->indexType, nullptr);
     }
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
@@ -671,6 +710,24 @@ void GlRenderDevice::DrawUi(const RenderFrame& frame) {
 
 // ---- mesh cache -------------------------------------------------------------------------------
 
+GlProgram* GlRenderDevice::MeshProgram(int variant, std::string& error) {
+    auto& slot = _meshPrograms[variant];
+    if (slot) return slot.get();
+    std::string defines;
+    if (variant & VARIANT_UNLIT) defines += "#define UNLIT 1\n";
+    if (variant & VARIANT_SHADOWS) defines += "#define SHADOWS 1\n";
+    if (variant & VARIANT_SOFT_SHADOWS) defines += "#define SOFT_SHADOWS 1\n";
+    if (variant & VARIANT_FOG) defines += "#define FOG 1\n";
+    if (variant & VARIANT_SPECULAR) defines += "#define SPECULAR 1\n";
+    auto p = std::make_unique<GlProgram>();
+    if (!p->Build(_gles, glsl::LIT_VS, glsl::LIT_FS, "mesh", error, defines.c_str())) {
+        _meshPrograms.erase(variant);
+        return nullptr;
+    }
+    slot = std::move(p);
+    return slot.get();
+}
+
 GlRenderDevice::GpuMesh* GlRenderDevice::Upload(const Mesh& mesh) {
     if (mesh.Indices.empty() || mesh.Vertices.empty()) return nullptr;
     GpuMesh& g = _meshes[mesh.Id()];
@@ -710,8 +767,17 @@ GlRenderDevice::GpuMesh* GlRenderDevice::Upload(const Mesh& mesh) {
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, 9 * sizeof(float), (void*)(6 * sizeof(float)));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh.Indices.size() * sizeof(std::uint32_t)),
-                 mesh.Indices.data(), GL_STATIC_DRAW);
+    // 16-bit indices when they fit: half the index traffic, and the faster path in GL drivers.
+    if (n <= 0xffff) {
+        std::vector<std::uint16_t> shortIndices(mesh.Indices.begin(), mesh.Indices.end());
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(shortIndices.size() * sizeof(std::uint16_t)),
+                     shortIndices.data(), GL_STATIC_DRAW);
+        g.indexType = GL_UNSIGNED_SHORT;
+    } else {
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh.Indices.size() * sizeof(std::uint32_t)),
+                     mesh.Indices.data(), GL_STATIC_DRAW);
+        g.indexType = GL_UNSIGNED_INT;
+    }
     glBindVertexArray(0);
     g.count = GLsizei(mesh.Indices.size());
     g.version = mesh.Version();

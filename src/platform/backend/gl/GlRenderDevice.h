@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace platform {
 
@@ -31,6 +32,7 @@ private:
     struct GpuMesh {
         GLuint vao = 0, vbo = 0, ibo = 0;
         GLsizei count = 0;
+        GLenum indexType = GL_UNSIGNED_INT;
         std::uint64_t version = 0;
         std::uint64_t lastUsed = 0;
     };
@@ -55,13 +57,19 @@ private:
     void DrawOutlines(const RenderFrame& frame, const CameraView& cam);
     void DrawBillboards(const RenderFrame& frame, const CameraView& cam);
     void DrawUi(const RenderFrame& frame);
+    GlProgram* MeshProgram(int variant, std::string& error);
     GpuMesh* Upload(const Mesh& mesh);
     GLuint TextureFor(int uiTextureId);
     void EvictUnused();
 
     bool _gles = true;
     std::uint64_t _frame = 0;
-    GlProgram _lit, _shadow, _backdrop, _outline, _billboard, _ui;
+    // Mesh program variants: features are compiled in or out, since a software rasteriser pays
+    // for both sides of every branch.
+    enum Variant { VARIANT_UNLIT = 1, VARIANT_SHADOWS = 2, VARIANT_SOFT_SHADOWS = 4, VARIANT_FOG = 8, VARIANT_SPECULAR = 16 };
+    std::unordered_map<int, std::unique_ptr<GlProgram>> _meshPrograms;
+    std::unordered_set<int> _failedVariants;
+    GlProgram _shadow, _backdrop, _outline, _billboard, _ui;
     std::unordered_map<std::uint64_t, GpuMesh> _meshes;
     std::unordered_map<int, UiTexture> _uiTextures;
     GLuint _white = 0;
@@ -70,6 +78,8 @@ private:
     GLuint _uiVao = 0, _uiVbo = 0;
     GLuint _shadowFbo = 0, _shadowTex = 0;
     int _shadowResolution = 0;
+    std::uint64_t _shadowKey = 0; // what the map holds: light, fit and casters
+    bool _shadowValid = false;
     GLuint _offFbo = 0, _offColor = 0, _offDepth = 0;
     int _offWidth = 0, _offHeight = 0;
     int _width = 0, _height = 0; // of the frame being drawn

@@ -12,10 +12,18 @@ uniform vec3 uCameraPos;
 uniform vec3 uSkyColor;
 uniform vec3 uGroundColor;
 uniform vec2 uFog; // start, end (world units)
+uniform vec3 uToSun;
+uniform mat4 uLightViewProj;
+uniform float uNormalOffset;
 out vec3 vWorldPos;
 out vec3 vNormal;
 out vec3 vAmbient; // sky/ground light with a soft rim, smooth enough to light per vertex
 out float vFog;
+#ifdef SHADOWS
+// The light's projection is affine, so the map coordinate interpolates exactly: one matrix per
+// vertex instead of per pixel.
+out vec3 vShadowCoord;
+#endif
 void main() {
     vec4 world = uModel * vec4(aPos, 1.0);
     vWorldPos = world.xyz;
@@ -24,12 +32,24 @@ void main() {
     vec3 v = normalize(uCameraPos - world.xyz);
     float rim = 1.0 - max(dot(n, v), 0.0);
     vAmbient = mix(uGroundColor, uSkyColor, n.y * 0.5 + 0.5) * (1.0 + rim * rim * rim * 0.25);
-    float f = uFog.y > uFog.x ? clamp((length(uCameraPos - world.xyz) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0) : 0.0;
+#ifdef FOG
+    float f = clamp((length(uCameraPos - world.xyz) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
     vFog = f * f;
+#else
+    vFog = 0.0;
+#endif
+#ifdef SHADOWS
+    // Pushed off the surface along the normal, more where the light grazes it, against acne.
+    float ndl = max(dot(n, uToSun), 0.0);
+    vec3 p = world.xyz + n * (uNormalOffset * (1.5 - ndl));
+    vShadowCoord = (uLightViewProj * vec4(p, 1.0)).xyz * 0.5 + 0.5;
+#endif
     gl_Position = uViewProj * world;
 }
 )";
 
+// Variants: UNLIT (colour as is), SHADOWS (receives the sun's shadow; SOFT_SHADOWS filters it),
+// FOG (distance fog), SPECULAR (a highlight; matte surfaces leave it out).
 // Soft casual look: wrapped diffuse from the sun, a sky/ground ambient, a gentle highlight and
 // rim, and filtered shadows that only take away part of the sun. Written for llvmpipe too: every
 // operation per pixel shows in the frame time, so what can be per vertex is.
@@ -38,20 +58,20 @@ in vec3 vWorldPos;
 in vec3 vNormal;
 in vec3 vAmbient;
 in float vFog;
+#ifdef SHADOWS
+in vec3 vShadowCoord;
+#endif
 uniform vec4 uColor;
 uniform float uSmoothness;
-uniform int uUnlit;
-uniform int uReceiveShadows;
 uniform vec3 uToSun;
 uniform vec3 uSunColor;
 uniform vec3 uCameraPos;
-uniform int uShadows;
+#ifdef SHADOWS
 uniform sampler2DShadow uShadowMap;
-uniform mat4 uLightViewProj;
+#endif
 uniform float uShadowStrength;
 uniform vec2 uShadowTexel;
 uniform float uShadowSoftness;
-uniform float uNormalOffset;
 uniform vec4 uFogTop;
 uniform vec4 uFogBottom;
 uniform float uInvHeight; // 1 / framebuffer height
@@ -59,37 +79,50 @@ layout(location = 0) out vec4 fragColor;
 
 // Far surfaces fade into whatever backdrop is behind them on screen.
 vec3 Fog(vec3 color) {
+#ifdef FOG
     float t = clamp(gl_FragCoord.y * uInvHeight, 0.0, 1.0);
     vec3 backdrop = mix(uFogBottom.rgb, uFogTop.rgb, t * t * (3.0 - 2.0 * t));
     return mix(color, backdrop, vFog);
+#else
+    return color;
+#endif
 }
 
-float ShadowAt(vec3 n, float ndl) {
-    // Pushing the lookup off the surface along the normal (more at grazing light) stops acne.
-    vec3 p = vWorldPos + n * (uNormalOffset * (1.5 - ndl));
-    vec3 c = (uLightViewProj * vec4(p, 1.0)).xyz * 0.5 + 0.5;
-    if (c.z >= 1.0) return 1.0;
+#ifdef SHADOWS
+float Shadow() {
+    vec3 c = vShadowCoord;
+#ifdef SOFT_SHADOWS
+    // Four bilinear comparisons: a 4x4-texel soft edge for the price of four taps.
     vec2 o = uShadowTexel * uShadowSoftness;
-    // Four bilinear comparisons: a 4x4-texel soft edge for the price of four taps. Outside the
-    // map the clamped edge texels, which no caster reaches, read as lit.
     float s = texture(uShadowMap, vec3(c.xy + vec2(-o.x, -o.y), c.z));
     s += texture(uShadowMap, vec3(c.xy + vec2(o.x, -o.y), c.z));
     s += texture(uShadowMap, vec3(c.xy + vec2(-o.x, o.y), c.z));
     s += texture(uShadowMap, vec3(c.xy + vec2(o.x, o.y), c.z));
     return s * 0.25;
+#else
+    // One bilinear comparison: a two-texel edge.
+    return texture(uShadowMap, c);
+#endif
 }
+#endif
 
 void main() {
-    if (uUnlit == 1) {
-        fragColor = vec4(Fog(uColor.rgb), uColor.a);
-        return;
-    }
+#ifdef UNLIT
+    fragColor = vec4(Fog(uColor.rgb), uColor.a);
+#else
     vec3 n = normalize(vNormal);
     float ndl = dot(n, uToSun);
     float wrap = clamp(ndl * 0.77 + 0.23, 0.0, 1.0);
+#ifdef SHADOWS
+    // Outside the map the clamped edge texels, which no caster reaches, read as lit; beyond its
+    // far plane the reference clamps to 1 and passes.
+    float shadow = Shadow();
+#else
     float shadow = 1.0;
-    if (uShadows == 1 && uReceiveShadows == 1 && ndl > -0.3) shadow = ShadowAt(n, max(ndl, 0.0));
+#endif
     float lit = 1.0 - uShadowStrength + uShadowStrength * shadow;
+    vec3 color = uColor.rgb * (vAmbient + uSunColor * (wrap * lit));
+#ifdef SPECULAR
     // Blinn highlight with a fixed exponent of 32 by squaring: no pow per pixel.
     vec3 h = normalize(uToSun + normalize(uCameraPos - vWorldPos));
     float s = max(dot(n, h), 0.0);
@@ -98,12 +131,10 @@ void main() {
     s *= s;
     s *= s;
     s *= s;
-    float spec = s * uSmoothness * 0.5 * shadow * clamp(ndl * 5.0, 0.0, 1.0);
-    vec3 color = uColor.rgb * (vAmbient + uSunColor * (wrap * lit)) + uSunColor * spec;
-    // A soft shoulder instead of a hard clip keeps bright colours from going flat.
-    vec3 over = max(color - 0.85, 0.0);
-    color = min(color, 0.85) + over / (1.0 + over * 2.0);
-    fragColor = vec4(Fog(color), uColor.a);
+    color += uSunColor * (s * uSmoothness * 0.5 * shadow * clamp(ndl * 5.0, 0.0, 1.0));
+#endif
+    fragColor = vec4(Fog(min(color, vec3(1.0))), uColor.a);
+#endif
 }
 )";
 
@@ -121,25 +152,27 @@ void main() {
 }
 )";
 
-// One triangle covering the screen at the far plane: drawn after opaque geometry, so the depth
-// test leaves only the uncovered pixels to shade.
+// A strip of BACKDROP_BANDS bands covering the screen at the far plane, coloured per vertex so
+// each pixel only copies its colour: drawn after opaque geometry, the depth test leaves just
+// the uncovered pixels, and those cost almost nothing.
 const char* const BACKDROP_VS = R"(
-out vec2 vUv;
+uniform vec4 uTop;
+uniform vec4 uBottom;
+uniform float uBands;
+out vec4 vColor;
 void main() {
-    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
-    vUv = p * 0.5 + 0.5;
-    gl_Position = vec4(p, 1.0, 1.0);
+    float row = float(gl_VertexID / 2);
+    float t = row / uBands;
+    vColor = vec4(mix(uBottom.rgb, uTop.rgb, t * t * (3.0 - 2.0 * t)), 1.0);
+    gl_Position = vec4((gl_VertexID % 2 == 0) ? -1.0 : 1.0, t * 2.0 - 1.0, 1.0, 1.0);
 }
 )";
 
 const char* const BACKDROP_FS = R"(
-in vec2 vUv;
-uniform vec4 uTop;
-uniform vec4 uBottom;
+in vec4 vColor;
 layout(location = 0) out vec4 fragColor;
 void main() {
-    float t = clamp(vUv.y, 0.0, 1.0);
-    fragColor = vec4(mix(uBottom.rgb, uTop.rgb, t * t * (3.0 - 2.0 * t)), 1.0);
+    fragColor = vColor;
 }
 )";
 

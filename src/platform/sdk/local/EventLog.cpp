@@ -135,18 +135,28 @@ void EventLog::Run() {
             _wakeWriter.wait_until(lock, wakeAt);
         }
         if (_pending.Empty()) break; // stopping with nothing left
-        EventBatch batch = std::move(_pending);
-        _pending = EventBatch{};
+        // The pending list swaps with the spare one, which keeps its capacity from the last
+        // batch, so appends rarely grow a vector.
+        EventBatch batch;
+        std::swap(batch, _pending);
+        std::swap(_pending, _spare);
         _flushRequested = false;
         const bool stopping = _stop;
         lock.unlock();
 
         std::string error;
         const bool ok = WriteBatch(batch, error);
+        const size_t written = batch.Size();
+        if (ok) {
+            // Freed here, outside the lock, so appends never wait on it.
+            batch.Events.clear();
+            batch.UserProperties.clear();
+        }
         size_t lost = 0;
         lock.lock();
         if (ok) {
-            _stored += batch.Size();
+            _stored += written;
+            if (_spare.Events.capacity() < batch.Events.capacity()) std::swap(_spare, batch);
         } else {
             ++_failures;
             PutBack(_pending, std::move(batch));

@@ -60,6 +60,7 @@ private:
     std::condition_variable _wakeWriter;
     std::condition_variable _progress;
     EventBatch _pending;
+    EventBatch _spare; // emptied, capacity kept for the next round
     std::uint64_t _appended = 0;  // entries ever appended
     std::uint64_t _stored = 0;    // entries ever stored
     std::uint64_t _failures = 0;  // failed write attempts
