@@ -29,8 +29,9 @@ void BM_AnalyticsLogEvent3Params(benchmark::State& state) {
     }
     std::int64_t i = 0;
     for (auto _ : state) {
-        FirebaseManager::LogEvent("level_complete",
-                                  {Parameter("stage_id", ++i), Parameter("play_time_sec", 12.5), Parameter("result", "win")});
+        FirebaseManager::LogEvent(
+            "level_complete",
+            {Parameter("stage_id", ++i), Parameter("play_time_sec", 12.5), Parameter("result", "win")});
         // Keeps the queue at a game's depth: the writer's catching up is not the caller's cost.
         if ((i & 0xFFFF) == 0) {
             state.PauseTiming();
@@ -55,11 +56,12 @@ void BM_AnalyticsStoreMillionEvents(benchmark::State& state) {
             return platform::sdk::OpenSqliteEventStore(file, fresh, error);
         });
         for (int i = 0; i < EVENTS; ++i) {
-            log.Append({1714560000.0 + i * 0.001, 0, platform::sdk::EventSource::Analytics, "level_complete",
-                        {Parameter("stage_id", i), Parameter("play_time_sec", 12.5), Parameter("result", "win")}});
+            log.Append(1714560000.0 + i * 0.001, platform::sdk::EventSource::Analytics, "level_complete",
+                       {Parameter("stage_id", i), Parameter("play_time_sec", 12.5), Parameter("result", "win")});
             // A producer faster than any game is held back so the queue stays bounded in memory.
             if ((i & 0x3FFF) == 0)
-                while (log.Pending() > 200000) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                while (log.Pending() > 200000)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         if (!log.Flush()) state.SkipWithError("the store failed");
         log.Close();
@@ -70,12 +72,19 @@ void BM_AnalyticsStoreMillionEvents(benchmark::State& state) {
     }
     std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_AnalyticsStoreMillionEvents)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_AnalyticsStoreMillionEvents)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
 
 const bench::RegisterFigure LOG_EVENT_NS("analytics.log_event_main_thread_ns", "ns",
-                                         [](const bench::Results& r) { return r.at("BM_AnalyticsLogEvent3Params"); });
-const bench::RegisterFigure STORE_RATE("analytics.store_events_per_s", "events/s", [](const bench::Results& r) {
-    return 1e6 / (r.at("BM_AnalyticsStoreMillionEvents") / 1e9);
-});
+                                         [](const bench::Results& r) {
+                                             return r.at("BM_AnalyticsLogEvent3Params");
+                                         });
+const bench::RegisterFigure STORE_RATE("analytics.store_events_per_s", "events/s",
+                                       [](const bench::Results& r) {
+                                           return 1e6 / (r.at("BM_AnalyticsStoreMillionEvents") / 1e9);
+                                       });
 
 } // namespace

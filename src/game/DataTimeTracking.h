@@ -13,7 +13,7 @@ public:
     void Update() override;
 
 private:
-    float _updateTimer = 0;      // scaled seconds not yet counted
-    float _timerStageSec = 0;    // the clock, seconds
+    float _updateTimer = 0;       // scaled seconds not yet counted
+    float _timerStageSec = 0;     // the clock, seconds
     float _checkInterval = 0.05f; // seconds per step
 };

@@ -5,7 +5,9 @@
 #include <cmath>
 
 namespace {
-double Now() { return platform::Time::RealtimeSinceStartupAsDouble(); }
+double Now() {
+    return platform::Time::RealtimeSinceStartupAsDouble();
+}
 } // namespace
 
 std::int64_t EventTimeData::Stopwatch::ElapsedMilliseconds() const {

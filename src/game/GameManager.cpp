@@ -35,7 +35,6 @@
 #include "platform/ui/Text.h"
 
 #include <charconv>
-#include <cmath>
 #include <limits>
 
 using namespace platform;
@@ -62,11 +61,6 @@ int CurrentLevel() {
     return gameplay ? gameplay->CurrentLevelIndex() : 0;
 }
 
-float Degrees360(float degrees) {
-    float d = std::fmod(degrees, 360.0f);
-    return d < 0 ? d + 360.0f : d;
-}
-
 Vector3 ScreenPoint(const Finger& finger) { return {finger.ScreenPosition.x, finger.ScreenPosition.y, 0}; }
 
 } // namespace
@@ -88,7 +82,11 @@ void GameManager::OnDisable() {
     Fingers::OnFingerUp().Remove(this);
 }
 
-void GameManager::OnDestroy() { FirebaseRemoteConfigHelper::onFetchComplete.Remove(this); }
+void GameManager::OnDestroy() {
+    FirebaseRemoteConfigHelper::onFetchComplete.Remove(this);
+    for (Button* button : {_hintBtn.Get(), _replayBtn.Get(), _settingBtn.Get(), _btnComplete.Get(), _btnNextLevel.Get(), _debugMax.Get()})
+        if (button) button->OnClick().Remove(this);
+}
 
 // ---- HUD ---------------------------------------------------------------------------------------
 
@@ -170,10 +168,8 @@ void GameManager::CameraZoom(Transform* dollTranform) {
     camera->SetFieldOfView(60);
     Tweens::FieldOfView(camera, 50, 0.1f).OnComplete([camera] { Tweens::FieldOfView(camera, 60, 0.5f); });
     Tweens::LookAt(t, dollTranform->Position() + dollTranform->Up(), 0.1f);
-    if (CameraShaker* shaker = _cameraShake.Get()) {
-        Vector3 e = t->EulerAngles();
-        shaker->SetRestRotationOffset({Degrees360(e.x), Degrees360(e.y), Degrees360(e.z)});
-    }
+    // Later shakes centre on where the camera looks now (Euler angles, each in 0..360).
+    if (CameraShaker* shaker = _cameraShake.Get()) shaker->SetRestRotationOffset(t->EulerAngles());
 }
 
 void GameManager::CameraShake(float magnitus, float roughtness, float fadeinTime, float fadeOuttime) {

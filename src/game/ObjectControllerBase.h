@@ -57,7 +57,7 @@ protected:
     float _tempMass = 0;
     platform::Vector3 _directVector;     // pull point to finger, world
     float _distance = 0;
-    std::vector<platform::Vector3> _pointLine{2};
+    std::vector<platform::Vector3> _pointLine = std::vector<platform::Vector3>(2); // finger, pull point
     bool _horizontalMove = false;
     bool _verticalMove = false;
     bool _depthMove = false;

@@ -13,12 +13,15 @@ void SceneTrackingEvent::OnEndScene(const std::string& prevSceneName, bool logEv
     if (logEvent) {
         const std::int64_t elapsed = TimeData.GetTime();
         if (elapsed >= EventTimeData::MINIMUM_TRACKED_TIME_MS)
-            FirebaseManager::LogEvent(EventName, {platform::sdk::Parameter(TrackingParameter::previous_screen, prevSceneName),
-                                                  platform::sdk::Parameter(TrackingParameter::engagement_time, elapsed)});
+            FirebaseManager::LogEvent(
+                EventName, {platform::sdk::Parameter(TrackingParameter::previous_screen, prevSceneName),
+                            platform::sdk::Parameter(TrackingParameter::engagement_time, elapsed)});
         platform::Debug::Log("Track " + SceneData.SceneTrackingName + "(" + SceneData.SceneName + ") time " +
                              std::to_string(elapsed));
     }
     TimeData.Reset();
 }
 
-void SceneTrackingEvent::OnResumeScene() { TimeData.Restart(); }
+void SceneTrackingEvent::OnResumeScene() {
+    TimeData.Restart();
+}

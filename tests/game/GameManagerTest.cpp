@@ -11,6 +11,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/core/EventBus.h"
 #include "platform/core/Time.h"
+#include "platform/kit/CameraShaker.h"
 #include "platform/render/Outline.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/InputField.h"
@@ -115,6 +116,29 @@ TEST_F(Picking, NothingIsPickedOnceTheLevelIsWon) {
     Touch(centre);
     EXPECT_EQ(gm->HeldController(), nullptr);
     EXPECT_FALSE(prop->IsSelected);
+}
+
+// The doll's death: a quick field-of-view punch and a turn toward a point above the doll.
+TEST_F(Picking, CameraZoomPunchesTheViewAndTurnsTowardTheDoll) {
+    GameObject* rig = GameObject::Create("Rig");
+    auto* shaker = rig->AddComponent<CameraShaker>();
+    cam->GetTransform()->SetParent(rig->GetTransform());
+    gm->OnSetupCamera(nullptr);
+    GameObject* doll = GameObject::Create("DollRoot");
+    doll->GetTransform()->SetPosition({3, 0, 0});
+    gm->CameraZoom(doll->GetTransform());
+    EXPECT_TRUE(h->Log().ContainsSubstring("distance Camera "));
+    EXPECT_FLOAT_EQ(cam->FieldOfView(), 60);
+    h->RunFor(0.1);
+    EXPECT_NEAR(cam->FieldOfView(), 50, 0.5f);
+    Vector3 look = (Vector3{3, 1, 0} - cam->GetTransform()->Position()).Normalized();
+    EXPECT_GT(Vector3::Dot(cam->GetTransform()->Forward(), look), 0.999f);
+    h->RunFor(0.55);
+    EXPECT_NEAR(cam->FieldOfView(), 60, 0.01f);
+
+    gm->CameraShake(8, 8, 0.1f, 1);
+    EXPECT_TRUE(h->Log().Contains("Shake", LogType::Log));
+    EXPECT_EQ(shaker->ShakeCount(), 1);
 }
 
 // ---- the gameplay screen ---------------------------------------------------------------------

@@ -124,9 +124,9 @@ TEST_F(Feedback, HapticsAreLockedOutBrieflyInGameTime) {
     h.Frame();
     S()->Vibrate(HapticPreset::Success);
     EXPECT_EQ(Haptics::PlayCount(HapticPreset::Success), 1);
+    h.Frame();
 
     Time::SetTimeScale(0);
-    h.Frame();
     S()->Vibrate(HapticPreset::HeavyImpact);
     h.RunFor(1);
     S()->Vibrate(HapticPreset::HeavyImpact);

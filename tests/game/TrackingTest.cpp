@@ -37,8 +37,10 @@ protected:
         h.Frame();
     }
     Harness h;
-    std::shared_ptr<testsupport::RecordingAnalytics> analytics = std::make_shared<testsupport::RecordingAnalytics>();
-    std::shared_ptr<testsupport::ScriptedFirebaseApp> app = std::make_shared<testsupport::ScriptedFirebaseApp>();
+    std::shared_ptr<testsupport::RecordingAnalytics> analytics =
+        std::make_shared<testsupport::RecordingAnalytics>();
+    std::shared_ptr<testsupport::ScriptedFirebaseApp> app =
+        std::make_shared<testsupport::ScriptedFirebaseApp>();
 };
 
 TEST_F(SceneTrackingEventTest, AnIntervalOfASecondOrMoreIsSentWithThePreviousScreen) {
@@ -49,8 +51,8 @@ TEST_F(SceneTrackingEventTest, AnIntervalOfASecondOrMoreIsSentWithThePreviousScr
     auto events = analytics->Events();
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].Name, "end_screen_1");
-    EXPECT_EQ(events[0].Parameters,
-              (std::vector<Parameter>{Parameter("previous_screen", "null"), Parameter("engagement_time", 3000)}));
+    EXPECT_EQ(events[0].Parameters, (std::vector<Parameter>{Parameter("previous_screen", "null"),
+                                                            Parameter("engagement_time", 3000)}));
     EXPECT_TRUE(h.Log().Contains("Track 1(Main) time 3000", LogType::Log));
     EXPECT_EQ(main.TimeData.GetTime(), 0);
     EXPECT_FALSE(main.TimeData.GetStopwatch().IsRunning());

@@ -78,8 +78,7 @@ public:
     }
 
 private:
-    template <class Fn>
-    void Forward(Fn fn) {
+    template <class Fn> void Forward(Fn fn) {
         platform::MainThreadQueue::Post([owner = _owner, fn] {
             if (AppsFlyerWrapper* w = owner.Get()) fn(w);
         });
@@ -87,9 +86,15 @@ private:
     const platform::Ref<AppsFlyerWrapper> _owner; // never changed, so workers may copy it
 };
 
-AppsFlyerWrapper* AppsFlyerWrapper::Instance() { return instance.Get(); }
-bool AppsFlyerWrapper::Initialized() { return initialized; }
-unsigned AppsFlyerWrapper::Run() { return g_run; }
+AppsFlyerWrapper* AppsFlyerWrapper::Instance() {
+    return instance.Get();
+}
+bool AppsFlyerWrapper::Initialized() {
+    return initialized;
+}
+unsigned AppsFlyerWrapper::Run() {
+    return g_run;
+}
 
 void AppsFlyerWrapper::ResetRunState() {
     ++g_run;
@@ -160,11 +165,14 @@ void AppsFlyerWrapper::CheckEventName(const std::string& name, const std::string
     using platform::sdk::EventNameRules;
     if (EventNameRules::Length(name) > 40 || EventNameRules::Length(paramName) > 40)
         Debug::LogException("Event '" + name + "' with param '" + paramName + "' exceeds 40 characters");
-    if (!EventNameRules::MatchesNamePattern(name) || (!paramName.empty() && !EventNameRules::MatchesNamePattern(paramName)))
-        Debug::LogException("Event '" + name + "' with param '" + paramName + "' contains invalid characters");
+    if (!EventNameRules::MatchesNamePattern(name) ||
+        (!paramName.empty() && !EventNameRules::MatchesNamePattern(paramName)))
+        Debug::LogException("Event '" + name + "' with param '" + paramName +
+                            "' contains invalid characters");
 }
 
-void AppsFlyerWrapper::LogEvent(const std::string& name, const std::string& paramName, const std::string& value) {
+void AppsFlyerWrapper::LogEvent(const std::string& name, const std::string& paramName,
+                                const std::string& value) {
     if (!initialized) return;
     CheckEventName(name, "");
     Sdk::GetAttribution()->SendEvent(name, EventValues{{paramName, value}});
@@ -184,11 +192,14 @@ void AppsFlyerWrapper::LogEvent(const std::string& name, const EventValues& valu
     Sdk::GetAttribution()->SendEvent(name, value);
 }
 
-void AppsFlyerWrapper::LogEvent(const std::string& name) { LogEvent(name, std::string(), std::string()); }
+void AppsFlyerWrapper::LogEvent(const std::string& name) {
+    LogEvent(name, std::string(), std::string());
+}
 
-void AppsFlyerWrapper::TrackRevenue(double revenue, const std::string& currencyCode, const std::string& eventName,
-                                    const EventValues& additionalData, const char* network,
-                                    platform::sdk::MediationNetwork mediation, const char* contentType) {
+void AppsFlyerWrapper::TrackRevenue(double revenue, const std::string& currencyCode,
+                                    const std::string& eventName, const EventValues& additionalData,
+                                    const char* network, platform::sdk::MediationNetwork mediation,
+                                    const char* contentType) {
     const std::string revenueText = InvariantNumber::Fixed(revenue, 7);
     EventValues parameters{{"af_quantity", "1"}, {"af_content_type", contentType}};
     AddCallerEntries(parameters, additionalData);
@@ -200,18 +211,18 @@ void AppsFlyerWrapper::TrackRevenue(double revenue, const std::string& currencyC
     }
 }
 
-void AppsFlyerWrapper::TrackRevenueAdmob(double value, const std::string& currencyCode, const std::string& eventName,
-                                         const EventValues& additionalData) {
+void AppsFlyerWrapper::TrackRevenueAdmob(double value, const std::string& currencyCode,
+                                         const std::string& eventName, const EventValues& additionalData) {
     const double revenue = value / 1000000;
-    TrackRevenue(revenue, currencyCode, eventName, additionalData, "admob", platform::sdk::MediationNetwork::GoogleAdMob,
-                 "admob_revenue");
+    TrackRevenue(revenue, currencyCode, eventName, additionalData, "admob",
+                 platform::sdk::MediationNetwork::GoogleAdMob, "admob_revenue");
     Debug::Log("AppsFlyer tracked " + InvariantNumber::Fixed(revenue, 7) + " " + currencyCode);
 }
 
-void AppsFlyerWrapper::TrackRevenueMAX(double value, const std::string& currencyCode, const std::string& eventName,
-                                       const EventValues& additionalData) {
-    TrackRevenue(value, currencyCode, eventName, additionalData, "max", platform::sdk::MediationNetwork::AppLovinMax,
-                 "max_revenue");
+void AppsFlyerWrapper::TrackRevenueMAX(double value, const std::string& currencyCode,
+                                       const std::string& eventName, const EventValues& additionalData) {
+    TrackRevenue(value, currencyCode, eventName, additionalData, "max",
+                 platform::sdk::MediationNetwork::AppLovinMax, "max_revenue");
     Debug::Log("AppsFlyer tracked " + InvariantNumber::Text(value) + " " + currencyCode);
 }
 

@@ -25,7 +25,7 @@ public:
     std::string appID;
     bool getConversionData = true;
     std::string eventLogOnAppLoseFocus = "in_background"; // empty: nothing on focus loss
-    bool debugLogEvent = false;                            // no effect on the player
+    bool debugLogEvent = false;                           // no effect on the player
 
     // Also send each ad revenue as an attribution event.
     static bool logAdRevenueAsEvent;
@@ -44,10 +44,12 @@ public:
     static void LogEvent(const std::string& name);
 
     // `value` in micros of the currency; reported as value / 1,000,000.
-    static void TrackRevenueAdmob(double value, const std::string& currencyCode, const std::string& eventName = "",
+    static void TrackRevenueAdmob(double value, const std::string& currencyCode,
+                                  const std::string& eventName = "",
                                   const platform::sdk::EventValues& additionalData = {});
     // `value` in whole currency units.
-    static void TrackRevenueMAX(double value, const std::string& currencyCode, const std::string& eventName = "",
+    static void TrackRevenueMAX(double value, const std::string& currencyCode,
+                                const std::string& eventName = "",
                                 const platform::sdk::EventValues& additionalData = {});
 
     // The SDK's listeners, on the main thread; they only write to the SDK's log.

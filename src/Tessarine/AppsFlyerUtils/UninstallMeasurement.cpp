@@ -9,7 +9,9 @@ namespace Tessarine::AppsFlyerWrapperNS {
 
 using platform::sdk::Sdk;
 
-void UninstallMeasurement::Init() { ListenToFCMEvent(); }
+void UninstallMeasurement::Init() {
+    ListenToFCMEvent();
+}
 
 void UninstallMeasurement::ListenToFCMEvent() {
     FirebaseManager::CheckWaitForReady([](platform::Object*, bool ready) {

@@ -4,9 +4,13 @@
 
 namespace Tessarine::FirebaseManagerNS {
 
-std::int64_t CacheConfigValue::LongValue() const { return platform::sdk::InvariantNumber::ParseInt64(Data); }
+std::int64_t CacheConfigValue::LongValue() const {
+    return platform::sdk::InvariantNumber::ParseInt64(Data);
+}
 
-double CacheConfigValue::DoubleValue() const { return platform::sdk::InvariantNumber::ParseDouble(Data); }
+double CacheConfigValue::DoubleValue() const {
+    return platform::sdk::InvariantNumber::ParseDouble(Data);
+}
 
 bool CacheConfigValue::BooleanValue() const {
     if (Data == "true") return true;

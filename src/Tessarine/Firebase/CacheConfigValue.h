@@ -24,8 +24,7 @@ public:
     // "ConfigValue '<text>' is not a boolean value".
     bool BooleanValue() const;
 
-    template <class V>
-    void Fields(V& v) {
+    template <class V> void Fields(V& v) {
         v("Key", Key);
         v("Data", Data);
     }

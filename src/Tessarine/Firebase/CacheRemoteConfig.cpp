@@ -28,9 +28,11 @@ void CacheRemoteConfig::Load() {
     if (platform::PlayerPrefs::HasKey(PREF_KEY)) {
         // A damaged cache is only a cache: say so and start from the defaults.
         std::string error;
-        if (!platform::JsonMapper::FromJsonOverwrite(platform::PlayerPrefs::GetString(PREF_KEY), *loaded, &error)) {
-            platform::Debug::LogError(std::string(PREF_KEY) + ": the cached remote configuration cannot be read (" +
-                                      error + "); starting from the defaults");
+        if (!platform::JsonMapper::FromJsonOverwrite(platform::PlayerPrefs::GetString(PREF_KEY), *loaded,
+                                                     &error)) {
+            platform::Debug::LogError(std::string(PREF_KEY) +
+                                      ": the cached remote configuration cannot be read (" + error +
+                                      "); starting from the defaults");
             loaded.emplace();
         }
     }
@@ -64,6 +66,8 @@ void CacheRemoteConfig::OnFetchRemoteConfig(platform::Object*, bool success) {
     Save();
 }
 
-void CacheRemoteConfig::ResetRunState() { Loaded().reset(); }
+void CacheRemoteConfig::ResetRunState() {
+    Loaded().reset();
+}
 
 } // namespace Tessarine::FirebaseManagerNS

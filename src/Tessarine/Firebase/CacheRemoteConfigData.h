@@ -14,10 +14,7 @@ class CacheRemoteConfigData {
 public:
     std::map<std::string, CacheConfigValue> configData;
 
-    template <class V>
-    void Fields(V& v) {
-        v("configData", configData);
-    }
+    template <class V> void Fields(V& v) { v("configData", configData); }
 };
 
 } // namespace Tessarine::FirebaseManagerNS

@@ -17,10 +17,7 @@ public:
     // The asset, or empty when it is missing; a broken one is logged and reads as missing.
     static std::optional<DefaultConfigValue> Load();
 
-    template <class V>
-    void Fields(V& v) {
-        v("configValues", configValues);
-    }
+    template <class V> void Fields(V& v) { v("configValues", configValues); }
 };
 
 } // namespace Tessarine::FirebaseManagerNS

@@ -38,20 +38,36 @@ namespace {
         return nullptr;
     });
 
+// The analytics service, kept per thread until the services change: logging is hot and may
+// come from any thread, and this spares each call the services' lock.
+platform::sdk::Analytics& AnalyticsService() {
+    thread_local std::shared_ptr<platform::sdk::Analytics> kept;
+    thread_local std::uint64_t keptGeneration = 0;
+    const std::uint64_t generation = Sdk::Generation();
+    if (!kept || keptGeneration != generation) {
+        kept = Sdk::GetAnalytics();
+        keptGeneration = generation;
+    }
+    return *kept;
+}
+
 } // namespace
 
 FirebaseManager* FirebaseManager::instance() {
     if (FirebaseManager* live = _instance.Get()) return live;
     platform::GameObject* prefab = platform::Resources::Load("FirebaseManager");
     if (!prefab) {
-        Debug::LogWarning("FirebaseManager not found in Resources. Please import Firebase Manager's extra files.");
+        Debug::LogWarning(
+            "FirebaseManager not found in Resources. Please import Firebase Manager's extra files.");
         return nullptr;
     }
     platform::Instantiate(prefab);
     return _instance.Get();
 }
 
-bool FirebaseManager::FirebaseReady() { return firebaseReady.load(std::memory_order_acquire) == 1; }
+bool FirebaseManager::FirebaseReady() {
+    return firebaseReady.load(std::memory_order_acquire) == 1;
+}
 
 void FirebaseManager::CheckWaitForReady(ReadyHandler callback, const void* subscriber) {
     if (firebaseReady.load(std::memory_order_acquire) >= 0) {
@@ -61,7 +77,9 @@ void FirebaseManager::CheckWaitForReady(ReadyHandler callback, const void* subsc
     handleOnReady.Add(subscriber, std::move(callback));
 }
 
-void FirebaseManager::CheckGooglePlayService() { CheckDependency(); }
+void FirebaseManager::CheckGooglePlayService() {
+    CheckDependency();
+}
 
 void FirebaseManager::ResetRunState() {
     ++_run;
@@ -93,32 +111,33 @@ void FirebaseManager::Awake() {
 
 void FirebaseManager::CheckDependency() {
     const unsigned run = _run.load();
-    Sdk::App()->CheckAndFixDependenciesAsync([run](platform::sdk::TaskResult<platform::sdk::DependencyStatus> result) {
-        // The outcome is taken in on the main thread; a check of an earlier run is ignored.
-        platform::MainThreadQueue::Post([run, result] {
-            if (run != _run.load()) return;
-            if (!result.IsCompletedSuccessfully()) {
-                // The check itself failed: readiness stays unset and nobody is told.
-                std::string why = "the dependency check did not finish";
-                try {
-                    result.ThrowIfFailed();
-                } catch (const std::exception& e) {
-                    why = e.what();
+    Sdk::App()->CheckAndFixDependenciesAsync(
+        [run](platform::sdk::TaskResult<platform::sdk::DependencyStatus> result) {
+            // The outcome is taken in on the main thread; a check of an earlier run is ignored.
+            platform::MainThreadQueue::Post([run, result] {
+                if (run != _run.load()) return;
+                if (!result.IsCompletedSuccessfully()) {
+                    // The check itself failed: readiness stays unset and nobody is told.
+                    std::string why = "the dependency check did not finish";
+                    try {
+                        result.ThrowIfFailed();
+                    } catch (const std::exception& e) {
+                        why = e.what();
+                    }
+                    Debug::LogException("Firebase dependency check failed: " + why);
+                    return;
                 }
-                Debug::LogException("Firebase dependency check failed: " + why);
-                return;
-            }
-            if (result.Value == platform::sdk::DependencyStatus::Available) {
-                app = Sdk::App();
-                firebaseReady.store(1, std::memory_order_release);
-            } else {
-                Debug::LogError(std::string("Could not resolve all Firebase dependencies: ") +
-                                platform::sdk::DependencyStatusName(result.Value));
-                firebaseReady.store(0, std::memory_order_release);
-            }
-            if (handleOnReady.Count() > 0) handleOnReady.Invoke(nullptr, FirebaseReady());
+                if (result.Value == platform::sdk::DependencyStatus::Available) {
+                    app = Sdk::App();
+                    firebaseReady.store(1, std::memory_order_release);
+                } else {
+                    Debug::LogError(std::string("Could not resolve all Firebase dependencies: ") +
+                                    platform::sdk::DependencyStatusName(result.Value));
+                    firebaseReady.store(0, std::memory_order_release);
+                }
+                if (handleOnReady.Count() > 0) handleOnReady.Invoke(nullptr, FirebaseReady());
+            });
         });
-    });
 }
 
 bool FirebaseManager::CheckInit() {
@@ -144,33 +163,40 @@ void FirebaseManager::Echo(const std::string& name, const std::string& paramName
 void FirebaseManager::LogEvent(const std::string& name) {
     CheckEventNameValid(name, "", "");
     Echo(name, "", "");
-    if (CheckInit()) Sdk::GetAnalytics()->LogEvent(name, {});
-    else Debug::Log("Firebase not ready");
+    if (CheckInit())
+        AnalyticsService().LogEvent(name, {});
+    else
+        Debug::Log("Firebase not ready");
 }
 
-void FirebaseManager::LogEvent(const std::string& name, const std::string& paramName, const std::string& value) {
+void FirebaseManager::LogEvent(const std::string& name, const std::string& paramName,
+                               const std::string& value) {
     CheckEventNameValid(name, paramName, value);
     Echo(name, paramName, value);
-    if (CheckInit()) Sdk::GetAnalytics()->LogEvent(name, {Parameter(paramName, value)});
-    else Debug::Log("Firebase not ready");
+    if (CheckInit())
+        AnalyticsService().LogEvent(name, {Parameter(paramName, value)});
+    else
+        Debug::Log("Firebase not ready");
 }
 
 void FirebaseManager::LogEvent(const std::string& name, const std::string& paramName, int value) {
     CheckEventNameValid(name, paramName, "");
     Echo(name, paramName, std::to_string(value));
-    if (CheckInit()) Sdk::GetAnalytics()->LogEvent(name, {Parameter(paramName, value)});
+    if (CheckInit()) AnalyticsService().LogEvent(name, {Parameter(paramName, value)});
 }
 
 void FirebaseManager::LogEvent(const std::string& name, const std::string& paramName, double value) {
     CheckEventNameValid(name, paramName, "");
     Echo(name, paramName, platform::sdk::InvariantNumber::Text(value));
-    if (CheckInit()) Sdk::GetAnalytics()->LogEvent(name, {Parameter(paramName, value)});
+    if (CheckInit()) AnalyticsService().LogEvent(name, {Parameter(paramName, value)});
 }
 
 void FirebaseManager::LogEvent(const std::string& name, std::vector<Parameter> parameters) {
     CheckEventNameValid(name, "", "");
-    if (CheckInit()) Sdk::GetAnalytics()->LogEvent(name, std::move(parameters));
-    else Debug::Log("Firebase not ready");
+    if (CheckInit())
+        AnalyticsService().LogEvent(name, std::move(parameters));
+    else
+        Debug::Log("Firebase not ready");
 }
 
 void FirebaseManager::LogGameEvent(const std::string& paramName, const std::string& value) {
@@ -183,13 +209,14 @@ void FirebaseManager::LogScreenView(const std::string& screenName, const std::st
         Debug::Log("Firebase not ready");
         return;
     }
-    Sdk::GetAnalytics()->LogEvent(Analytics::EVENT_SCREEN_VIEW, {Parameter(Analytics::PARAMETER_SCREEN_NAME, screenName),
-                                                                 Parameter(Analytics::PARAMETER_SCREEN_CLASS, screenClass)});
+    AnalyticsService().LogEvent(Analytics::EVENT_SCREEN_VIEW,
+                                  {Parameter(Analytics::PARAMETER_SCREEN_NAME, screenName),
+                                   Parameter(Analytics::PARAMETER_SCREEN_CLASS, screenClass)});
     Echo(Analytics::EVENT_SCREEN_VIEW, Analytics::PARAMETER_SCREEN_NAME, screenName);
 }
 
 void FirebaseManager::SetUserProperties(const std::string& name, const std::string& property) {
-    if (CheckInit()) Sdk::GetAnalytics()->SetUserProperty(name, property);
+    if (CheckInit()) AnalyticsService().SetUserProperty(name, property);
 }
 
 void FirebaseManager::SetCustomKey(const std::string& key, const std::string& value) {
@@ -209,18 +236,21 @@ bool FirebaseManager::CheckEventNameValid(const std::string& eventName, const st
                                           const std::string& value) {
     if (!isDebugBuild.load(std::memory_order_relaxed)) return true;
     bool valid = true;
-    if (EventNameRules::Length(eventName) > 40 || (!paramName.empty() && EventNameRules::Length(paramName) > 40)) {
-        LogException(std::invalid_argument("Event '" + eventName + "', '" + paramName + "' name exceeds 40 characters"),
+    if (EventNameRules::Length(eventName) > 40 ||
+        (!paramName.empty() && EventNameRules::Length(paramName) > 40)) {
+        LogException(std::invalid_argument("Event '" + eventName + "', '" + paramName +
+                                           "' name exceeds 40 characters"),
                      true);
         valid = false;
     }
     if (!value.empty() && EventNameRules::Length(value) > 100) {
-        LogException(std::invalid_argument("Event '" + eventName + "', '" + paramName + "', param value '" + value +
-                                           "' exceeds 100 characters"),
+        LogException(std::invalid_argument("Event '" + eventName + "', '" + paramName + "', param value '" +
+                                           value + "' exceeds 100 characters"),
                      true);
         valid = false;
     }
-    if (!EventNameRules::MatchesNamePattern(eventName) || (!paramName.empty() && !EventNameRules::MatchesNamePattern(paramName))) {
+    if (!EventNameRules::MatchesNamePattern(eventName) ||
+        (!paramName.empty() && !EventNameRules::MatchesNamePattern(paramName))) {
         LogException(std::invalid_argument("Event '" + eventName + "' with param '" + paramName +
                                            "' contains invalid characters"),
                      true);

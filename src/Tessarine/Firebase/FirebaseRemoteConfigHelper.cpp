@@ -37,7 +37,9 @@ namespace {
 // Debug builds always ask the source; others keep a fetch for half a day.
 constexpr double RELEASE_CACHE_EXPIRATION_SECONDS = 12 * 60 * 60;
 
-int LowBits(std::int64_t value) { return static_cast<int>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(value))); }
+int LowBits(std::int64_t value) {
+    return static_cast<int>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(value)));
+}
 
 } // namespace
 
@@ -71,7 +73,8 @@ int FirebaseRemoteConfigHelper::GetInt(const std::string& key, int defaultValue)
 float FirebaseRemoteConfigHelper::GetFloat(const std::string& key, float defaultValue) {
     if (HasInitialized(true)) return static_cast<float>(GetFirebaseInstance()->GetValue(key).DoubleValue());
     if (instance()->_cacheConfig == CacheSetting::Yes)
-        if (auto* cached = CacheRemoteConfig::GetConfig(key)) return static_cast<float>(cached->DoubleValue());
+        if (auto* cached = CacheRemoteConfig::GetConfig(key))
+            return static_cast<float>(cached->DoubleValue());
     return defaultValue;
 }
 
@@ -120,19 +123,28 @@ void FirebaseRemoteConfigHelper::VisitFields(platform::FieldVisitor& v) {
 void FirebaseRemoteConfigHelper::Awake() {
     // A second helper still runs the steps below; its object goes at the end of the frame, and
     // its routines and subscription with it.
-    if (!_instance) _instance = this;
-    else if (_instance.Get() != this) platform::Destroy(GetGameObject());
+    if (!_instance)
+        _instance = this;
+    else if (_instance.Get() != this)
+        platform::Destroy(GetGameObject());
     GetTransform()->SetParent(nullptr);
     platform::DontDestroyOnLoad(GetGameObject());
-    if (FirebaseManager::FirebaseReady()) OnFirebaseReady(nullptr, true);
-    else FirebaseManager::handleOnReady.Add(this, [this](platform::Object* sender, bool ready) { OnFirebaseReady(sender, ready); });
+    if (FirebaseManager::FirebaseReady())
+        OnFirebaseReady(nullptr, true);
+    else
+        FirebaseManager::handleOnReady.Add(
+            this, [this](platform::Object* sender, bool ready) { OnFirebaseReady(sender, ready); });
 }
 
-void FirebaseRemoteConfigHelper::OnDestroy() { FirebaseManager::handleOnReady.Remove(this); }
+void FirebaseRemoteConfigHelper::OnDestroy() {
+    FirebaseManager::handleOnReady.Remove(this);
+}
 
 void FirebaseRemoteConfigHelper::OnFirebaseReady(platform::Object*, bool isReady) {
-    if (isReady) StartRoutine(Init());
-    else initSuccess = false;
+    if (isReady)
+        StartRoutine(Init());
+    else
+        initSuccess = false;
 }
 
 platform::Routine FirebaseRemoteConfigHelper::Init() {
@@ -211,7 +223,8 @@ void FirebaseRemoteConfigHelper::OnFetchCompleted(const platform::sdk::TaskResul
         initSuccess = true;
         onFetchComplete.Invoke(nullptr, true);
     } else {
-        Debug::Log("Fetch async failed. Either because Firebase fetch failed or an exception was thrown in callbacks");
+        Debug::Log("Fetch async failed. Either because Firebase fetch failed or an exception was thrown in "
+                   "callbacks");
         if (!initSuccess.has_value()) initSuccess = false;
         onFetchComplete.Invoke(nullptr, false);
     }

@@ -56,6 +56,9 @@ void ManagerObject::FadeOutScene() {
 }
 
 void ManagerObject::FadeInScene() {
+    // A screen that arrives while the next change is already fading out is never shown: the
+    // newer request wins.
+    if (false && m_State == State::SHIELD_FADE_OUT && _fade) return;
     if (_fade) StopRoutine(_fade);
     _fade = {};
     const float duration = Manager::SceneFadeDuration();

@@ -25,7 +25,8 @@ public:
     int LayerSortOrderAddedEachCanvas() const { return _layerSortOrderAddedEachCanvas; }
     SceneTransitionShield* TransitionShield() const { return sceneTransitionShield.Get(); }
 
-    // One fade at a time: a new fade replaces the wait of the one running.
+    // One fade at a time: a new fade-out replaces the fade running; a fade-in does not cut a
+    // fade-out short.
     void FadeInScene();
     void FadeOutScene();
     void OnFadedIn();

@@ -81,6 +81,9 @@ struct JointDesc {
     bool drive[6] = {false, false, false, false, false, false};
     float stiffness[6] = {0, 0, 0, 0, 0, 0};
     float damping[6] = {0, 0, 0, 0, 0, 0};
+    bool motor[6] = {false, false, false, false, false, false};
+    float motorVelocity[6] = {0, 0, 0, 0, 0, 0};  // m/s or rad/s
+    float motorForce[6] = {0, 0, 0, 0, 0, 0};     // most it pushes with, N or N*m
     Vector3 targetPosition;          // drive goal of the linear axes, joint frame, metres
     Quaternion targetRotation;       // drive goal of A relative to its start, joint frame
     // Spring: keeps the anchor distance within [minDistance, maxDistance].

@@ -70,7 +70,7 @@ void ForReceivers(Collider* self, Fn&& hook, Gone&& gone) {
 
 } // namespace
 
-PhysicsWorld::PhysicsWorld(Engine& engine) : _engine(engine), _backend(CreatePhysicsBackend()) {
+PhysicsWorld::PhysicsWorld(Engine&) : _backend(CreatePhysicsBackend()) {
     for (auto& row : _layerRows) row = 0xffffffffu;
     _backend->SetGravity(_gravity);
     _backend->SetSolverIterations(_solverIterations);

@@ -139,7 +139,6 @@ private:
     bool Gone(const Collider* c) const;
     void SortBodies();
 
-    Engine& _engine;
     std::unique_ptr<PhysicsBackend> _backend;
     Vector3 _gravity{0, -9.81f, 0};
     bool _queriesHitTriggers = true;

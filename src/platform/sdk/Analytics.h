@@ -3,12 +3,16 @@
 #pragma once
 
 #include <cstdint>
-#include <type_traits>
 #include <string>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
 namespace platform::sdk {
+
+// Whole numbers of any width (not bool) are integer parameters.
+template <class T>
+concept NonBoolIntegral = std::is_integral_v<T> && !std::is_same_v<T, bool>;
 
 // One event parameter: a name with a text, 64-bit integer or floating value.
 struct Parameter {
@@ -19,9 +23,9 @@ struct Parameter {
     Parameter() = default;
     Parameter(std::string name, std::string value) : Name(std::move(name)), Value(std::move(value)) {}
     Parameter(std::string name, const char* value) : Name(std::move(name)), Value(std::string(value)) {}
-    template <class Integer>
-        requires(std::is_integral_v<Integer> && !std::is_same_v<Integer, bool>)
-    Parameter(std::string name, Integer value) : Name(std::move(name)), Value(static_cast<std::int64_t>(value)) {}
+    template <NonBoolIntegral Integer>
+    Parameter(std::string name, Integer value)
+        : Name(std::move(name)), Value(static_cast<std::int64_t>(value)) {}
     Parameter(std::string name, double value) : Name(std::move(name)), Value(value) {}
     Parameter(std::string name, float value) : Name(std::move(name)), Value(static_cast<double>(value)) {}
     bool operator==(const Parameter&) const = default;

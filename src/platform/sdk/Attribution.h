@@ -33,10 +33,10 @@ enum class MediationNetwork { GoogleAdMob = 1, AppLovinMax = 2 };
 const char* MediationNetworkName(MediationNetwork network);
 
 struct AdRevenueData {
-    std::string MonetizationNetwork;  // "admob", "max"
+    std::string MonetizationNetwork; // "admob", "max"
     MediationNetwork Mediation = MediationNetwork::GoogleAdMob;
-    std::string CurrencyIso4217Code;  // "USD"
-    double EventRevenue = 0;          // whole currency units
+    std::string CurrencyIso4217Code; // "USD"
+    double EventRevenue = 0;         // whole currency units
 };
 
 enum class PurchaseStore { Google = 0 };

@@ -21,8 +21,9 @@ double ConfigValue::DoubleValue() const {
 bool ConfigValue::BooleanValue() const {
     if (_source == ValueSource::StaticValue) return false;
     std::string lower = _data;
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); });
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) {
+        return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    });
     static constexpr std::array<std::string_view, 6> TRUE_TEXTS{"1", "true", "t", "yes", "y", "on"};
     static constexpr std::array<std::string_view, 7> FALSE_TEXTS{"0", "false", "f", "no", "n", "off", ""};
     if (std::find(TRUE_TEXTS.begin(), TRUE_TEXTS.end(), lower) != TRUE_TEXTS.end()) return true;

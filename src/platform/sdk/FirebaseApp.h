@@ -10,9 +10,9 @@ namespace platform::sdk {
 
 enum class DependencyStatus {
     Available = 0,
-    UnavailableDisabled = 1,  // turned off on this device (the local stand-in: by the settings file)
-    UnavailableMissing = 2,   // a required component is not installed
-    UnavailableUpdating = 3,  // a required component is being updated
+    UnavailableDisabled = 1, // turned off on this device (the local stand-in: by the settings file)
+    UnavailableMissing = 2,  // a required component is not installed
+    UnavailableUpdating = 3, // a required component is being updated
     UnavailableOther = 4,
 };
 

@@ -32,14 +32,16 @@ Holder& H() {
 }
 
 std::atomic<std::thread::id> g_mainThread{};
+std::atomic<std::uint64_t> g_generation{1};
 
 LocalSdk& Local(Holder& h) {
-    if (!h.local) h.local = std::make_unique<LocalSdk>(h.dataDir.empty() ? Application::PersistentDataPath() : h.dataDir);
+    if (!h.local)
+        h.local =
+            std::make_unique<LocalSdk>(h.dataDir.empty() ? Application::PersistentDataPath() : h.dataDir);
     return *h.local;
 }
 
-template <class T, class Make>
-std::shared_ptr<T> Get(std::shared_ptr<T> Holder::*slot, Make make) {
+template <class T, class Make> std::shared_ptr<T> Get(std::shared_ptr<T> Holder::*slot, Make make) {
     auto& h = H();
     std::lock_guard lock(h.mutex);
     // The slot keeps the local service once made (a double put in later replaces it), so the
@@ -49,11 +51,11 @@ std::shared_ptr<T> Get(std::shared_ptr<T> Holder::*slot, Make make) {
     return s;
 }
 
-template <class T>
-void Put(std::shared_ptr<T> Holder::*slot, std::shared_ptr<T> service) {
+template <class T> void Put(std::shared_ptr<T> Holder::*slot, std::shared_ptr<T> service) {
     auto& h = H();
     std::lock_guard lock(h.mutex);
     h.*slot = std::move(service);
+    g_generation.fetch_add(1);
 }
 
 // One run of the services per engine: made with the engine (on its thread, in its data folder),
@@ -80,7 +82,9 @@ public:
 
 } // namespace
 
-std::shared_ptr<FirebaseApp> Sdk::App() { return Get(&Holder::app, [](LocalSdk& l) { return l.App(); }); }
+std::shared_ptr<FirebaseApp> Sdk::App() {
+    return Get(&Holder::app, [](LocalSdk& l) { return l.App(); });
+}
 std::shared_ptr<Analytics> Sdk::GetAnalytics() {
     return Get(&Holder::analytics, [](LocalSdk& l) { return l.GetAnalytics(); });
 }
@@ -100,13 +104,27 @@ std::shared_ptr<Attribution> Sdk::GetAttribution() {
     return Get(&Holder::attribution, [](LocalSdk& l) { return l.GetAttribution(); });
 }
 
-void Sdk::Use(std::shared_ptr<FirebaseApp> service) { Put(&Holder::app, std::move(service)); }
-void Sdk::Use(std::shared_ptr<Analytics> service) { Put(&Holder::analytics, std::move(service)); }
-void Sdk::Use(std::shared_ptr<CrashReporting> service) { Put(&Holder::crash, std::move(service)); }
-void Sdk::Use(std::shared_ptr<RemoteConfig> service) { Put(&Holder::remoteConfig, std::move(service)); }
-void Sdk::Use(std::shared_ptr<Installations> service) { Put(&Holder::installations, std::move(service)); }
-void Sdk::Use(std::shared_ptr<Messaging> service) { Put(&Holder::messaging, std::move(service)); }
-void Sdk::Use(std::shared_ptr<Attribution> service) { Put(&Holder::attribution, std::move(service)); }
+void Sdk::Use(std::shared_ptr<FirebaseApp> service) {
+    Put(&Holder::app, std::move(service));
+}
+void Sdk::Use(std::shared_ptr<Analytics> service) {
+    Put(&Holder::analytics, std::move(service));
+}
+void Sdk::Use(std::shared_ptr<CrashReporting> service) {
+    Put(&Holder::crash, std::move(service));
+}
+void Sdk::Use(std::shared_ptr<RemoteConfig> service) {
+    Put(&Holder::remoteConfig, std::move(service));
+}
+void Sdk::Use(std::shared_ptr<Installations> service) {
+    Put(&Holder::installations, std::move(service));
+}
+void Sdk::Use(std::shared_ptr<Messaging> service) {
+    Put(&Holder::messaging, std::move(service));
+}
+void Sdk::Use(std::shared_ptr<Attribution> service) {
+    Put(&Holder::attribution, std::move(service));
+}
 
 bool Sdk::Flush() {
     LocalSdk* local;
@@ -133,10 +151,13 @@ void Sdk::EndRun() {
         h.installations.reset();
         h.messaging.reset();
         h.attribution.reset();
+        g_generation.fetch_add(1);
     }
     // Outside the lock: closing joins worker threads whose jobs may ask for a service.
     local.reset();
 }
+
+std::uint64_t Sdk::Generation() { return g_generation.load(std::memory_order_acquire); }
 
 bool Sdk::OnMainThread() {
     const auto main = g_mainThread.load();

@@ -12,6 +12,7 @@
 #include "platform/sdk/Messaging.h"
 #include "platform/sdk/RemoteConfig.h"
 
+#include <cstdint>
 #include <memory>
 
 namespace platform::sdk {
@@ -43,6 +44,9 @@ public:
 
     // True on the thread that runs the engine (or when no engine has run yet).
     static bool OnMainThread();
+    // Changes whenever a service may have been replaced (Use, EndRun), so callers on hot paths
+    // can keep the service they got and ask again only then.
+    static std::uint64_t Generation();
 };
 
 } // namespace platform::sdk

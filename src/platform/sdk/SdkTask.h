@@ -26,14 +26,15 @@ public:
 // The result type of operations that only succeed or fail.
 using Done = std::monostate;
 
-template <class T>
-struct TaskResult {
+template <class T> struct TaskResult {
     TaskStatus Status = TaskStatus::RanToCompletion;
     T Value{};
     std::exception_ptr Error; // Faulted: what the operation failed with
 
     static TaskResult Completed(T value) { return {TaskStatus::RanToCompletion, std::move(value), nullptr}; }
-    static TaskResult Failed(std::exception_ptr error) { return {TaskStatus::Faulted, T{}, std::move(error)}; }
+    static TaskResult Failed(std::exception_ptr error) {
+        return {TaskStatus::Faulted, T{}, std::move(error)};
+    }
     static TaskResult Cancelled() { return {TaskStatus::Canceled, T{}, nullptr}; }
 
     bool IsCompletedSuccessfully() const { return Status == TaskStatus::RanToCompletion; }
@@ -48,8 +49,7 @@ struct TaskResult {
 //     MainThreadTask<std::string> id;
 //     installations->GetIdAsync(id.Completer());
 //     co_await id.Wait();
-template <class T>
-class MainThreadTask {
+template <class T> class MainThreadTask {
 public:
     MainThreadTask() : _state(std::make_shared<State>()) {}
 

@@ -40,12 +40,16 @@ protected:
     // Hands out one token per listener, on the calling thread.
     class OneTokenMessaging final : public platform::sdk::Messaging {
     public:
-        void AddTokenReceivedListener(std::function<void(const std::string&)> listener) override { listener("tok-1"); }
+        void AddTokenReceivedListener(std::function<void(const std::string&)> listener) override {
+            listener("tok-1");
+        }
     };
 
     Harness h;
-    std::shared_ptr<testsupport::RecordingAttribution> attribution = std::make_shared<testsupport::RecordingAttribution>();
-    std::shared_ptr<testsupport::ScriptedFirebaseApp> app = std::make_shared<testsupport::ScriptedFirebaseApp>();
+    std::shared_ptr<testsupport::RecordingAttribution> attribution =
+        std::make_shared<testsupport::RecordingAttribution>();
+    std::shared_ptr<testsupport::ScriptedFirebaseApp> app =
+        std::make_shared<testsupport::ScriptedFirebaseApp>();
     std::shared_ptr<OneTokenMessaging> messaging = std::make_shared<OneTokenMessaging>();
 
 private:
@@ -56,10 +60,10 @@ TEST_F(AppsFlyerWrapperTest, StartsTheSdkInOrder) {
     Started();
     EXPECT_TRUE(AppsFlyerWrapper::Initialized());
     EXPECT_EQ(attribution->Calls(),
-              (std::vector<std::string>{"SetIsDebug true", "InitSdk key=set app=com.studio.ragdoll listener=yes",
-                                        "Connector Init", "Connector Sandbox true", "Connector AutoLog 3",
-                                        "Connector Listeners", "Connector Build", "Connector Observe",
-                                        "SetAdRevenueDebug", "StartAdRevenue", "StartSdk"}));
+              (std::vector<std::string>{
+                  "SetIsDebug true", "InitSdk key=set app=com.studio.ragdoll listener=yes", "Connector Init",
+                  "Connector Sandbox true", "Connector AutoLog 3", "Connector Listeners", "Connector Build",
+                  "Connector Observe", "SetAdRevenueDebug", "StartAdRevenue", "StartSdk"}));
     EXPECT_FALSE(h.Log().ContainsSubstring("dev-key")) << "the key is never logged";
 }
 
@@ -74,13 +78,16 @@ TEST_F(AppsFlyerWrapperTest, AFailingPurchaseConnectorIsReportedAndStartUpGoesOn
 
 TEST_F(AppsFlyerWrapperTest, AdMobMicrosAreReportedInUnitsWithSevenDecimals) {
     Started();
-    AppsFlyerWrapper::TrackRevenueAdmob(1250, "USD", "", {{"ad_unit_id", "301"}, {"precision_type", "estimated"}});
-    EXPECT_EQ(attribution->Calls("LogAdRevenue"),
-              std::vector<std::string>{"LogAdRevenue admob GoogleAdMob USD 0.0012500 {ad_unit_id=301,"
-                                       "af_content_type=admob_revenue,af_quantity=1,precision_type=estimated}"});
+    AppsFlyerWrapper::TrackRevenueAdmob(1250, "USD", "",
+                                        {{"ad_unit_id", "301"}, {"precision_type", "estimated"}});
+    EXPECT_EQ(
+        attribution->Calls("LogAdRevenue"),
+        std::vector<std::string>{"LogAdRevenue admob GoogleAdMob USD 0.0012500 {ad_unit_id=301,"
+                                 "af_content_type=admob_revenue,af_quantity=1,precision_type=estimated}"});
     EXPECT_EQ(attribution->Calls("SendEvent"),
-              std::vector<std::string>{"SendEvent show_ad {ad_unit_id=301,af_content_type=admob_revenue,af_currency=USD,"
-                                       "af_quantity=1,precision_type=estimated,revenue=0.0012500}"});
+              std::vector<std::string>{
+                  "SendEvent show_ad {ad_unit_id=301,af_content_type=admob_revenue,af_currency=USD,"
+                  "af_quantity=1,precision_type=estimated,revenue=0.0012500}"});
     EXPECT_TRUE(h.Log().Contains("AppsFlyer tracked 0.0012500 USD", LogType::Log));
 }
 
@@ -88,10 +95,12 @@ TEST_F(AppsFlyerWrapperTest, MaxRevenueIsInUnitsAndLoggedInItsDefaultText) {
     Started();
     AppsFlyerWrapper::TrackRevenueMAX(0.25, "USD", "max_paid");
     EXPECT_EQ(attribution->Calls("LogAdRevenue"),
-              std::vector<std::string>{"LogAdRevenue max AppLovinMax USD 0.2500000 {af_content_type=max_revenue,af_quantity=1}"});
+              std::vector<std::string>{
+                  "LogAdRevenue max AppLovinMax USD 0.2500000 {af_content_type=max_revenue,af_quantity=1}"});
     EXPECT_EQ(attribution->Calls("SendEvent"),
-              std::vector<std::string>{"SendEvent max_paid {af_content_type=max_revenue,af_currency=USD,af_quantity=1,"
-                                       "revenue=0.2500000}"});
+              std::vector<std::string>{
+                  "SendEvent max_paid {af_content_type=max_revenue,af_currency=USD,af_quantity=1,"
+                  "revenue=0.2500000}"});
     EXPECT_TRUE(h.Log().Contains("AppsFlyer tracked 0.25 USD", LogType::Log));
 }
 
@@ -107,8 +116,9 @@ TEST_F(AppsFlyerWrapperTest, ACallerKeyClashingWithTheReportsOwnIsRefused) {
     Started();
     AppsFlyerWrapper::TrackRevenueAdmob(2000000, "USD", "", {{"af_quantity", "9"}, {"revenue", "999"}});
     EXPECT_EQ(attribution->Calls("SendEvent"),
-              std::vector<std::string>{"SendEvent show_ad {af_content_type=admob_revenue,af_currency=USD,af_quantity=1,"
-                                       "revenue=2.0000000}"});
+              std::vector<std::string>{
+                  "SendEvent show_ad {af_content_type=admob_revenue,af_currency=USD,af_quantity=1,"
+                  "revenue=2.0000000}"});
     EXPECT_EQ(h.Log().Count(LogType::Error), 2);
 }
 
@@ -133,9 +143,10 @@ TEST_F(AppsFlyerWrapperTest, OneValueEventsCarryTheirTextAndNamesAreChecked) {
     AppsFlyerWrapper::LogEvent("level_time", "seconds", 1.5);
     AppsFlyerWrapper::LogEvent("bad-name", "x", std::string("y"));
     EXPECT_EQ(attribution->Calls("SendEvent"),
-              (std::vector<std::string>{"SendEvent level_done {level=3}", "SendEvent level_time {seconds=1.5}",
-                                        "SendEvent bad-name {x=y}"}));
-    EXPECT_TRUE(h.Log().Contains("Event 'bad-name' with param '' contains invalid characters", LogType::Exception));
+              (std::vector<std::string>{"SendEvent level_done {level=3}",
+                                        "SendEvent level_time {seconds=1.5}", "SendEvent bad-name {x=y}"}));
+    EXPECT_TRUE(
+        h.Log().Contains("Event 'bad-name' with param '' contains invalid characters", LogType::Exception));
 }
 
 TEST_F(AppsFlyerWrapperTest, ASecondWrapperGoesWithoutStartingTheSdkAgain) {
@@ -152,7 +163,8 @@ TEST_F(AppsFlyerWrapperTest, ConversionDataReachesTheSdkLogOnTheMainThread) {
     attribution->Listener->onConversionDataSuccess(R"({"af_status":"Organic"})");
     EXPECT_TRUE(attribution->Calls("Log").empty()) << "not before the main thread takes it";
     h.Frame();
-    EXPECT_EQ(attribution->Calls("Log"), std::vector<std::string>{R"(Log didReceiveConversionData {"af_status":"Organic"})"});
+    EXPECT_EQ(attribution->Calls("Log"),
+              std::vector<std::string>{R"(Log didReceiveConversionData {"af_status":"Organic"})"});
 }
 
 TEST_F(AppsFlyerWrapperTest, TheUninstallTokenIsHandedOverOnceFirebaseIsReady) {

@@ -35,8 +35,9 @@ TEST_F(CacheRemoteConfigTest, StoredFormatIsOneMemberPerKey) {
 }
 
 TEST_F(CacheRemoteConfigTest, AFirstRunIsSeededFromTheDefaultsAsset) {
-    assets.Write("DefaultConfigValue.json", R"({"configValues": [{"Key": "show_ad_stage_played", "Data": "2"},)"
-                                            R"( {"Key": "dup", "Data": "first"}, {"Key": "dup", "Data": "second"}]})");
+    assets.Write("DefaultConfigValue.json",
+                 R"({"configValues": [{"Key": "show_ad_stage_played", "Data": "2"},)"
+                 R"( {"Key": "dup", "Data": "first"}, {"Key": "dup", "Data": "second"}]})");
     ASSERT_NE(CacheRemoteConfig::GetConfig("show_ad_stage_played"), nullptr);
     EXPECT_EQ(CacheRemoteConfig::GetConfig("dup")->Data, "first");
     EXPECT_TRUE(h.Log().ContainsSubstring("the key 'dup' is listed more than once"));
@@ -52,7 +53,8 @@ TEST_F(CacheRemoteConfigTest, ADamagedCacheIsReportedAndTheDefaultsTakeOver) {
     assets.Write("DefaultConfigValue.json", R"({"configValues": [{"Key": "k", "Data": "d"}]})");
     PlayerPrefs::SetString(CacheRemoteConfig::PREF_KEY, "{\"configData\": [");
     EXPECT_EQ(CacheRemoteConfig::GetConfig("k")->Data, "d");
-    EXPECT_TRUE(h.Log().ContainsSubstring("REMOTE_CONFIG_CACHE: the cached remote configuration cannot be read"));
+    EXPECT_TRUE(
+        h.Log().ContainsSubstring("REMOTE_CONFIG_CACHE: the cached remote configuration cannot be read"));
 }
 
 TEST(CacheConfigValueTest, ConversionsFollowInvariantRulesAndStrictBooleans) {

@@ -2,10 +2,10 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Resources.h"
-#include "platform/sdk/local/EventStore.h"
-#include "platform/sdk/local/LocalSdk.h"
 #include "platform/sdk/Sdk.h"
 #include "platform/sdk/SdkDoubles.h"
+#include "platform/sdk/local/EventStore.h"
+#include "platform/sdk/local/LocalSdk.h"
 #include "platform/testing/Harness.h"
 
 #include <gtest/gtest.h>
@@ -66,20 +66,25 @@ TEST_F(FirebaseManagerTest, NameCheckFollowsTheServiceRules) {
         {name41, "", "", false, "Event '" + name41 + "', '' name exceeds 40 characters"},
         {"ok_name", name41, "", false, "Event 'ok_name', '" + name41 + "' name exceeds 40 characters"},
         {"ok_name", "pv", value100, true, ""},
-        {"ok_name", "pv", value101, false, "Event 'ok_name', 'pv', param value '" + value101 + "' exceeds 100 characters"},
+        {"ok_name", "pv", value101, false,
+         "Event 'ok_name', 'pv', param value '" + value101 + "' exceeds 100 characters"},
         {"ok_name", "p", "", false, "Event 'ok_name' with param 'p' contains invalid characters"},
         {"a", "", "", false, "Event 'a' with param '' contains invalid characters"},
         {"a1", "", "", true, ""},
         {"Hint_Tap", "stage_id", "", true, ""},
         {"1a", "", "", false, "Event '1a' with param '' contains invalid characters"},
         {"a-b", "", "", false, "Event 'a-b' with param '' contains invalid characters"},
-        {"ok_name", "bad param", "", false, "Event 'ok_name' with param 'bad param' contains invalid characters"},
+        {"ok_name", "bad param", "", false,
+         "Event 'ok_name' with param 'bad param' contains invalid characters"},
     };
     for (const auto& c : cases) {
         h.Log().Clear();
-        EXPECT_EQ(FirebaseManager::CheckEventNameValid(c.name, c.param, c.value), c.valid) << c.name << "/" << c.param;
-        if (c.error.empty()) EXPECT_EQ(h.Log().Count(LogType::Exception), 0) << c.name;
-        else EXPECT_TRUE(h.Log().Contains(c.error, LogType::Exception)) << c.error;
+        EXPECT_EQ(FirebaseManager::CheckEventNameValid(c.name, c.param, c.value), c.valid)
+            << c.name << "/" << c.param;
+        if (c.error.empty())
+            EXPECT_EQ(h.Log().Count(LogType::Exception), 0) << c.name;
+        else
+            EXPECT_TRUE(h.Log().Contains(c.error, LogType::Exception)) << c.error;
     }
     // Reported to crash reporting too, and the event still goes out.
     FirebaseManager::LogEvent("a-b");
@@ -105,10 +110,13 @@ TEST_F(FirebaseManagerTest, CallsBeforeTheCheckEndsAreDroppedWithOneNotSetError)
     EXPECT_TRUE(analytics->Events().empty());
     EXPECT_TRUE(crash->Lines().empty());
     EXPECT_EQ(h.Log().Count(LogType::Error), 1);
-    EXPECT_TRUE(h.Log().Contains("Firebase ready hasn't been set. Check if a firebase instance existed.", LogType::Error));
+    EXPECT_TRUE(h.Log().Contains("Firebase ready hasn't been set. Check if a firebase instance existed.",
+                                 LogType::Error));
     int notReady = 0;
-    for (auto& m : h.Log().Messages()) notReady += m.message == "Firebase not ready";
-    EXPECT_EQ(notReady, 3) << "the text, no-parameter and screen-view calls say so; the integer one is silent";
+    for (auto& m : h.Log().Messages())
+        notReady += m.message == "Firebase not ready";
+    EXPECT_EQ(notReady, 3)
+        << "the text, no-parameter and screen-view calls say so; the integer one is silent";
 
     Answer();
     FirebaseManager::LogEvent("Hint_Tap", "stage_id", 3);
@@ -138,7 +146,8 @@ TEST_F(FirebaseManagerTest, ReadinessReachesWaitersOnceAndLateWaitersAtOnce) {
     FirebaseManager::CheckGooglePlayService();
     Answer(DependencyStatus::UnavailableMissing);
     EXPECT_EQ(early, (std::vector<bool>{true, false}));
-    EXPECT_TRUE(h.Log().Contains("Could not resolve all Firebase dependencies: UnavailableMissing", LogType::Error));
+    EXPECT_TRUE(
+        h.Log().Contains("Could not resolve all Firebase dependencies: UnavailableMissing", LogType::Error));
 }
 
 TEST_F(FirebaseManagerTest, UnavailableDependenciesAnswerFalse) {
@@ -147,7 +156,8 @@ TEST_F(FirebaseManagerTest, UnavailableDependenciesAnswerFalse) {
     FirebaseManager::CheckWaitForReady([&](Object*, bool ready) { got.push_back(ready); });
     Answer(DependencyStatus::UnavailableDisabled);
     EXPECT_EQ(got, std::vector<bool>{false});
-    EXPECT_TRUE(h.Log().Contains("Could not resolve all Firebase dependencies: UnavailableDisabled", LogType::Error));
+    EXPECT_TRUE(
+        h.Log().Contains("Could not resolve all Firebase dependencies: UnavailableDisabled", LogType::Error));
     h.Log().Clear();
     FirebaseManager::LogEvent("Hint_Tap");
     EXPECT_TRUE(analytics->Events().empty());
@@ -159,12 +169,14 @@ TEST_F(FirebaseManagerTest, AFailedCheckLeavesReadinessUnsetAndTellsNobody) {
     MakeManager();
     bool called = false;
     FirebaseManager::CheckWaitForReady([&](Object*, bool) { called = true; });
-    ASSERT_TRUE(app->Answer(ScriptedFirebaseApp::Result::Failed(std::make_exception_ptr(std::runtime_error("boom")))));
+    ASSERT_TRUE(app->Answer(
+        ScriptedFirebaseApp::Result::Failed(std::make_exception_ptr(std::runtime_error("boom")))));
     h.Frame();
     EXPECT_FALSE(called);
     EXPECT_TRUE(h.Log().Contains("Firebase dependency check failed: boom", LogType::Exception));
     FirebaseManager::LogEvent("Hint_Tap");
-    EXPECT_TRUE(h.Log().Contains("Firebase ready hasn't been set. Check if a firebase instance existed.", LogType::Error));
+    EXPECT_TRUE(h.Log().Contains("Firebase ready hasn't been set. Check if a firebase instance existed.",
+                                 LogType::Error));
 }
 
 TEST_F(FirebaseManagerTest, ASecondManagerDestroysItselfWithoutASecondCheck) {
@@ -187,8 +199,9 @@ TEST_F(FirebaseManagerTest, InstanceComesFromTheTemplateOrWarnsWhenItIsMissing) 
     Resources::SetAssetRoot(h.DataDir()); // nothing authored there
     Resources::UnloadUnusedAssets();
     EXPECT_EQ(FirebaseManager::instance(), nullptr);
-    EXPECT_TRUE(h.Log().Contains("FirebaseManager not found in Resources. Please import Firebase Manager's extra files.",
-                                 LogType::Warning));
+    EXPECT_TRUE(h.Log().Contains(
+        "FirebaseManager not found in Resources. Please import Firebase Manager's extra files.",
+        LogType::Warning));
     Resources::SetAssetRoot({});
 }
 
@@ -215,10 +228,11 @@ TEST_F(FirebaseManagerTest, OperationsReachTheirServicesWhenReady) {
     EXPECT_EQ(events[3].Parameters, (std::vector<Parameter>{Parameter("step", "intro")}));
     EXPECT_EQ(events[4].Parameters.size(), 3u);
     EXPECT_EQ(events[5].Name, "screen_view");
-    EXPECT_EQ(events[5].Parameters,
-              (std::vector<Parameter>{Parameter("screen_name", "GamePlay"), Parameter("screen_class", "Main")}));
+    EXPECT_EQ(events[5].Parameters, (std::vector<Parameter>{Parameter("screen_name", "GamePlay"),
+                                                            Parameter("screen_class", "Main")}));
     EXPECT_EQ(analytics->Properties(), (std::vector<std::pair<std::string, std::string>>{{"skin", "dog"}}));
-    EXPECT_EQ(crash->Lines(), (std::vector<std::string>{"key level=3", "log restarting level", "non_fatal bad state"}));
+    EXPECT_EQ(crash->Lines(),
+              (std::vector<std::string>{"key level=3", "log restarting level", "non_fatal bad state"}));
     EXPECT_EQ(h.Log().Count(LogType::Exception), 0) << "not written to the console when asked not to";
     FirebaseManager::LogException(std::runtime_error("shown"));
     EXPECT_TRUE(h.Log().Contains("shown", LogType::Exception));
@@ -239,9 +253,11 @@ TEST_F(FirebaseManagerTest, EventsMayBeLoggedFromWorkerThreads) {
     std::vector<std::thread> workers;
     for (int t = 0; t < 4; ++t)
         workers.emplace_back([t] {
-            for (int i = 0; i < 100; ++i) FirebaseManager::LogEvent("ad_paid", "index", t * 100 + i);
+            for (int i = 0; i < 100; ++i)
+                FirebaseManager::LogEvent("ad_paid", "index", t * 100 + i);
         });
-    for (auto& w : workers) w.join();
+    for (auto& w : workers)
+        w.join();
     EXPECT_EQ(analytics->Events().size(), 400u);
 }
 
@@ -250,14 +266,16 @@ TEST(FirebaseManagerLocal, EventsOfAnOrderlyRunAreInTheStore) {
     Harness h;
     GameObject::Create("FirebaseManager")->AddComponent<FirebaseManager>();
     ASSERT_TRUE(h.RunUntil([] { return FirebaseManager::FirebaseReady(); }, 1.0));
-    for (int i = 0; i < 3; ++i) FirebaseManager::LogEvent("Gameplay_Start", "stage_id", i + 1);
+    for (int i = 0; i < 3; ++i)
+        FirebaseManager::LogEvent("Gameplay_Start", "stage_id", i + 1);
     FirebaseManager::LogScreenView("Main");
     h.GetEngine().Shutdown();
 
     std::vector<platform::sdk::StoredEvent> stored;
     std::string error;
-    ASSERT_TRUE(platform::sdk::ReadSqliteEvents(h.DataDir() / platform::sdk::LocalSdk::EVENT_STORE_FILE, std::nullopt,
-                                                [&](const platform::sdk::StoredEvent& e) { stored.push_back(e); }, &error))
+    ASSERT_TRUE(platform::sdk::ReadSqliteEvents(
+        h.DataDir() / platform::sdk::LocalSdk::EVENT_STORE_FILE, std::nullopt,
+        [&](const platform::sdk::StoredEvent& e) { stored.push_back(e); }, &error))
         << error;
     ASSERT_EQ(stored.size(), 4u);
     EXPECT_EQ(stored[2].Parameters, (std::vector<Parameter>{Parameter("stage_id", 3)}));

@@ -1,8 +1,8 @@
 #include "Tessarine/Firebase/FirebaseRemoteConfigHelper.h"
 
+#include "TempAssets.h"
 #include "Tessarine/Firebase/CacheRemoteConfig.h"
 #include "Tessarine/Firebase/FirebaseManager.h"
-#include "TempAssets.h"
 #include "platform/core/AppSettings.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/PlayerPrefs.h"
@@ -59,7 +59,8 @@ protected:
         if (h.RunUntil([] { return FirebaseRemoteConfigHelper::initSuccess.has_value(); }, 2.0))
             return ::testing::AssertionSuccess();
         auto failure = ::testing::AssertionFailure() << "the fetch did not end; the log:";
-        for (auto& m : h.Log().Messages()) failure << "\n  " << m.message;
+        for (auto& m : h.Log().Messages())
+            failure << "\n  " << m.message;
         return failure;
     }
     void UseScriptedService() { Sdk::Use(service); }
@@ -76,10 +77,11 @@ private:
 };
 
 TEST_F(RemoteConfigHelperTest, ReadsBeforeTheFetchUseTheCacheOnlyWhenCachingIsOn) {
-    PlayerPrefs::SetString(CacheRemoteConfig::PREF_KEY,
-                           R"({"configData":{"show_ad_stage_played":{"Key":"show_ad_stage_played","Data":"5"},)"
-                           R"("require_internet":{"Key":"require_internet","Data":"false"},)"
-                           R"("ratio":{"Key":"ratio","Data":"0.25"},"title":{"Key":"title","Data":"Hi"}}})");
+    PlayerPrefs::SetString(
+        CacheRemoteConfig::PREF_KEY,
+        R"({"configData":{"show_ad_stage_played":{"Key":"show_ad_stage_played","Data":"5"},)"
+        R"("require_internet":{"Key":"require_internet","Data":"false"},)"
+        R"("ratio":{"Key":"ratio","Data":"0.25"},"title":{"Key":"title","Data":"Hi"}}})");
     MakeHelper("Helper");
     EXPECT_EQ(FirebaseRemoteConfigHelper::GetInt("show_ad_stage_played", 2), 5);
     EXPECT_FALSE(FirebaseRemoteConfigHelper::GetBool("require_internet", true));
@@ -91,15 +93,17 @@ TEST_F(RemoteConfigHelperTest, ReadsBeforeTheFetchUseTheCacheOnlyWhenCachingIsOn
 }
 
 TEST_F(RemoteConfigHelperTest, ReadsBeforeTheFetchGiveTheDefaultWhenCachingIsOff) {
-    PlayerPrefs::SetString(CacheRemoteConfig::PREF_KEY,
-                           R"({"configData":{"show_ad_stage_played":{"Key":"show_ad_stage_played","Data":"5"}}})");
+    PlayerPrefs::SetString(
+        CacheRemoteConfig::PREF_KEY,
+        R"({"configData":{"show_ad_stage_played":{"Key":"show_ad_stage_played","Data":"5"}}})");
     MakeHelper("HelperNoCache");
     EXPECT_EQ(FirebaseRemoteConfigHelper::GetInt("show_ad_stage_played", 2), 2);
 }
 
 TEST_F(RemoteConfigHelperTest, CachedBooleansAreExactlyTrueOrFalse) {
-    PlayerPrefs::SetString(CacheRemoteConfig::PREF_KEY,
-                           R"({"configData":{"flag":{"Key":"flag","Data":"True"},"count":{"Key":"count","Data":"x1"}}})");
+    PlayerPrefs::SetString(
+        CacheRemoteConfig::PREF_KEY,
+        R"({"configData":{"flag":{"Key":"flag","Data":"True"},"count":{"Key":"count","Data":"x1"}}})");
     MakeHelper("Helper");
     try {
         FirebaseRemoteConfigHelper::GetBool("flag", false);
@@ -112,7 +116,8 @@ TEST_F(RemoteConfigHelperTest, CachedBooleansAreExactlyTrueOrFalse) {
 }
 
 TEST_F(RemoteConfigHelperTest, GetIntKeepsTheLow32BitsFromServiceAndCache) {
-    PlayerPrefs::SetString(CacheRemoteConfig::PREF_KEY, R"({"configData":{"big":{"Key":"big","Data":"4294967301"}}})");
+    PlayerPrefs::SetString(CacheRemoteConfig::PREF_KEY,
+                           R"({"configData":{"big":{"Key":"big","Data":"4294967301"}}})");
     UseScriptedService();
     service->Values = {{"big", "2147483648"}, {"bigger", "4294967297"}, {"word", "many"}, {"ratio", "x"}};
     MakeHelper("Helper");
@@ -123,7 +128,8 @@ TEST_F(RemoteConfigHelperTest, GetIntKeepsTheLow32BitsFromServiceAndCache) {
     EXPECT_EQ(FirebaseRemoteConfigHelper::GetInt("bigger", 0), 1);
     // The integer read alone turns a failing conversion into its default.
     EXPECT_EQ(FirebaseRemoteConfigHelper::GetInt("word", 7), 7);
-    EXPECT_TRUE(h.Log().Contains("Cant Get Remote Config Value For Key: word Return Default Value", LogType::Error));
+    EXPECT_TRUE(
+        h.Log().Contains("Cant Get Remote Config Value For Key: word Return Default Value", LogType::Error));
     EXPECT_THROW(FirebaseRemoteConfigHelper::GetFloat("ratio", 1), platform::sdk::FormatError);
 }
 
@@ -158,11 +164,13 @@ TEST_F(RemoteConfigHelperTest, AFailedFetchAnswersFalseAtOnceAfterwards) {
     EXPECT_EQ(got, (std::vector<bool>{false, false}));
     // Not code 1: a crash-report line and a non-fatal error, no analytics event.
     EXPECT_TRUE(h.Log().Contains("Firebase Error: code 2, the source answered badly", LogType::Warning));
-    EXPECT_EQ(crash->Lines(), (std::vector<std::string>{"log Firebase Error: code 2, the source answered badly",
-                                                        "non_fatal the source answered badly"}));
+    EXPECT_EQ(crash->Lines(),
+              (std::vector<std::string>{"log Firebase Error: code 2, the source answered badly",
+                                        "non_fatal the source answered badly"}));
     EXPECT_TRUE(analytics->Events().empty());
     EXPECT_TRUE(h.Log().Contains(
-        "Fetch async failed. Either because Firebase fetch failed or an exception was thrown in callbacks", LogType::Log));
+        "Fetch async failed. Either because Firebase fetch failed or an exception was thrown in callbacks",
+        LogType::Log));
 }
 
 TEST_F(RemoteConfigHelperTest, AFaultedActivationIsAFailureNotASuccess) {
@@ -212,8 +220,8 @@ TEST_F(RemoteConfigHelperTest, WithoutFirebaseEarlyHandlersAreNeverCalled) {
 TEST_F(RemoteConfigHelperTest, InstanceIsMadeOnDemandAndASecondHelperGoes) {
     UseScriptedService();
     FirebaseRemoteConfigHelper* made = FirebaseRemoteConfigHelper::instance();
-    EXPECT_TRUE(h.Log().Contains("No FirebaseRemoteConfigHelper instance found, new instance will be created.",
-                                 LogType::Warning));
+    EXPECT_TRUE(h.Log().Contains(
+        "No FirebaseRemoteConfigHelper instance found, new instance will be created.", LogType::Warning));
     EXPECT_EQ(made->GetGameObject()->Name(), "FirebaseRemoteConfigHelper Temp");
     Ref<GameObject> second(Instantiate(Resources::Load("HelperNoCache")));
     ASSERT_TRUE(second);
@@ -253,7 +261,8 @@ protected:
 };
 
 TEST_F(RemoteConfigFetchTest, ADocumentFromTheServerIsActivatedAndCached) {
-    server.Serve(200, R"({"entries": {"show_ad_stage_played": "4", "require_internet": "off", "rules": "[1,2]"}})");
+    server.Serve(
+        200, R"({"entries": {"show_ad_stage_played": "4", "require_internet": "off", "rules": "[1,2]"}})");
     FetchFrom(server.Url());
     EXPECT_EQ(FirebaseRemoteConfigHelper::initSuccess, true);
     EXPECT_EQ(FirebaseRemoteConfigHelper::GetInt("show_ad_stage_played", 2), 4);
@@ -271,7 +280,8 @@ struct BadAnswer {
     std::string message;
 };
 
-class RemoteConfigBadAnswerTest : public RemoteConfigFetchTest, public ::testing::WithParamInterface<BadAnswer> {};
+class RemoteConfigBadAnswerTest : public RemoteConfigFetchTest,
+                                  public ::testing::WithParamInterface<BadAnswer> {};
 
 TEST_P(RemoteConfigBadAnswerTest, FailsTheFetchAndKeepsTheCache) {
     const std::string cached = R"({"configData":{"k":{"Key":"k","Data":"1"}}})";
@@ -288,12 +298,14 @@ TEST_P(RemoteConfigBadAnswerTest, FailsTheFetchAndKeepsTheCache) {
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, RemoteConfigBadAnswerTest,
-    ::testing::Values(BadAnswer{500, R"({"entries": {}})", "the configuration source answered with HTTP status 500"},
-                      BadAnswer{200, "{not json", "the configuration document is not a JSON object"},
-                      BadAnswer{200, R"({"other": {}})", "the configuration document has no \"entries\" object"},
-                      BadAnswer{200, R"({"entries": {"k": 3}})", "the configuration entry 'k' is not a text"}));
+    ::testing::Values(
+        BadAnswer{500, R"({"entries": {}})", "the configuration source answered with HTTP status 500"},
+        BadAnswer{200, "{not json", "the configuration document is not a JSON object"},
+        BadAnswer{200, R"({"other": {}})", "the configuration document has no \"entries\" object"},
+        BadAnswer{200, R"({"entries": {"k": 3}})", "the configuration entry 'k' is not a text"}));
 
-class RemoteConfigUnreachableTest : public RemoteConfigFetchTest, public ::testing::WithParamInterface<std::string> {};
+class RemoteConfigUnreachableTest : public RemoteConfigFetchTest,
+                                    public ::testing::WithParamInterface<std::string> {};
 
 TEST_P(RemoteConfigUnreachableTest, IsErrorCodeOneAndAnAnalyticsEvent) {
     const std::string url = GetParam() == "server" ? server.Url() : GetParam();
@@ -320,7 +332,8 @@ TEST_P(RemoteConfigUnreachableTest, IsErrorCodeOneAndAnAnalyticsEvent) {
 // No URL at all, nothing listening, a file that is not there, and an offline device.
 INSTANTIATE_TEST_SUITE_P(Sources, RemoteConfigUnreachableTest,
                          ::testing::Values(std::string(), std::string("http://127.0.0.1:1/config"),
-                                           std::string("file:///nonexistent/ragdoll/config.json"), std::string("server")));
+                                           std::string("file:///nonexistent/ragdoll/config.json"),
+                                           std::string("server")));
 
 #endif
 

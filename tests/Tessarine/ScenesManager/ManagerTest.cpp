@@ -28,6 +28,17 @@ using State = ManagerObject::State;
 
 namespace {
 
+// Asks for a screen in the frame a fade-out ends, after the routines and before the load.
+class LoadLate : public Component {
+public:
+    std::string target;
+    void LateUpdate() override {
+        if (target.empty() || Manager::Object()->GetState() != State::SCENE_LOADING) return;
+        Manager::Load(target);
+        target.clear();
+    }
+};
+
 class ScreenStack : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -321,6 +332,20 @@ TEST_F(ScreenStack, TwoLoadsDuringOneFadeLoadOnlyTheLatest) {
     EXPECT_EQ(Manager::MainSceneName(), "C");
     EXPECT_EQ(Find("B"), nullptr);
     EXPECT_EQ(Count("A.OnHidden"), 1);
+
+    // A request made after the fade-out ended but before its screen arrived still wins.
+    auto* late = GameObject::Create("Late")->AddComponent<LoadLate>();
+    DontDestroyOnLoad(late->GetGameObject());
+    late->target = "B";
+    ScreenJournal().clear();
+    Manager::Load("A");
+    h.RunFor(0.8);
+    EXPECT_EQ(Manager::MainSceneName(), "B");
+    EXPECT_NE(Find("B"), nullptr);
+    EXPECT_EQ(Find("A"), nullptr);
+    EXPECT_EQ(Count("A.OnShown"), 0) << "A arrived under B's fade-out";
+    EXPECT_EQ(Count("B.OnShown"), 1);
+    EXPECT_EQ(Obj()->GetState(), State::SHIELD_OFF);
 }
 
 } // namespace

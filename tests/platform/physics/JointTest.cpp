@@ -3,6 +3,8 @@
 #include "platform/core/Time.h"
 #include "platform/physics/ConfigurableJoint.h"
 #include "platform/physics/FixedJoint.h"
+#include "platform/physics/HingeJoint.h"
+#include "platform/physics/Physics.h"
 #include "platform/physics/SpringJoint.h"
 #include "platform/testing/Harness.h"
 
@@ -113,6 +115,52 @@ TEST(Joints, LimitedHingeSwingsWithinItsLimits) {
     EXPECT_GT(widest, 25.0f);
     EXPECT_LT(widest, 34.0f);
     EXPECT_NEAR(rod->GetTransform()->Position().x, 0, 0.01f) << "turns about x only";
+}
+
+// A rod hinged at its top on the world, turned by the joint toward the target.
+GameObject* Rod() {
+    auto* rod = Box("rod", {0, 4, 0}, {0.1f, 1, 0.1f}, true);
+    rod->GetComponent<Rigidbody>()->SetUseGravity(false);
+    return rod;
+}
+
+TEST(Joints, AngularDriveTurnsTheBodyToTheTargetRotation) {
+    Harness h;
+    auto* rod = Rod();
+    auto* j = rod->AddComponent<ConfigurableJoint>();
+    using M = ConfigurableJointMotion;
+    j->SetAnchor({0, 0.5f, 0});
+    j->SetXMotion(M::Locked);
+    j->SetYMotion(M::Locked);
+    j->SetZMotion(M::Locked);
+    j->SetAngularYMotion(M::Locked);
+    j->SetAngularZMotion(M::Locked);
+    j->SetAngularXDrive({200, 10, Physics::Infinity});
+    j->SetTargetRotation(Quaternion::Euler(40, 0, 0));
+    h.RunFor(3);
+    EXPECT_NEAR(Quaternion::Angle(rod->GetTransform()->Rotation(), Quaternion::Euler(40, 0, 0)), 0, 2.0f)
+        << rod->GetTransform()->EulerAngles().ToString();
+}
+
+TEST(Joints, HingeMotorSpinsAndLimitsStopIt) {
+    Harness h;
+    auto* free = Rod();
+    auto* hinge = free->AddComponent<HingeJoint>();
+    hinge->SetAnchor({0, 0.5f, 0});
+    hinge->SetUseMotor(true);
+    hinge->SetMotor({90, 100});
+    auto* stopped = Rod();
+    stopped->GetTransform()->SetPosition({3, 4, 0});
+    auto* limited = stopped->AddComponent<HingeJoint>();
+    limited->SetAnchor({0, 0.5f, 0});
+    limited->SetUseMotor(true);
+    limited->SetMotor({90, 100});
+    limited->SetUseLimits(true);
+    limited->SetLimits({-10, 10, 0});
+    h.RunFor(1);
+    EXPECT_NEAR(free->GetComponent<Rigidbody>()->AngularVelocity().Magnitude(), 90 * 0.0174533f, 0.05f);
+    EXPECT_NEAR(free->GetTransform()->Position().x, 0, 1e-3f) << "turns about x only";
+    EXPECT_NEAR(Quaternion::Angle(Quaternion::identity(), stopped->GetTransform()->Rotation()), 10, 1.5f);
 }
 
 TEST(Joints, FixedJointCarriesTheConnectedBodyAlong) {

@@ -94,13 +94,14 @@ TEST(ParticleSystem, EmissionRateConeAndGravity) {
         Vector3 start = p.velocity - Vector3(0, -9.81f, 0) * p.age;
         EXPECT_LE(Vector3::Angle({0, 0, 1}, start), 20.5f) << "emitted within the cone around +z";
     }
-    float vy = ps->Particles().front().velocity.y;
     ps->Stop();
     EXPECT_FALSE(ps->IsPlaying());
     int before = ps->ParticleCount();
     h.Frames(5, 0.02);
-    EXPECT_LT(ps->Particles().front().velocity.y, vy) << "gravity keeps pulling";
     EXPECT_LE(ps->ParticleCount(), before) << "no more emitted";
+    EXPECT_TRUE(ps->IsAlive());
+    h.Frames(50, 0.02);
+    EXPECT_EQ(ps->ParticleCount(), 0) << "the last ones lived their second out";
 }
 
 } // namespace

@@ -150,6 +150,21 @@ TEST(Rigidbody, MovingTheTransformTeleportsAndKinematicMovePositionPushes) {
     EXPECT_GT(ball->GetTransform()->Position().x, 1.0f);
 }
 
+TEST(Rigidbody, ContinuousDetectionStopsAFastSmallBodyAtAThinWall) {
+    for (bool continuous : {false, true}) {
+        Harness h;
+        Box("wall", {0, 0, 5}, {4, 4, 0.1f}, false);
+        auto* shot = Ball("shot", {0, 0, 0}, 0.05f, true, 0.1f);
+        auto* rb = shot->GetComponent<Rigidbody>();
+        rb->SetUseGravity(false);
+        if (continuous) rb->SetCollisionDetection(CollisionDetectionMode::Continuous);
+        rb->SetVelocity({0, 0, 150}); // 3 m per step: further than the wall is thick
+        h.Frames(5, kStep);
+        if (continuous) EXPECT_LT(shot->GetTransform()->Position().z, 5.0f) << "stopped at the wall";
+        else EXPECT_GT(shot->GetTransform()->Position().z, 5.0f) << "a discrete body tunnels";
+    }
+}
+
 TEST(Rigidbody, ChildCollidersFormOneBodyWithTheCentreOfMassBetweenThem) {
     Harness h;
     auto* root = GameObject::Create("dumbbell");

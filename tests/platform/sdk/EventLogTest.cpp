@@ -33,13 +33,15 @@ protected:
     EventLog::StoreOpener SqliteOpener() {
         return [f = file](bool fresh, std::string* error) { return OpenSqliteEventStore(f, fresh, error); };
     }
-    static StoredEvent Event(std::string name, std::vector<Parameter> parameters = {}) {
-        return StoredEvent{1714560000.125, 0, EventSource::Analytics, std::move(name), std::move(parameters)};
+    static void Add(EventLog& log, const std::string& name, const std::vector<Parameter>& parameters = {}) {
+        log.Append(1714560000.125, EventSource::Analytics, name, parameters);
     }
     std::vector<StoredEvent> Read(std::optional<long long> tail = std::nullopt) {
         std::vector<StoredEvent> out;
         std::string error;
-        EXPECT_TRUE(ReadSqliteEvents(file, tail, [&](const StoredEvent& e) { out.push_back(e); }, &error)) << error;
+        EXPECT_TRUE(ReadSqliteEvents(
+            file, tail, [&](const StoredEvent& e) { out.push_back(e); }, &error))
+            << error;
         return out;
     }
 
@@ -50,15 +52,18 @@ protected:
 TEST_F(EventLogTest, KeepsEveryEventInOrderWithItsTypedParameters) {
     {
         EventLog events(SqliteOpener());
-        for (int i = 0; i < 1000; ++i) events.Append(Event("e" + std::to_string(i), {Parameter("i", i)}));
-        events.Append(Event("typed", {Parameter("text", "a \"b\"\nc"), Parameter("min", INT64_MIN), Parameter("two", 2.0),
-                                      Parameter("nan", std::nan("")), Parameter("", "")}));
+        for (int i = 0; i < 1000; ++i)
+            Add(events, "e" + std::to_string(i), {Parameter("i", i)});
+        Add(events, "typed",
+            {Parameter("text", "a \"b\"\nc"), Parameter("min", INT64_MIN), Parameter("two", 2.0),
+             Parameter("nan", std::nan("")), Parameter("", "")});
         events.SetUserProperty({"skin", "cat", 1});
         events.SetUserProperty({"skin", "dog", 2});
     } // an orderly close stores everything
     auto stored = Read();
     ASSERT_EQ(stored.size(), 1001u);
-    for (int i = 0; i < 1000; ++i) ASSERT_EQ(stored[i].Name, "e" + std::to_string(i));
+    for (int i = 0; i < 1000; ++i)
+        ASSERT_EQ(stored[i].Name, "e" + std::to_string(i));
     EXPECT_EQ(stored[999].Parameters, (std::vector<Parameter>{Parameter("i", 999)}));
     const auto& typed = stored[1000].Parameters;
     ASSERT_EQ(typed.size(), 5u);
@@ -80,7 +85,7 @@ TEST_F(EventLogTest, KeepsEveryEventInOrderWithItsTypedParameters) {
 TEST_F(EventLogTest, EachOpeningIsANewSessionAndTailGivesTheNewest) {
     for (int run = 0; run < 3; ++run) {
         EventLog events(SqliteOpener());
-        events.Append(Event("run" + std::to_string(run)));
+        Add(events, "run" + std::to_string(run));
     }
     auto all = Read();
     ASSERT_EQ(all.size(), 3u);
@@ -94,7 +99,7 @@ TEST_F(EventLogTest, EachOpeningIsANewSessionAndTailGivesTheNewest) {
 
 TEST_F(EventLogTest, FlushMakesEventsReadableWhileTheLogStaysOpen) {
     EventLog events(SqliteOpener());
-    events.Append(Event("first"));
+    Add(events, "first");
     EXPECT_TRUE(events.Flush());
     EXPECT_EQ(events.Pending(), 0u);
     EXPECT_EQ(Read().size(), 1u);
@@ -105,7 +110,7 @@ TEST_F(EventLogTest, ACorruptFileIsMovedAsideAndEventsGoOn) {
     std::ofstream(file) << std::string(8192, 'x');
     {
         EventLog events(SqliteOpener());
-        events.Append(Event("after"));
+        Add(events, "after");
     }
     EXPECT_TRUE(log.ContainsSubstring("is not a usable event store"));
     int asides = 0;
@@ -122,7 +127,7 @@ TEST_F(EventLogTest, AnotherSqliteFileInItsPlaceIsMovedAsideToo) {
     std::string error;
     { ASSERT_NE(CreateSqlitePreferenceStore(file, &error), nullptr) << error; }
     EventLog events(SqliteOpener());
-    events.Append(Event("mine"));
+    Add(events, "mine");
     EXPECT_TRUE(events.Flush());
     EXPECT_TRUE(log.ContainsSubstring("not an event store file"));
 }
@@ -154,7 +159,8 @@ public:
             return false;
         }
         std::lock_guard lock(_s.mutex);
-        for (auto& e : batch.Events) _s.written.push_back(e.Name);
+        for (auto& e : batch.Events())
+            _s.written.emplace_back(batch.Name(e));
         return true;
     }
 
@@ -170,10 +176,11 @@ TEST_F(EventLogTest, AFailingStoreKeepsTheEventsAndTriesAgain) {
     options.retrySeconds = 0.01;
     {
         EventLog events([&](bool, std::string*) { return std::make_unique<ScriptedStore>(script); }, options);
-        events.Append(Event("a"));
+        Add(events, "a");
         EXPECT_FALSE(events.Flush()) << "the first try fails";
-        events.Append(Event("b"));
-        for (int i = 0; i < 100 && events.Pending() > 0; ++i) events.Flush();
+        Add(events, "b");
+        for (int i = 0; i < 100 && events.Pending() > 0; ++i)
+            events.Flush();
         EXPECT_EQ(events.Pending(), 0u);
     }
     EXPECT_EQ(script.written, (std::vector<std::string>{"a", "b"}));
@@ -190,7 +197,7 @@ TEST_F(EventLogTest, AFileDamagedWhileWritingIsReplacedAndTheBatchKept) {
             script.freshOpens += fresh;
             return std::make_unique<ScriptedStore>(script);
         });
-        events.Append(Event("kept"));
+        Add(events, "kept");
         EXPECT_TRUE(events.Flush());
     }
     EXPECT_EQ(script.opened, 2);
@@ -203,8 +210,8 @@ TEST_F(EventLogTest, EventsThatCannotBeStoredByTheEndAreReported) {
     script.failures = 1000;
     {
         EventLog events([&](bool, std::string*) { return std::make_unique<ScriptedStore>(script); });
-        events.Append(Event("a"));
-        events.Append(Event("b"));
+        Add(events, "a");
+        Add(events, "b");
     }
     EXPECT_TRUE(log.ContainsSubstring("Event store: 2 events could not be stored (disk I/O error)"));
 }
@@ -215,23 +222,29 @@ TEST_F(EventLogTest, ManyThreadsAppendAtOnce) {
         std::vector<std::thread> threads;
         for (int t = 0; t < 4; ++t)
             threads.emplace_back([&events, t] {
-                for (int i = 0; i < 1000; ++i) events.Append(Event("t" + std::to_string(t), {Parameter("i", i)}));
+                for (int i = 0; i < 1000; ++i)
+                    Add(events, "t" + std::to_string(t), {Parameter("i", i)});
             });
-        for (auto& t : threads) t.join();
+        for (auto& t : threads)
+            t.join();
         events.Close();
-        events.Append(Event("late"));
-        events.Append(Event("later"));
+        Add(events, "late");
+        Add(events, "later");
     }
     EXPECT_EQ(Read().size(), 4000u);
     EXPECT_EQ(log.Count(LogType::Warning), 1) << "appends after the close are dropped, said once";
 }
 
 TEST(EventText, OneLinePerEventWithQuotedTexts) {
-    StoredEvent e{1714560000.125, 1, EventSource::AdRevenue, "ad_revenue",
+    StoredEvent e{1714560000.125,
+                  1,
+                  EventSource::AdRevenue,
+                  "ad_revenue",
                   {Parameter("network", "admob"), Parameter("revenue", 0.25), Parameter("count", 3),
                    Parameter("note", "two words"), Parameter("empty", ""), Parameter("eq", "a=b\nc")}};
-    EXPECT_EQ(EventText::Line(e), "2024-05-01T10:40:00.125Z ad_revenue ad_revenue network=admob revenue=0.25 count=3 "
-                                  "note=\"two words\" empty=\"\" eq=\"a=b\\nc\"");
+    EXPECT_EQ(EventText::Line(e),
+              "2024-05-01T10:40:00.125Z ad_revenue ad_revenue network=admob revenue=0.25 count=3 "
+              "note=\"two words\" empty=\"\" eq=\"a=b\\nc\"");
 }
 
 } // namespace

@@ -26,18 +26,29 @@ ProgramRun Ragdoll(const std::string& args) {
     if (!p) return r;
     std::array<char, 4096> buf;
     size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.output.append(buf.data(), n);
+    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0)
+        r.output.append(buf.data(), n);
     int status = pclose(p);
     r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return r;
 }
 
-size_t Lines(const std::string& s) { return static_cast<size_t>(std::count(s.begin(), s.end(), '\n')); }
+size_t Lines(const std::string& s) {
+    return static_cast<size_t>(std::count(s.begin(), s.end(), '\n'));
+}
+
+size_t Count(const std::string& s, const std::string& what) {
+    size_t n = 0;
+    for (size_t at = s.find(what); at != std::string::npos; at = s.find(what, at + 1))
+        ++n;
+    return n;
+}
 
 class EventsCommand : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "ragdoll-events-prog-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "ragdoll-events-prog-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         dir = pattern;
         data = " --data-dir " + dir.string();
@@ -52,18 +63,22 @@ TEST_F(EventsCommand, AnOrderlyRunKeepsItsEventsAndEventsPrintsThemNewestLast) {
     for (int run = 0; run < 2; ++run) {
         ProgramRun game = Ragdoll("--headless --frames 30" + data);
         ASSERT_EQ(game.exitCode, 0) << game.output;
-        EXPECT_NE(game.output.find("Fetching data..."), std::string::npos) << "the services start with the startup scene";
+        EXPECT_NE(game.output.find("Fetching data..."), std::string::npos)
+            << "the services start with the startup scene";
     }
     ProgramRun all = Ragdoll("--events" + data);
     EXPECT_EQ(all.exitCode, 0);
-    ASSERT_EQ(Lines(all.output), 2u) << all.output;
-    // "<time> analytics FirebaseRCH_Fetch_ErrorCode_1 message=..." with no remote source configured.
-    EXPECT_NE(all.output.find(" analytics FirebaseRCH_Fetch_ErrorCode_1 message=\"no remote configuration URL is set\"\n"),
-              std::string::npos)
+    // Each run reports its failed fetch, as no remote source is configured:
+    // "<time> analytics FirebaseRCH_Fetch_ErrorCode_1 message=..."
+    EXPECT_EQ(Count(all.output, " analytics FirebaseRCH_Fetch_ErrorCode_1 message=\"no remote "
+                                "configuration URL is set\"\n"),
+              2u)
         << all.output;
+    ASSERT_GE(Lines(all.output), 2u);
     ProgramRun tail = Ragdoll("--events --tail 1" + data);
     EXPECT_EQ(tail.exitCode, 0);
-    EXPECT_EQ(tail.output, all.output.substr(all.output.find('\n') + 1));
+    const size_t lastLine = all.output.rfind('\n', all.output.size() - 2) + 1;
+    EXPECT_EQ(tail.output, all.output.substr(lastLine)) << "the newest, last";
 }
 
 TEST_F(EventsCommand, BadTailValuesAreOneLineErrors) {
@@ -83,14 +98,16 @@ TEST_F(EventsCommand, ADamagedStoreIsMovedAsideAndTheGameGoesOn) {
     for (auto& entry : std::filesystem::directory_iterator(dir))
         movedAside |= entry.path().filename().string().rfind("events.db.corrupt-", 0) == 0;
     EXPECT_TRUE(movedAside);
-    EXPECT_EQ(Lines(Ragdoll("--events" + data).output), 1u);
+    EXPECT_EQ(Count(Ragdoll("--events" + data).output, " analytics FirebaseRCH_Fetch_ErrorCode_1 "), 1u);
 }
 
 TEST_F(EventsCommand, WithoutFirebaseNothingIsLogged) {
-    std::ofstream(dir / "settings.json") << R"({"remote_config_url": "", "firebase_available": false, "test_ad_network": {}})";
+    std::ofstream(dir / "settings.json")
+        << R"({"remote_config_url": "", "firebase_available": false, "test_ad_network": {}})";
     ProgramRun game = Ragdoll("--headless --frames 30 --config " + (dir / "settings.json").string() + data);
     EXPECT_EQ(game.exitCode, 0) << game.output;
-    EXPECT_NE(game.output.find("Could not resolve all Firebase dependencies: UnavailableDisabled"), std::string::npos);
+    EXPECT_NE(game.output.find("Could not resolve all Firebase dependencies: UnavailableDisabled"),
+              std::string::npos);
     EXPECT_EQ(Ragdoll("--events" + data).output, "");
 }
 

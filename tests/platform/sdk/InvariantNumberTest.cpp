@@ -1,5 +1,5 @@
-#include "platform/sdk/ConfigValue.h"
 #include "platform/sdk/InvariantNumber.h"
+#include "platform/sdk/ConfigValue.h"
 
 #include <gtest/gtest.h>
 

@@ -110,10 +110,13 @@ TEST_F(LocalRemoteConfigTest, FileUrlsWorkAndOtherSchemesAreRefused) {
     Activate(*rc);
     EXPECT_EQ(rc->GetValue("from").StringValue(), "file");
     EXPECT_EQ(Fetch(*rc, "ftp://127.0.0.1/config.json"),
-              "1: cannot reach the configuration source: the configuration URL must be file://, http:// or https://");
+              "1: cannot reach the configuration source: the configuration URL must be file://, http:// or "
+              "https://");
     // Files on other hosts are refused, by the URL parser or by the host check.
-    EXPECT_EQ(Fetch(*rc, "file://elsewhere/etc/passwd").rfind("1: cannot reach the configuration source: ", 0), 0u);
-    EXPECT_EQ(Fetch(*rc, "not a url"), "1: cannot reach the configuration source: the configuration URL is not a valid URL");
+    EXPECT_EQ(
+        Fetch(*rc, "file://elsewhere/etc/passwd").rfind("1: cannot reach the configuration source: ", 0), 0u);
+    EXPECT_EQ(Fetch(*rc, "not a url"),
+              "1: cannot reach the configuration source: the configuration URL is not a valid URL");
 }
 
 TEST_F(LocalRemoteConfigTest, OversizedAnswersAndOfflineDevicesFail) {

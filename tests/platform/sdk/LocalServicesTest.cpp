@@ -69,7 +69,8 @@ TEST_F(LocalServicesTest, InstallationIdAndTokenAreStablePerDataFolder) {
     const std::string t = token.get_future().get();
     EXPECT_EQ(t, LocalMessaging::TokenFor(first));
     EXPECT_NE(t, LocalMessaging::TokenFor(IdOf(*other)));
-    EXPECT_EQ(ReadFile(dir / "installation_id").find(t), std::string::npos) << "the token itself is never stored";
+    EXPECT_EQ(ReadFile(dir / "installation_id").find(t), std::string::npos)
+        << "the token itself is never stored";
 }
 
 TEST_F(LocalServicesTest, ADamagedInstallationFileIsReplaced) {
@@ -89,7 +90,8 @@ TEST_F(LocalServicesTest, CrashLogKeepsOneEntryPerLine) {
     }
     std::istringstream lines(ReadFile(dir / "crash.log"));
     std::vector<std::string> rest;
-    for (std::string line; std::getline(lines, line);) rest.push_back(line.substr(line.find(' ') + 1));
+    for (std::string line; std::getline(lines, line);)
+        rest.push_back(line.substr(line.find(' ') + 1));
     EXPECT_EQ(rest, (std::vector<std::string>{"log first\\nsecond", "key level=3",
                                               "non_fatal std::invalid_argument: bad name"}));
 }
@@ -100,8 +102,9 @@ TEST_F(LocalServicesTest, DependencyCheckAnswersFromTheSettingsOnAWorkerThread) 
     for (bool available : {true, false}) {
         AppSettings::Current().firebaseAvailable = available;
         std::promise<std::pair<DependencyStatus, std::thread::id>> result;
-        app.CheckAndFixDependenciesAsync(
-            [&](TaskResult<DependencyStatus> r) { result.set_value({r.Value, std::this_thread::get_id()}); });
+        app.CheckAndFixDependenciesAsync([&](TaskResult<DependencyStatus> r) {
+            result.set_value({r.Value, std::this_thread::get_id()});
+        });
         auto [status, thread] = result.get_future().get();
         EXPECT_EQ(status, available ? DependencyStatus::Available : DependencyStatus::UnavailableDisabled);
         EXPECT_NE(thread, std::this_thread::get_id());
@@ -120,7 +123,8 @@ public:
 
 TEST_F(LocalServicesTest, AttributionStoresEventsAndRevenueOnceStarted) {
     auto file = dir / "events.db";
-    auto log = std::make_shared<EventLog>([file](bool fresh, std::string* e) { return OpenSqliteEventStore(file, fresh, e); });
+    auto log = std::make_shared<EventLog>(
+        [file](bool fresh, std::string* e) { return OpenSqliteEventStore(file, fresh, e); });
     {
         LocalAttribution attribution(log);
         attribution.SendEvent("early", {});
@@ -128,7 +132,8 @@ TEST_F(LocalServicesTest, AttributionStoresEventsAndRevenueOnceStarted) {
         EXPECT_THROW(attribution.PurchaseConnectorInit(nullptr, PurchaseStore::Google), std::logic_error);
         auto listener = std::make_shared<CountingListener>();
         attribution.InitSdk("secret-dev-key", "com.studio.ragdoll", listener);
-        EXPECT_THROW(attribution.PurchaseConnectorStartObservingTransactions(), std::logic_error) << "out of order";
+        EXPECT_THROW(attribution.PurchaseConnectorStartObservingTransactions(), std::logic_error)
+            << "out of order";
         attribution.PurchaseConnectorInit(nullptr, PurchaseStore::Google);
         attribution.PurchaseConnectorBuild();
         attribution.PurchaseConnectorStartObservingTransactions();
@@ -137,21 +142,23 @@ TEST_F(LocalServicesTest, AttributionStoresEventsAndRevenueOnceStarted) {
         attribution.StartSdk();
         EXPECT_EQ(listener->conversion.get_future().get(), R"({"af_status":"Organic"})");
         attribution.SendEvent("in_background", {{"", ""}});
-        attribution.LogAdRevenue({"max", MediationNetwork::AppLovinMax, "USD", 0.25}, {{"ad_unit_id", "301"}});
+        attribution.LogAdRevenue({"max", MediationNetwork::AppLovinMax, "USD", 0.25},
+                                 {{"ad_unit_id", "301"}});
         attribution.UpdateServerUninstallToken("token-abc");
         EXPECT_TRUE(attribution.HasUninstallToken());
     }
     log->Close();
     std::vector<StoredEvent> stored;
-    ASSERT_TRUE(ReadSqliteEvents(file, std::nullopt, [&](const StoredEvent& e) { stored.push_back(e); }, nullptr));
+    ASSERT_TRUE(ReadSqliteEvents(
+        file, std::nullopt, [&](const StoredEvent& e) { stored.push_back(e); }, nullptr));
     ASSERT_EQ(stored.size(), 2u) << "nothing before initialisation and the module's start";
     EXPECT_EQ(stored[0].Source, EventSource::Attribution);
     EXPECT_EQ(stored[0].Parameters, (std::vector<Parameter>{Parameter("", "")}));
     EXPECT_EQ(stored[1].Source, EventSource::AdRevenue);
     EXPECT_EQ(stored[1].Parameters,
-              (std::vector<Parameter>{Parameter("monetization_network", "max"), Parameter("mediation_network", "AppLovinMax"),
-                                      Parameter("currency", "USD"), Parameter("revenue", 0.25),
-                                      Parameter("ad_unit_id", "301")}));
+              (std::vector<Parameter>{
+                  Parameter("monetization_network", "max"), Parameter("mediation_network", "AppLovinMax"),
+                  Parameter("currency", "USD"), Parameter("revenue", 0.25), Parameter("ad_unit_id", "301")}));
     // Credentials never reach the store or the log.
     std::ifstream raw(file, std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(raw)), {});

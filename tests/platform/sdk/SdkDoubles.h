@@ -49,7 +49,9 @@ private:
 class RecordingCrashReporting final : public platform::sdk::CrashReporting {
 public:
     void Log(const std::string& message) override { Add("log " + message); }
-    void SetCustomKey(const std::string& key, const std::string& value) override { Add("key " + key + "=" + value); }
+    void SetCustomKey(const std::string& key, const std::string& value) override {
+        Add("key " + key + "=" + value);
+    }
     void LogException(const std::exception& e) override { Add(std::string("non_fatal ") + e.what()); }
     std::vector<std::string> Lines() const {
         std::lock_guard lock(_mutex);
@@ -69,7 +71,9 @@ private:
 class ScriptedFirebaseApp final : public platform::sdk::FirebaseApp {
 public:
     using Result = platform::sdk::TaskResult<platform::sdk::DependencyStatus>;
-    void CheckAndFixDependenciesAsync(std::function<void(Result)> done) override { _pending.push_back(std::move(done)); }
+    void CheckAndFixDependenciesAsync(std::function<void(Result)> done) override {
+        _pending.push_back(std::move(done));
+    }
     int Checks() const { return static_cast<int>(_pending.size()) + _answered; }
     bool Answer(Result result) {
         if (_pending.empty()) return false;
@@ -102,8 +106,11 @@ public:
         LastExpiration = expiration;
         done(FetchResult);
     }
-    void ActivateAsync(std::function<void(platform::sdk::TaskResult<bool>)> done) override { done(ActivateResult); }
-    void SetDefaultsAsync(std::map<std::string, std::string>, std::function<void(platform::sdk::TaskResult<Done>)> done) override {
+    void ActivateAsync(std::function<void(platform::sdk::TaskResult<bool>)> done) override {
+        done(ActivateResult);
+    }
+    void SetDefaultsAsync(std::map<std::string, std::string>,
+                          std::function<void(platform::sdk::TaskResult<Done>)> done) override {
         if (done) done(platform::sdk::TaskResult<Done>::Completed({}));
     }
     platform::sdk::ConfigValue GetValue(const std::string& key) const override {
@@ -114,13 +121,15 @@ public:
     std::map<std::string, platform::sdk::ConfigValue> AllValues() const override {
         if (FailAllValues) throw std::runtime_error("values unavailable");
         std::map<std::string, platform::sdk::ConfigValue> all;
-        for (auto& [k, v] : Values) all[k] = platform::sdk::ConfigValue(v, platform::sdk::ValueSource::RemoteValue);
+        for (auto& [k, v] : Values)
+            all[k] = platform::sdk::ConfigValue(v, platform::sdk::ValueSource::RemoteValue);
         return all;
     }
 };
 
-// Records every call in order ("InitSdk key=<set|empty> app=<id> listener=<yes|no>", "SendEvent name {k=v,...}",
-// "LogAdRevenue admob GoogleAdMob USD 0.0012500 {k=v,...}", ...); the connector throws when told to.
+// Records every call in order ("InitSdk key=<set|empty> app=<id> listener=<yes|no>", "SendEvent name
+// {k=v,...}", "LogAdRevenue admob GoogleAdMob USD 0.0012500 {k=v,...}", ...); the connector throws when told
+// to.
 class RecordingAttribution final : public platform::sdk::Attribution {
 public:
     bool FailConnector = false;
@@ -138,21 +147,26 @@ public:
         Add("SendEvent " + name + " " + Text(values));
     }
     void UpdateServerUninstallToken(const std::string& token) override { Add("UninstallToken " + token); }
-    void Log(const std::string& method, const std::string& args) override { Add("Log " + method + " " + args); }
+    void Log(const std::string& method, const std::string& args) override {
+        Add("Log " + method + " " + args);
+    }
     void SetAdRevenueDebug(bool) override { Add("SetAdRevenueDebug"); }
     void StartAdRevenue() override { Add("StartAdRevenue"); }
-    void LogAdRevenue(const platform::sdk::AdRevenueData& r, const platform::sdk::EventValues& extra) override {
+    void LogAdRevenue(const platform::sdk::AdRevenueData& r,
+                      const platform::sdk::EventValues& extra) override {
         char amount[64];
         std::snprintf(amount, sizeof amount, "%.7f", r.EventRevenue);
-        Add("LogAdRevenue " + r.MonetizationNetwork + " " + platform::sdk::MediationNetworkName(r.Mediation) + " " +
-            r.CurrencyIso4217Code + " " + amount + " " + Text(extra));
+        Add("LogAdRevenue " + r.MonetizationNetwork + " " + platform::sdk::MediationNetworkName(r.Mediation) +
+            " " + r.CurrencyIso4217Code + " " + amount + " " + Text(extra));
     }
     void PurchaseConnectorInit(std::shared_ptr<platform::sdk::PurchaseRevenueValidationListener>,
                                platform::sdk::PurchaseStore) override {
         Add("Connector Init");
         if (FailConnector) throw std::runtime_error("no billing service");
     }
-    void PurchaseConnectorSetIsSandbox(bool sandbox) override { Add(std::string("Connector Sandbox ") + (sandbox ? "true" : "false")); }
+    void PurchaseConnectorSetIsSandbox(bool sandbox) override {
+        Add(std::string("Connector Sandbox ") + (sandbox ? "true" : "false"));
+    }
     void PurchaseConnectorSetAutoLogPurchaseRevenue(unsigned options) override {
         Add("Connector AutoLog " + std::to_string(options));
     }
@@ -175,7 +189,8 @@ public:
 private:
     static std::string Text(const platform::sdk::EventValues& values) {
         std::string out = "{";
-        for (auto& [k, v] : values) out += (out.size() > 1 ? "," : "") + k + "=" + v;
+        for (auto& [k, v] : values)
+            out += (out.size() > 1 ? "," : "") + k + "=" + v;
         return out + "}";
     }
     void Add(std::string call) {

@@ -677,6 +677,11 @@ void BulletBackend::UpdateJointDrives(BackendJoint* j, const JointDesc& desc) {
             c->setDamping(i, desc.damping[i]);
             c->setEquilibriumPoint(i, i < 3 ? desc.targetPosition[i] : angles[i - 3]);
         }
+        c->enableMotor(i, desc.motor[i]);
+        if (desc.motor[i]) {
+            c->setTargetVelocity(i, desc.motorVelocity[i]);
+            c->setMaxMotorForce(i, desc.motorForce[i]);
+        }
     }
     j->a->body->activate(true);
 }

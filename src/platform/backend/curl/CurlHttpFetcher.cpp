@@ -34,7 +34,8 @@ int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 }
 
 std::string Lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return s;
 }
 
@@ -52,11 +53,15 @@ struct UrlHandle {
     ~UrlHandle() { curl_url_cleanup(u); }
 };
 
-long Milliseconds(double seconds) { return static_cast<long>(std::max(1.0, seconds * 1000.0)); }
+long Milliseconds(double seconds) {
+    return static_cast<long>(std::max(1.0, seconds * 1000.0));
+}
 
 } // namespace
 
-std::unique_ptr<HttpFetcher> CreateCurlHttpFetcher() { return std::make_unique<CurlHttpFetcher>(); }
+std::unique_ptr<HttpFetcher> CreateCurlHttpFetcher() {
+    return std::make_unique<CurlHttpFetcher>();
+}
 
 std::string CurlHttpFetcher::Redact(const std::string& url) {
     UrlHandle h;
@@ -128,11 +133,13 @@ HttpResponse CurlHttpFetcher::Get(const std::string& url, const HttpRequestOptio
     if (t.tooLarge || rc == CURLE_FILESIZE_EXCEEDED) {
         response.Reached = true;
         response.TooLarge = true;
-        response.Error = "the configuration document is larger than " + std::to_string(options.maxBytes) + " bytes";
+        response.Error =
+            "the configuration document is larger than " + std::to_string(options.maxBytes) + " bytes";
         return response;
     }
     if (rc != CURLE_OK) {
-        response.Error = rc == CURLE_ABORTED_BY_CALLBACK ? "the transfer was cancelled" : curl_easy_strerror(rc);
+        response.Error =
+            rc == CURLE_ABORTED_BY_CALLBACK ? "the transfer was cancelled" : curl_easy_strerror(rc);
         return response;
     }
     response.Reached = true;

@@ -1,9 +1,10 @@
 // OpenGL ES 3.0 / GL 3.3 core implementation of RenderDevice. Per camera: a shadow pass for the
-// sun (depth texture, fitted to the casters near the camera), opaque lit meshes, the gradient
-// backdrop behind them, outline hulls, transparent meshes, then lines and billboards; the UI
-// draw lists go on top once per frame.
-// Supports: one directional light with filtered shadows, hemisphere ambient, per-draw colour.
-// Does not: textures on meshes, point/spot lights, MSAA, frustum culling of the shadow pass.
+// sun (depth texture fitted to the casters near the camera, redrawn only when a caster or the
+// light moved), opaque lit meshes near to far, the gradient backdrop behind them, outline hulls,
+// transparent meshes, then lines and billboards; the UI draw lists go on top once per frame.
+// Supports: one directional light with filtered shadows, hemisphere ambient, distance fog,
+// per-draw colour. Does not: textures on meshes or particles, stretched billboards, point/spot
+// lights, MSAA, frustum culling.
 #pragma once
 
 #include "platform/backend/gl/GlProgram.h"

@@ -13,11 +13,13 @@ uniform vec3 uSkyColor;
 uniform vec3 uGroundColor;
 uniform vec2 uFog; // start, end (world units)
 uniform vec3 uToSun;
+uniform vec3 uSunColor;
 uniform mat4 uLightViewProj;
 uniform float uNormalOffset;
 out vec3 vWorldPos;
 out vec3 vNormal;
 out vec3 vAmbient; // sky/ground light with a soft rim, smooth enough to light per vertex
+out vec4 vSun;     // wrapped sunlight before shadows; alpha: how much the face looks at the sun
 out float vFog;
 #ifdef SHADOWS
 // The light's projection is affine, so the map coordinate interpolates exactly: one matrix per
@@ -32,6 +34,10 @@ void main() {
     vec3 v = normalize(uCameraPos - world.xyz);
     float rim = 1.0 - max(dot(n, v), 0.0);
     vAmbient = mix(uGroundColor, uSkyColor, n.y * 0.5 + 0.5) * (1.0 + rim * rim * rim * 0.25);
+    // Wrapped diffuse per vertex: exact on flat faces, smooth on the low-poly round shapes, and it
+    // keeps the per-pixel work to the shadow lookup (and the highlight where there is one).
+    float facing = dot(n, uToSun);
+    vSun = vec4(uSunColor * clamp(facing * 0.77 + 0.23, 0.0, 1.0), clamp(facing * 5.0, 0.0, 1.0));
 #ifdef FOG
     float f = clamp((length(uCameraPos - world.xyz) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
     vFog = f * f;
@@ -40,8 +46,7 @@ void main() {
 #endif
 #ifdef SHADOWS
     // Pushed off the surface along the normal, more where the light grazes it, against acne.
-    float ndl = max(dot(n, uToSun), 0.0);
-    vec3 p = world.xyz + n * (uNormalOffset * (1.5 - ndl));
+    vec3 p = world.xyz + n * (uNormalOffset * (1.5 - max(facing, 0.0)));
     vShadowCoord = (uLightViewProj * vec4(p, 1.0)).xyz * 0.5 + 0.5;
 #endif
     gl_Position = uViewProj * world;
@@ -57,6 +62,7 @@ const char* const LIT_FS = R"(
 in vec3 vWorldPos;
 in vec3 vNormal;
 in vec3 vAmbient;
+in vec4 vSun;
 in float vFog;
 #ifdef SHADOWS
 in vec3 vShadowCoord;
@@ -110,9 +116,6 @@ void main() {
 #ifdef UNLIT
     fragColor = vec4(Fog(uColor.rgb), uColor.a);
 #else
-    vec3 n = normalize(vNormal);
-    float ndl = dot(n, uToSun);
-    float wrap = clamp(ndl * 0.77 + 0.23, 0.0, 1.0);
 #ifdef SHADOWS
     // Outside the map the clamped edge texels, which no caster reaches, read as lit; beyond its
     // far plane the reference clamps to 1 and passes.
@@ -121,9 +124,10 @@ void main() {
     float shadow = 1.0;
 #endif
     float lit = 1.0 - uShadowStrength + uShadowStrength * shadow;
-    vec3 color = uColor.rgb * (vAmbient + uSunColor * (wrap * lit));
+    vec3 color = uColor.rgb * (vAmbient + vSun.rgb * lit);
 #ifdef SPECULAR
     // Blinn highlight with a fixed exponent of 32 by squaring: no pow per pixel.
+    vec3 n = normalize(vNormal);
     vec3 h = normalize(uToSun + normalize(uCameraPos - vWorldPos));
     float s = max(dot(n, h), 0.0);
     s *= s;
@@ -131,7 +135,7 @@ void main() {
     s *= s;
     s *= s;
     s *= s;
-    color += uSunColor * (s * uSmoothness * 0.5 * shadow * clamp(ndl * 5.0, 0.0, 1.0));
+    color += uSunColor * (s * uSmoothness * 0.5 * shadow * vSun.a);
 #endif
     fragColor = vec4(Fog(min(color, vec3(1.0))), uColor.a);
 #endif

@@ -2,14 +2,12 @@
 
 #include "platform/core/Debug.h"
 
-#include <nlohmann/json.hpp>
 #include <sqlite3.h>
 
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <ctime>
 #include <system_error>
@@ -95,7 +93,8 @@ bool MoveAside(const fs::path& file, fs::path* dest, std::string* error) {
         return false;
     };
     std::string target = base;
-    for (int n = 2; taken(target); ++n) target = base + "-" + std::to_string(n);
+    for (int n = 2; taken(target); ++n)
+        target = base + "-" + std::to_string(n);
     fs::rename(file, target, ec);
     if (ec) {
         *error = "cannot move it to " + target + ": " + ec.message();
@@ -112,85 +111,6 @@ bool MoveAside(const fs::path& file, fs::path* dest, std::string* error) {
     }
     *dest = target;
     return true;
-}
-
-// Parameters as [["name", value], ...]: a list keeps order and repeated names.
-void AppendJsonString(std::string& out, std::string_view s) {
-    out.push_back('"');
-    for (char ch : s) {
-        const auto c = static_cast<unsigned char>(ch);
-        switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        default:
-            if (c < 0x20) {
-                static const char HEX[] = "0123456789abcdef";
-                out += "\\u00";
-                out.push_back(HEX[c >> 4]);
-                out.push_back(HEX[c & 15]);
-            } else {
-                out.push_back(ch);
-            }
-        }
-    }
-    out.push_back('"');
-}
-
-void EncodeParameters(const std::vector<Parameter>& parameters, std::string& out) {
-    out.clear();
-    out.push_back('[');
-    char buf[64];
-    for (size_t i = 0; i < parameters.size(); ++i) {
-        if (i) out.push_back(',');
-        out.push_back('[');
-        AppendJsonString(out, parameters[i].Name);
-        out.push_back(',');
-        const auto& v = parameters[i].Value;
-        if (auto* s = std::get_if<std::string>(&v)) {
-            AppendJsonString(out, *s);
-        } else if (auto* n = std::get_if<std::int64_t>(&v)) {
-            auto [end, ec] = std::to_chars(buf, buf + sizeof buf, *n);
-            (void)ec;
-            out.append(buf, end);
-        } else {
-            const double d = std::get<double>(v);
-            if (!std::isfinite(d)) {
-                // JSON has no such numbers; read back as NaN.
-                out += "null";
-            } else {
-                auto [end, ec] = std::to_chars(buf, buf + sizeof buf, d);
-                (void)ec;
-                std::string_view text(buf, static_cast<size_t>(end - buf));
-                out.append(text);
-                // Keeps 2.0 a floating value when read back.
-                if (text.find_first_of(".e") == std::string_view::npos) out += ".0";
-            }
-        }
-        out.push_back(']');
-    }
-    out.push_back(']');
-}
-
-std::vector<Parameter> DecodeParameters(const char* text, size_t size) {
-    std::vector<Parameter> out;
-    auto json = nlohmann::json::parse(text, text + size, nullptr, false);
-    if (!json.is_array()) {
-        out.emplace_back("params", std::string(text, size));
-        return out;
-    }
-    for (auto& pair : json) {
-        if (!pair.is_array() || pair.size() != 2 || !pair[0].is_string()) continue;
-        std::string name = pair[0].get<std::string>();
-        const auto& v = pair[1];
-        if (v.is_string()) out.emplace_back(std::move(name), v.get<std::string>());
-        else if (v.is_number_integer()) out.emplace_back(std::move(name), v.get<std::int64_t>());
-        else if (v.is_number()) out.emplace_back(std::move(name), v.get<double>());
-        else out.emplace_back(std::move(name), std::nan(""));
-    }
-    return out;
 }
 
 std::string ColumnText(sqlite3_stmt* st, int column) {
@@ -217,7 +137,8 @@ std::unique_ptr<EventStore> OpenSqliteEventStore(const fs::path& file, bool star
     return SqliteEventStore::Open(file, startFresh, error);
 }
 
-std::unique_ptr<SqliteEventStore> SqliteEventStore::Open(const fs::path& file, bool startFresh, std::string* error) {
+std::unique_ptr<SqliteEventStore> SqliteEventStore::Open(const fs::path& file, bool startFresh,
+                                                         std::string* error) {
     std::string ignored;
     if (!error) error = &ignored;
     std::error_code ec;
@@ -255,7 +176,9 @@ std::unique_ptr<SqliteEventStore> SqliteEventStore::Open(const fs::path& file, b
     return store;
 }
 
-SqliteEventStore::~SqliteEventStore() { Disconnect(false); }
+SqliteEventStore::~SqliteEventStore() {
+    Disconnect(false);
+}
 
 SqliteEventStore::Outcome SqliteEventStore::Connect(std::string* reason) {
     auto fail = [&](int rc) {
@@ -289,7 +212,8 @@ SqliteEventStore::Outcome SqliteEventStore::Connect(std::string* reason) {
         return schema;
     }
     if (!QueryText(_db, "PRAGMA journal_mode=WAL", &text, &rc, reason)) return fail(rc);
-    if (text != "wal") Debug::LogWarning("Event store: " + _file.string() + " cannot use a WAL journal; using " + text);
+    if (text != "wal")
+        Debug::LogWarning("Event store: " + _file.string() + " cannot use a WAL journal; using " + text);
     if (!QueryText(_db, "PRAGMA synchronous=FULL", &text, &rc, reason)) return fail(rc);
     if (empty) {
         if (!Exec(_db, CREATE_SCHEMA, reason)) {
@@ -318,7 +242,8 @@ SqliteEventStore::Outcome SqliteEventStore::Connect(std::string* reason) {
     };
     if (!prepare("INSERT INTO events (time, session, source, name, params) VALUES (?1, ?2, ?3, ?4, ?5)",
                  &_insertEvent) ||
-        !prepare("INSERT OR REPLACE INTO user_properties (name, value, time) VALUES (?1, ?2, ?3)", &_upsertProperty))
+        !prepare("INSERT OR REPLACE INTO user_properties (name, value, time) VALUES (?1, ?2, ?3)",
+                 &_upsertProperty))
         return fail(rc);
     return Outcome::Ok;
 }
@@ -384,18 +309,20 @@ bool SqliteEventStore::Write(const EventBatch& batch, std::string* error, bool* 
     if (rc != SQLITE_OK) return failed(rc);
 
     std::string params;
-    for (const auto& e : batch.Events) {
-        EncodeParameters(e.Parameters, params);
+    for (const auto& e : batch.Events()) {
+        const std::string_view name = batch.Name(e);
+        params.clear();
+        EventBatch::ParametersToJson(batch.PackedParameters(e), params);
         sqlite3_bind_double(_insertEvent, 1, e.Time);
         sqlite3_bind_int64(_insertEvent, 2, _session);
         sqlite3_bind_int(_insertEvent, 3, static_cast<int>(e.Source));
-        sqlite3_bind_text64(_insertEvent, 4, e.Name.data(), e.Name.size(), SQLITE_STATIC, SQLITE_UTF8);
+        sqlite3_bind_text64(_insertEvent, 4, name.data(), name.size(), SQLITE_STATIC, SQLITE_UTF8);
         sqlite3_bind_text64(_insertEvent, 5, params.data(), params.size(), SQLITE_STATIC, SQLITE_UTF8);
         rc = sqlite3_step(_insertEvent);
         sqlite3_reset(_insertEvent);
         if (rc != SQLITE_DONE) return failed(rc);
     }
-    for (const auto& p : batch.UserProperties) {
+    for (const auto& p : batch.UserProperties()) {
         sqlite3_bind_text64(_upsertProperty, 1, p.Name.data(), p.Name.size(), SQLITE_STATIC, SQLITE_UTF8);
         sqlite3_bind_text64(_upsertProperty, 2, p.Value.data(), p.Value.size(), SQLITE_STATIC, SQLITE_UTF8);
         sqlite3_bind_double(_upsertProperty, 3, p.Time);
@@ -432,7 +359,8 @@ bool ReadSqliteEvents(const fs::path& file, std::optional<long long> tail,
             e.Source = static_cast<EventSource>(sqlite3_column_int(st, 2));
             e.Name = ColumnText(st, 3);
             auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, 4));
-            e.Parameters = DecodeParameters(p ? p : "", static_cast<size_t>(sqlite3_column_bytes(st, 4)));
+            e.Parameters = EventBatch::DecodeParameters(
+                std::string_view(p ? p : "", static_cast<size_t>(sqlite3_column_bytes(st, 4))));
             visit(e);
         }
     }
@@ -452,7 +380,8 @@ bool ReadSqliteUserProperties(const fs::path& file, std::vector<UserProperty>& o
     sqlite3* db = OpenReadOnly(file, error);
     if (!db) return false;
     sqlite3_stmt* st = nullptr;
-    int rc = sqlite3_prepare_v2(db, "SELECT name, value, time FROM user_properties ORDER BY name", -1, &st, nullptr);
+    int rc = sqlite3_prepare_v2(db, "SELECT name, value, time FROM user_properties ORDER BY name", -1, &st,
+                                nullptr);
     if (rc == SQLITE_OK) {
         while ((rc = sqlite3_step(st)) == SQLITE_ROW)
             out.push_back({ColumnText(st, 0), ColumnText(st, 1), sqlite3_column_double(st, 2)});

@@ -14,26 +14,12 @@ SteadyClock::duration Seconds(double s) {
     return std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(s));
 }
 
-void AppendBatch(EventBatch& into, EventBatch&& from) {
-    for (auto& e : from.Events) into.Events.push_back(std::move(e));
-    for (auto& p : from.UserProperties) into.UserProperties.push_back(std::move(p));
-}
-
 // A failed batch goes back in front of what arrived meanwhile, so the order is kept.
 void PutBack(EventBatch& pending, EventBatch&& failed) {
-    AppendBatch(failed, std::move(pending));
-    pending = std::move(failed);
+    failed.Append(std::move(pending));
+    std::swap(pending, failed);
 }
 } // namespace
-
-const char* EventSourceName(EventSource source) {
-    switch (source) {
-    case EventSource::Analytics: return "analytics";
-    case EventSource::Attribution: return "attribution";
-    case EventSource::AdRevenue: return "ad_revenue";
-    }
-    return "unknown";
-}
 
 EventLog::EventLog(StoreOpener opener) : EventLog(std::move(opener), Options{}) {}
 
@@ -42,9 +28,11 @@ EventLog::EventLog(StoreOpener opener, Options options) : _opener(std::move(open
     _writer = std::thread([this] { Run(); });
 }
 
-EventLog::~EventLog() { Close(); }
+EventLog::~EventLog() {
+    Close();
+}
 
-void EventLog::Append(StoredEvent event) {
+void EventLog::Append(double time, EventSource source, std::string_view name, const std::vector<Parameter>& parameters) {
     bool wake = false;
     bool warn = false;
     {
@@ -54,11 +42,13 @@ void EventLog::Append(StoredEvent event) {
             _warnedClosed = true;
         } else {
             if (_pending.Empty()) _oldestPendingAt = SteadyClock::now();
-            _pending.Events.push_back(std::move(event));
+            // Copied into the batch's own buffer: the caller frees its parameters itself, on its
+            // own thread, so the allocator never shuttles memory between threads.
+            _pending.Add(time, source, name, parameters);
             ++_appended;
             // Only the event that fills a batch wakes the writer; the rest wait for the timer,
             // which keeps a wake-up off the caller's path.
-            wake = _pending.Events.size() == _options.batchSize;
+            wake = _pending.Events().size() == _options.batchSize;
         }
     }
     if (wake) _wakeWriter.notify_one();
@@ -74,7 +64,7 @@ void EventLog::SetUserProperty(UserProperty property) {
             _warnedClosed = true;
         } else {
             if (_pending.Empty()) _oldestPendingAt = SteadyClock::now();
-            _pending.UserProperties.push_back(std::move(property));
+            _pending.Add(std::move(property));
             ++_appended;
         }
     }
@@ -126,17 +116,20 @@ void EventLog::Run() {
             if (_stop) break;
             const auto now = SteadyClock::now();
             const auto deadline = _oldestPendingAt + Seconds(_options.maxDelaySeconds);
-            const bool due = !_pending.Empty() &&
-                             (_flushRequested || _pending.Events.size() >= _options.batchSize || now >= deadline);
+            const bool due =
+                !_pending.Empty() &&
+                (_flushRequested || _pending.Events().size() >= _options.batchSize || now >= deadline);
             if (due && now >= retryAt) break;
             auto wakeAt = now + Seconds(_options.maxDelaySeconds);
-            if (due) wakeAt = retryAt;
-            else if (!_pending.Empty()) wakeAt = std::max(deadline, retryAt);
+            if (due)
+                wakeAt = retryAt;
+            else if (!_pending.Empty())
+                wakeAt = std::max(deadline, retryAt);
             _wakeWriter.wait_until(lock, wakeAt);
         }
         if (_pending.Empty()) break; // stopping with nothing left
-        // The pending list swaps with the spare one, which keeps its capacity from the last
-        // batch, so appends rarely grow a vector.
+        // The pending batch swaps with the spare one, which keeps its memory from the last
+        // round, so appends rarely grow a buffer.
         EventBatch batch;
         std::swap(batch, _pending);
         std::swap(_pending, _spare);
@@ -147,16 +140,13 @@ void EventLog::Run() {
         std::string error;
         const bool ok = WriteBatch(batch, error);
         const size_t written = batch.Size();
-        if (ok) {
-            // Freed here, outside the lock, so appends never wait on it.
-            batch.Events.clear();
-            batch.UserProperties.clear();
-        }
+        // Emptied here, outside the lock, so appends never wait on it.
+        if (ok) batch.Clear();
         size_t lost = 0;
         lock.lock();
         if (ok) {
             _stored += written;
-            if (_spare.Events.capacity() < batch.Events.capacity()) std::swap(_spare, batch);
+            std::swap(_spare, batch);
         } else {
             ++_failures;
             PutBack(_pending, std::move(batch));
@@ -166,7 +156,8 @@ void EventLog::Run() {
         _progress.notify_all();
         if (lost > 0) {
             lock.unlock();
-            Debug::LogError("Event store: " + std::to_string(lost) + " events could not be stored (" + error + ")");
+            Debug::LogError("Event store: " + std::to_string(lost) + " events could not be stored (" + error +
+                            ")");
             lock.lock();
             break;
         }

@@ -14,7 +14,9 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
+#include <vector>
 
 namespace platform::sdk {
 
@@ -24,9 +26,9 @@ public:
     using StoreOpener = std::function<std::unique_ptr<EventStore>(bool startFresh, std::string* error)>;
 
     struct Options {
-        size_t batchSize = 512;        // events that wake the writer at once
-        double maxDelaySeconds = 0.5;  // longest an event waits for its batch
-        double retrySeconds = 2.0;     // pause after a failed write before the next try
+        size_t batchSize = 512;       // events that wake the writer at once
+        double maxDelaySeconds = 0.5; // longest an event waits for its batch
+        double retrySeconds = 2.0;    // pause after a failed write before the next try
     };
 
     explicit EventLog(StoreOpener opener);
@@ -35,7 +37,7 @@ public:
     EventLog(const EventLog&) = delete;
     EventLog& operator=(const EventLog&) = delete;
 
-    void Append(StoredEvent event);
+    void Append(double time, EventSource source, std::string_view name, const std::vector<Parameter>& parameters);
     void SetUserProperty(UserProperty property);
 
     // Blocks until everything appended before the call is stored; false (logged) if the store
@@ -60,10 +62,10 @@ private:
     std::condition_variable _wakeWriter;
     std::condition_variable _progress;
     EventBatch _pending;
-    EventBatch _spare; // emptied, capacity kept for the next round
-    std::uint64_t _appended = 0;  // entries ever appended
-    std::uint64_t _stored = 0;    // entries ever stored
-    std::uint64_t _failures = 0;  // failed write attempts
+    EventBatch _spare;           // emptied, capacity kept for the next round
+    std::uint64_t _appended = 0; // entries ever appended
+    std::uint64_t _stored = 0;   // entries ever stored
+    std::uint64_t _failures = 0; // failed write attempts
     bool _flushRequested = false;
     bool _stop = false;
     bool _closed = false;

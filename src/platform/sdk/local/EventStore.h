@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/sdk/Analytics.h"
+#include "platform/sdk/local/EventBatch.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -15,29 +16,13 @@
 
 namespace platform::sdk {
 
-// Stored as numbers: never renumber.
-enum class EventSource { Analytics = 0, Attribution = 1, AdRevenue = 2 };
-const char* EventSourceName(EventSource source); // "analytics", "attribution", "ad_revenue"
-
+// An event as read back from the store.
 struct StoredEvent {
     double Time = 0;          // seconds since 1970 (UTC), when it was logged
     std::int64_t Session = 0; // run of the app it was logged in, from 1; the store assigns it
     EventSource Source = EventSource::Analytics;
     std::string Name;
     std::vector<Parameter> Parameters;
-};
-
-struct UserProperty {
-    std::string Name;
-    std::string Value;
-    double Time = 0; // seconds since 1970 (UTC), when it was set
-};
-
-struct EventBatch {
-    std::vector<StoredEvent> Events;
-    std::vector<UserProperty> UserProperties; // the latest value per name is kept
-    bool Empty() const { return Events.empty() && UserProperties.empty(); }
-    size_t Size() const { return Events.size() + UserProperties.size(); }
 };
 
 class EventStore {

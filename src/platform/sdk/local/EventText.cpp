@@ -43,7 +43,9 @@ std::string Quoted(const std::string& s) {
     return out + "\"";
 }
 
-std::string Word(const std::string& s) { return NeedsQuotes(s) ? Quoted(s) : s; }
+std::string Word(const std::string& s) {
+    return NeedsQuotes(s) ? Quoted(s) : s;
+}
 
 } // namespace
 
@@ -73,9 +75,12 @@ std::string EventText::Line(const StoredEvent& event) {
         line += ' ';
         line += NeedsQuotes(p.Name) ? Quoted(p.Name) : p.Name;
         line += '=';
-        if (auto* s = std::get_if<std::string>(&p.Value)) line += Word(*s);
-        else if (auto* n = std::get_if<std::int64_t>(&p.Value)) line += std::to_string(*n);
-        else line += InvariantNumber::Text(std::get<double>(p.Value));
+        if (auto* s = std::get_if<std::string>(&p.Value))
+            line += Word(*s);
+        else if (auto* n = std::get_if<std::int64_t>(&p.Value))
+            line += std::to_string(*n);
+        else
+            line += InvariantNumber::Text(std::get<double>(p.Value));
     }
     return line;
 }

@@ -12,17 +12,17 @@
 namespace platform::sdk {
 
 struct HttpRequestOptions {
-    double connectTimeoutSeconds = 10;   // to reach the server
-    double totalTimeoutSeconds = 20;     // for the whole transfer
-    std::size_t maxBytes = 1024 * 1024;  // larger answers are refused
+    double connectTimeoutSeconds = 10;  // to reach the server
+    double totalTimeoutSeconds = 20;    // for the whole transfer
+    std::size_t maxBytes = 1024 * 1024; // larger answers are refused
 };
 
 struct HttpResponse {
-    bool Reached = false;   // the source answered (a file was read, a server replied)
-    long Status = 0;        // HTTP status; 200 for a file that was read
-    bool TooLarge = false;  // the answer passed maxBytes
+    bool Reached = false;  // the source answered (a file was read, a server replied)
+    long Status = 0;       // HTTP status; 200 for a file that was read
+    bool TooLarge = false; // the answer passed maxBytes
     std::string Body;
-    std::string Error;      // when not reached, or too large
+    std::string Error; // when not reached, or too large
 };
 
 class HttpFetcher {

@@ -5,7 +5,7 @@
 namespace platform::sdk {
 
 void LocalAnalytics::LogEvent(std::string name, std::vector<Parameter> parameters) {
-    _log->Append(StoredEvent{LocalFiles::WallTime(), 0, EventSource::Analytics, std::move(name), std::move(parameters)});
+    _log->Append(LocalFiles::WallTime(), EventSource::Analytics, name, parameters);
 }
 
 void LocalAnalytics::SetUserProperty(std::string name, std::string value) {

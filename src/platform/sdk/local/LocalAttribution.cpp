@@ -13,8 +13,10 @@ constexpr const char* ORGANIC_INSTALL = R"({"af_status":"Organic"})";
 
 const char* MediationNetworkName(MediationNetwork network) {
     switch (network) {
-    case MediationNetwork::GoogleAdMob: return "GoogleAdMob";
-    case MediationNetwork::AppLovinMax: return "AppLovinMax";
+    case MediationNetwork::GoogleAdMob:
+        return "GoogleAdMob";
+    case MediationNetwork::AppLovinMax:
+        return "AppLovinMax";
     }
     return "Unknown";
 }
@@ -35,34 +37,43 @@ void LocalAttribution::InitSdk(const std::string& devKey, const std::string& app
 
 void LocalAttribution::StartSdk() {
     std::shared_ptr<ConversionDataListener> listener;
+    bool warn = false;
     {
         std::lock_guard lock(_mutex);
-        if (!_initialized) {
-            Debug::LogWarning("Attribution: started before it was initialised; nothing is measured");
-            return;
+        if (_initialized && !_started) {
+            _started = true;
+            listener = _listener;
+        } else if (!_initialized) {
+            warn = true;
         }
-        if (_started) return;
-        _started = true;
-        listener = _listener;
+    }
+    if (warn) {
+        Debug::LogWarning("Attribution: started before it was initialised; nothing is measured");
+        return;
     }
     // Nothing here knows of a campaign, so every install is organic.
     if (listener) _thread.Post([listener] { listener->onConversionDataSuccess(ORGANIC_INSTALL); });
 }
 
 void LocalAttribution::SendEvent(const std::string& name, const EventValues& values) {
+    bool initialized, warn = false;
     {
         std::lock_guard lock(_mutex);
-        if (!_initialized) {
-            const bool warn = !_warnedNotInitialized;
+        initialized = _initialized;
+        if (!initialized) {
+            warn = !_warnedNotInitialized;
             _warnedNotInitialized = true;
-            if (warn) Debug::LogWarning("Attribution: events before initialisation are not kept");
-            return;
         }
     }
-    StoredEvent e{LocalFiles::WallTime(), 0, EventSource::Attribution, name, {}};
-    e.Parameters.reserve(values.size());
-    for (auto& [k, v] : values) e.Parameters.emplace_back(k, v);
-    _log->Append(std::move(e));
+    if (!initialized) {
+        if (warn) Debug::LogWarning("Attribution: events before initialisation are not kept");
+        return;
+    }
+    std::vector<Parameter> parameters;
+    parameters.reserve(values.size());
+    for (auto& [k, v] : values)
+        parameters.emplace_back(k, v);
+    _log->Append(LocalFiles::WallTime(), EventSource::Attribution, name, parameters);
 }
 
 void LocalAttribution::UpdateServerUninstallToken(const std::string& token) {
@@ -90,25 +101,30 @@ void LocalAttribution::StartAdRevenue() {
 }
 
 void LocalAttribution::LogAdRevenue(const AdRevenueData& revenue, const EventValues& additionalParameters) {
-    bool debug;
+    bool debug, started, warn = false;
     {
         std::lock_guard lock(_mutex);
-        if (!_adRevenueStarted) {
-            const bool warn = !_warnedAdRevenue;
+        started = _adRevenueStarted;
+        if (!started) {
+            warn = !_warnedAdRevenue;
             _warnedAdRevenue = true;
-            if (warn) Debug::LogWarning("Attribution: ad revenue before the ad revenue module started is not kept");
-            return;
         }
         debug = _adRevenueDebug;
     }
-    StoredEvent e{LocalFiles::WallTime(), 0, EventSource::AdRevenue, "ad_revenue", {}};
-    e.Parameters.reserve(4 + additionalParameters.size());
-    e.Parameters.emplace_back("monetization_network", revenue.MonetizationNetwork);
-    e.Parameters.emplace_back("mediation_network", MediationNetworkName(revenue.Mediation));
-    e.Parameters.emplace_back("currency", revenue.CurrencyIso4217Code);
-    e.Parameters.emplace_back("revenue", revenue.EventRevenue);
-    for (auto& [k, v] : additionalParameters) e.Parameters.emplace_back(k, v);
-    _log->Append(std::move(e));
+    if (!started) {
+        if (warn)
+            Debug::LogWarning("Attribution: ad revenue before the ad revenue module started is not kept");
+        return;
+    }
+    std::vector<Parameter> parameters;
+    parameters.reserve(4 + additionalParameters.size());
+    parameters.emplace_back("monetization_network", revenue.MonetizationNetwork);
+    parameters.emplace_back("mediation_network", MediationNetworkName(revenue.Mediation));
+    parameters.emplace_back("currency", revenue.CurrencyIso4217Code);
+    parameters.emplace_back("revenue", revenue.EventRevenue);
+    for (auto& [k, v] : additionalParameters)
+        parameters.emplace_back(k, v);
+    _log->Append(LocalFiles::WallTime(), EventSource::AdRevenue, "ad_revenue", parameters);
     if (debug) Debug::Log("[attribution] ad revenue from " + revenue.MonetizationNetwork);
 }
 

@@ -30,7 +30,8 @@ public:
     void StartAdRevenue() override;
     void LogAdRevenue(const AdRevenueData& revenue, const EventValues& additionalParameters) override;
 
-    void PurchaseConnectorInit(std::shared_ptr<PurchaseRevenueValidationListener> listener, PurchaseStore store) override;
+    void PurchaseConnectorInit(std::shared_ptr<PurchaseRevenueValidationListener> listener,
+                               PurchaseStore store) override;
     void PurchaseConnectorSetIsSandbox(bool sandbox) override;
     void PurchaseConnectorSetAutoLogPurchaseRevenue(unsigned options) override;
     void PurchaseConnectorSetPurchaseRevenueValidationListeners(bool enabled) override;

@@ -21,17 +21,20 @@ std::string OneLine(const std::string& text) {
     std::string out;
     out.reserve(text.size());
     for (char c : text) {
-        if (c == '\n') out += "\\n";
-        else if (c == '\r') out += "\\r";
-        else out.push_back(c);
+        if (c == '\n')
+            out += "\\n";
+        else if (c == '\r')
+            out += "\\r";
+        else
+            out.push_back(c);
     }
     return out;
 }
 
 std::string TypeName(const std::exception& e) {
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(typeid(e).name(), nullptr, nullptr, &status),
-                                                std::free);
+    std::unique_ptr<char, void (*)(void*)> name(
+        abi::__cxa_demangle(typeid(e).name(), nullptr, nullptr, &status), std::free);
     return status == 0 && name ? name.get() : typeid(e).name();
 }
 
@@ -41,7 +44,9 @@ LocalCrashReporting::~LocalCrashReporting() {
     if (_out) std::fclose(_out);
 }
 
-void LocalCrashReporting::Log(const std::string& message) { Write("log", OneLine(message)); }
+void LocalCrashReporting::Log(const std::string& message) {
+    Write("log", OneLine(message));
+}
 
 void LocalCrashReporting::SetCustomKey(const std::string& key, const std::string& value) {
     Write("key", OneLine(key) + "=" + OneLine(value));

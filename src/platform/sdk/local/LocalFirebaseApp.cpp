@@ -13,11 +13,16 @@ constexpr double CHECK_TIMEOUT_SECONDS = 5;
 
 const char* DependencyStatusName(DependencyStatus status) {
     switch (status) {
-    case DependencyStatus::Available: return "Available";
-    case DependencyStatus::UnavailableDisabled: return "UnavailableDisabled";
-    case DependencyStatus::UnavailableMissing: return "UnavailableMissing";
-    case DependencyStatus::UnavailableUpdating: return "UnavailableUpdating";
-    case DependencyStatus::UnavailableOther: return "UnavailableOther";
+    case DependencyStatus::Available:
+        return "Available";
+    case DependencyStatus::UnavailableDisabled:
+        return "UnavailableDisabled";
+    case DependencyStatus::UnavailableMissing:
+        return "UnavailableMissing";
+    case DependencyStatus::UnavailableUpdating:
+        return "UnavailableUpdating";
+    case DependencyStatus::UnavailableOther:
+        return "UnavailableOther";
     }
     return "UnavailableOther";
 }
@@ -25,7 +30,8 @@ const char* DependencyStatusName(DependencyStatus status) {
 void LocalFirebaseApp::CheckAndFixDependenciesAsync(std::function<void(TaskResult<DependencyStatus>)> done) {
     // The settings belong to the main thread; the worker only gets the answer to give.
     const bool available = AppSettings::Current().firebaseAvailable;
-    auto hold = std::make_shared<PendingIo::Token>(PendingIo::Begin("firebase dependency check", CHECK_TIMEOUT_SECONDS));
+    auto hold = std::make_shared<PendingIo::Token>(
+        PendingIo::Begin("firebase dependency check", CHECK_TIMEOUT_SECONDS));
     _thread.Post([available, hold, done = std::move(done)] {
         done(TaskResult<DependencyStatus>::Completed(available ? DependencyStatus::Available
                                                                : DependencyStatus::UnavailableDisabled));

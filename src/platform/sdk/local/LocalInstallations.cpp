@@ -23,7 +23,8 @@ bool WellFormed(const std::string& id) {
 std::string NewId() {
     std::random_device device;
     std::string id;
-    for (size_t i = 0; i < ID_LENGTH; ++i) id.push_back(ALPHABET[device() % 64]);
+    for (size_t i = 0; i < ID_LENGTH; ++i)
+        id.push_back(ALPHABET[device() % 64]);
     return id;
 }
 
@@ -34,9 +35,11 @@ std::optional<std::string> LocalInstallations::Id(std::string* error) {
     if (_id) return _id;
     if (auto text = LocalFiles::Read(_file)) {
         std::string stored = *text;
-        while (!stored.empty() && (stored.back() == '\n' || stored.back() == '\r')) stored.pop_back();
+        while (!stored.empty() && (stored.back() == '\n' || stored.back() == '\r'))
+            stored.pop_back();
         if (WellFormed(stored)) return _id = stored;
-        Debug::LogWarning("Installations: " + _file.string() + " does not hold an installation id; making a new one");
+        Debug::LogWarning("Installations: " + _file.string() +
+                          " does not hold an installation id; making a new one");
     }
     std::string id = NewId();
     if (!LocalFiles::Replace(_file, id + "\n", error)) return std::nullopt;
@@ -44,11 +47,14 @@ std::optional<std::string> LocalInstallations::Id(std::string* error) {
 }
 
 void LocalInstallations::GetIdAsync(std::function<void(TaskResult<std::string>)> done) {
-    auto hold = std::make_shared<PendingIo::Token>(PendingIo::Begin("installation id", REQUEST_TIMEOUT_SECONDS));
+    auto hold =
+        std::make_shared<PendingIo::Token>(PendingIo::Begin("installation id", REQUEST_TIMEOUT_SECONDS));
     _thread.Post([this, hold, done = std::move(done)] {
         std::string error;
-        if (auto id = Id(&error)) done(TaskResult<std::string>::Completed(*id));
-        else done(TaskResult<std::string>::Failed(std::make_exception_ptr(FirebaseException(1, error))));
+        if (auto id = Id(&error))
+            done(TaskResult<std::string>::Completed(*id));
+        else
+            done(TaskResult<std::string>::Failed(std::make_exception_ptr(FirebaseException(1, error))));
         hold->End();
     });
 }

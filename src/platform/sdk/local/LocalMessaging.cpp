@@ -12,7 +12,8 @@ namespace platform::sdk {
 std::string LocalMessaging::TokenFor(const std::string& installationId) {
     // FNV-1a over the id, stretched with splitmix steps into 64 hex digits.
     std::uint64_t h = 1469598103934665603ull;
-    for (unsigned char c : installationId) h = (h ^ c) * 1099511628211ull;
+    for (unsigned char c : installationId)
+        h = (h ^ c) * 1099511628211ull;
     std::string token = installationId + ":";
     for (int i = 0; i < 4; ++i) {
         h += 0x9e3779b97f4a7c15ull;
@@ -32,8 +33,10 @@ void LocalMessaging::AddTokenReceivedListener(std::function<void(const std::stri
     auto hold = std::make_shared<PendingIo::Token>(PendingIo::Begin("messaging token", 5));
     _thread.Post([installations = _installations, hold, listener = std::move(listener)] {
         std::string error;
-        if (auto id = installations->Id(&error)) listener(TokenFor(*id));
-        else Debug::LogWarning("Messaging: no registration token (" + error + ")");
+        if (auto id = installations->Id(&error))
+            listener(TokenFor(*id));
+        else
+            Debug::LogWarning("Messaging: no registration token (" + error + ")");
         hold->End();
     });
 }

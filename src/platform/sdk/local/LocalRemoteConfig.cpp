@@ -52,7 +52,8 @@ void LocalRemoteConfig::Load() {
     if (!j.is_object() || !j.contains("fetched_at") || !j["fetched_at"].is_number() ||
         (j.contains("fetched") && !values(j["fetched"], fetched)) || !j.contains("active") ||
         !values(j["active"], active)) {
-        Debug::LogWarning("Remote config: " + _stateFile.string() + " is damaged; starting without fetched values");
+        Debug::LogWarning("Remote config: " + _stateFile.string() +
+                          " is damaged; starting without fetched values");
         return;
     }
     _fetchedAt = j["fetched_at"].get<double>();
@@ -72,12 +73,13 @@ void LocalRemoteConfig::Save() {
     if (!LocalFiles::Replace(_stateFile, j.dump(), &error)) Debug::LogWarning("Remote config: " + error);
 }
 
-void LocalRemoteConfig::FetchAsync(double cacheExpirationSeconds, std::function<void(TaskResult<Done>)> done) {
+void LocalRemoteConfig::FetchAsync(double cacheExpirationSeconds,
+                                   std::function<void(TaskResult<Done>)> done) {
     // Settings and reachability are read here, on the caller's thread.
     const std::string url = AppSettings::Current().remoteConfigUrl;
     const bool reachable = Application::InternetReachability() != NetworkReachability::NotReachable;
-    auto hold = std::make_shared<PendingIo::Token>(
-        PendingIo::Begin("remote configuration fetch", _http.totalTimeoutSeconds + _http.connectTimeoutSeconds));
+    auto hold = std::make_shared<PendingIo::Token>(PendingIo::Begin(
+        "remote configuration fetch", _http.totalTimeoutSeconds + _http.connectTimeoutSeconds));
     _thread.Post([this, url, reachable, cacheExpirationSeconds, hold, done = std::move(done)] {
         done(Fetch(url, reachable, cacheExpirationSeconds));
         hold->End();
@@ -87,14 +89,18 @@ void LocalRemoteConfig::FetchAsync(double cacheExpirationSeconds, std::function<
 TaskResult<Done> LocalRemoteConfig::Fetch(const std::string& url, bool reachable, double expiration) {
     {
         std::lock_guard lock(_mutex);
-        if (_fetched && LocalFiles::WallTime() - _fetchedAt < expiration) return TaskResult<Done>::Completed({});
+        if (_fetched && LocalFiles::WallTime() - _fetchedAt < expiration)
+            return TaskResult<Done>::Completed({});
     }
-    if (url.empty()) return Failure(RemoteConfigError::SOURCE_UNREACHABLE, "no remote configuration URL is set");
+    if (url.empty())
+        return Failure(RemoteConfigError::SOURCE_UNREACHABLE, "no remote configuration URL is set");
     if (IsNetworkUrl(url) && !reachable)
         return Failure(RemoteConfigError::SOURCE_UNREACHABLE, "the device has no network");
 
     HttpResponse r = _fetcher->Get(url, _http, &_thread.StopFlag());
-    if (!r.Reached) return Failure(RemoteConfigError::SOURCE_UNREACHABLE, "cannot reach the configuration source: " + r.Error);
+    if (!r.Reached)
+        return Failure(RemoteConfigError::SOURCE_UNREACHABLE,
+                       "cannot reach the configuration source: " + r.Error);
     if (r.TooLarge) return Failure(RemoteConfigError::BAD_ANSWER, r.Error);
     if (r.Status != 200)
         return Failure(RemoteConfigError::BAD_ANSWER,
@@ -109,7 +115,8 @@ TaskResult<Done> LocalRemoteConfig::Fetch(const std::string& url, bool reachable
     Values values;
     for (auto it = entries->begin(); it != entries->end(); ++it) {
         if (!it->is_string())
-            return Failure(RemoteConfigError::BAD_ANSWER, "the configuration entry '" + it.key() + "' is not a text");
+            return Failure(RemoteConfigError::BAD_ANSWER,
+                           "the configuration entry '" + it.key() + "' is not a text");
         values[it.key()] = it->get<std::string>();
     }
     {
@@ -150,16 +157,20 @@ void LocalRemoteConfig::SetDefaultsAsync(std::map<std::string, std::string> defa
 
 ConfigValue LocalRemoteConfig::GetValue(const std::string& key) const {
     std::lock_guard lock(_mutex);
-    if (auto it = _active.find(key); it != _active.end()) return ConfigValue(it->second, ValueSource::RemoteValue);
-    if (auto it = _defaults.find(key); it != _defaults.end()) return ConfigValue(it->second, ValueSource::DefaultValue);
+    if (auto it = _active.find(key); it != _active.end())
+        return ConfigValue(it->second, ValueSource::RemoteValue);
+    if (auto it = _defaults.find(key); it != _defaults.end())
+        return ConfigValue(it->second, ValueSource::DefaultValue);
     return ConfigValue();
 }
 
 std::map<std::string, ConfigValue> LocalRemoteConfig::AllValues() const {
     std::lock_guard lock(_mutex);
     std::map<std::string, ConfigValue> all;
-    for (auto& [k, v] : _defaults) all[k] = ConfigValue(v, ValueSource::DefaultValue);
-    for (auto& [k, v] : _active) all[k] = ConfigValue(v, ValueSource::RemoteValue);
+    for (auto& [k, v] : _defaults)
+        all[k] = ConfigValue(v, ValueSource::DefaultValue);
+    for (auto& [k, v] : _active)
+        all[k] = ConfigValue(v, ValueSource::RemoteValue);
     return all;
 }
 

@@ -23,8 +23,9 @@ LocalSdk::~LocalSdk() {
 std::shared_ptr<EventLog> LocalSdk::Log() {
     if (!_log) {
         auto file = _dataDir / EVENT_STORE_FILE;
-        _log = std::make_shared<EventLog>(
-            [file](bool startFresh, std::string* error) { return OpenSqliteEventStore(file, startFresh, error); });
+        _log = std::make_shared<EventLog>([file](bool startFresh, std::string* error) {
+            return OpenSqliteEventStore(file, startFresh, error);
+        });
     }
     return _log;
 }
@@ -55,7 +56,8 @@ std::shared_ptr<CrashReporting> LocalSdk::GetCrashReporting() {
 std::shared_ptr<RemoteConfig> LocalSdk::GetRemoteConfig() {
     std::lock_guard lock(_mutex);
     if (!_remoteConfig)
-        _remoteConfig = std::make_shared<LocalRemoteConfig>(_dataDir / REMOTE_CONFIG_FILE, CreateCurlHttpFetcher());
+        _remoteConfig =
+            std::make_shared<LocalRemoteConfig>(_dataDir / REMOTE_CONFIG_FILE, CreateCurlHttpFetcher());
     return _remoteConfig;
 }
 

@@ -51,12 +51,12 @@ public:
 
     // `ragdoll --events [--tail N]`: the folder's stored events, newest last, one line each on
     // `out`. 0, or 1 with a one-line error on `err` when the store cannot be read.
-    static int PrintEvents(const std::filesystem::path& dataDir, std::optional<long long> tail, std::FILE* out,
-                           std::FILE* err);
+    static int PrintEvents(const std::filesystem::path& dataDir, std::optional<long long> tail,
+                           std::FILE* out, std::FILE* err);
 
 private:
-    std::shared_ptr<EventLog> Log();            // under _mutex
-    std::shared_ptr<LocalInstallations> Ids();  // under _mutex
+    std::shared_ptr<EventLog> Log();           // under _mutex
+    std::shared_ptr<LocalInstallations> Ids(); // under _mutex
 
     std::filesystem::path _dataDir;
     std::mutex _mutex;
