@@ -27,10 +27,11 @@ bool ParsePositiveDouble(const std::string& text, double& out) {
     return true;
 }
 
+// Folders are allowed ("Samples/RenderBench"), climbing out of the scene folder is not.
 bool SafeSceneName(const std::string& name) {
-    if (name.empty()) return false;
+    if (name.empty() || name.front() == '/' || name.back() == '/' || name.find("//") != std::string::npos) return false;
     for (char c : name)
-        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-')) return false;
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '/')) return false;
     return true;
 }
 
@@ -38,8 +39,10 @@ bool SafeSceneName(const std::string& name) {
 
 const char* CommandLine::Usage() {
     return "usage: ragdoll [--headless [--realtime] [--frame-time S]] [--data-dir DIR] [--scene NAME]\n"
-           "               [--frames N | --seconds S] [--offline] [--config FILE]\n"
-           "       ragdoll --prefs | --set-pref KEY=VALUE [--data-dir DIR]\n";
+           "               [--frames N | --seconds S] [--offline] [--config FILE] [--screenshot FILE]\n"
+           "               [--level N]\n"
+           "       ragdoll --prefs | --set-pref KEY=VALUE [--data-dir DIR]\n"
+           "       ragdoll --events [--tail N] [--data-dir DIR]\n";
 }
 
 std::string CommandLine::Parse(int argc, const char* const* argv, CommandLine& out) {
@@ -56,6 +59,7 @@ std::string CommandLine::Parse(int argc, const char* const* argv, CommandLine& o
         else if (flag == "--realtime") c.realtime = true;
         else if (flag == "--offline") c.offline = true;
         else if (flag == "--prefs") c.printPrefs = true;
+        else if (flag == "--events") c.printEvents = true;
         else if (flag == "--help" || flag == "-h") c.help = true;
         else if (flag == "--frame-time") {
             if (!value(v)) return "--frame-time needs a number of seconds";
@@ -80,8 +84,23 @@ std::string CommandLine::Parse(int argc, const char* const* argv, CommandLine& o
             c.configFile = v;
         } else if (flag == "--scene") {
             if (!value(v)) return "--scene needs a scene name";
-            if (!SafeSceneName(v)) return "--scene: expected a scene name of letters, digits, '_' or '-', got '" + v + "'";
+            if (!SafeSceneName(v))
+                return "--scene: expected a scene name of letters, digits, '_', '-' or '/', got '" + v + "'";
             c.scene = v;
+        } else if (flag == "--level") {
+            long long n = 0;
+            if (!value(v)) return "--level needs a level number";
+            if (!ParsePositiveInt(v, n) || n > 2147483647)
+                return "--level: expected a level number of 1 or more, got '" + v + "'";
+            c.level = n;
+        } else if (flag == "--screenshot") {
+            if (!value(v) || v.empty()) return "--screenshot needs a PNG file name";
+            c.screenshot = v;
+        } else if (flag == "--tail") {
+            long long n = 0;
+            if (!value(v)) return "--tail needs a number of events";
+            if (!ParsePositiveInt(v, n)) return "--tail: expected a positive whole number, got '" + v + "'";
+            c.tail = n;
         } else if (flag == "--set-pref") {
             if (!value(v)) return "--set-pref needs KEY=VALUE";
             auto eq = v.find('=');
@@ -94,6 +113,7 @@ std::string CommandLine::Parse(int argc, const char* const* argv, CommandLine& o
     if (c.realtime && !c.headless) return "--realtime works only with --headless";
     if (c.frameTimeGiven && !c.headless) return "--frame-time works only with --headless";
     if (c.frames && c.seconds) return "--frames and --seconds cannot be combined";
+    if (c.tail && !c.printEvents) return "--tail works only with --events";
     out = std::move(c);
     return {};
 }

@@ -18,7 +18,11 @@ struct CommandLine {
     bool offline = false;
     std::string configFile;
     std::string scene;             // empty: the startup screen
+    std::optional<long long> level; // --level N: saved as the level to play before start
+    std::string screenshot;        // PNG of the last frame, drawn off screen; empty: none
     bool printPrefs = false;
+    bool printEvents = false;      // --events: stored analytics and attribution events
+    std::optional<long long> tail; // --tail N: only the newest N of them
     std::vector<std::pair<std::string, std::string>> setPrefs;
     bool help = false;
 

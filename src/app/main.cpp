@@ -1,6 +1,8 @@
 // ragdoll: the game, windowed or headless, and the inspection flags for testers.
 #include "app/CommandLine.h"
 
+#include "VarkoGames/UserSaveData/UserDataLevelManager.h"
+
 #include "platform/core/AppSettings.h"
 #include "platform/core/Application.h"
 #include "platform/core/Debug.h"
@@ -8,6 +10,9 @@
 #include "platform/core/PendingIo.h"
 #include "platform/core/PlayerPrefs.h"
 #include "platform/core/SceneManager.h"
+#include "platform/sdk/local/LocalSdk.h"
+#include "platform/render/Display.h"
+#include "platform/render/RenderSystem.h"
 
 #include <atomic>
 #include <chrono>
@@ -38,13 +43,24 @@ int Run(const CommandLine& cl) {
         clock = std::move(v);
     } else {
         clock = std::make_unique<MonotonicClock>();
-        Debug::Log("No window backend in this build: running without a window (Ctrl+C quits).");
+        std::string why;
+        if (!Display::OpenWindow(WindowOptions{}, &why))
+            Debug::LogWarning("No window (" + why + "): running without one (Ctrl+C quits).");
+    }
+    // Headless screenshots need a context of their own; it draws only the final frame.
+    if (!cl.screenshot.empty() && !Display::IsOpen()) {
+        std::string why;
+        if (!Display::OpenOffscreen(540, 960, &why)) {
+            std::fprintf(stderr, "ragdoll: --screenshot: %s\n", why.c_str());
+            return 1;
+        }
     }
     Engine engine(std::move(clock));
     std::string scene = cl.scene.empty() ? "Main" : cl.scene;
     if (!SceneManager::LoadScene(scene)) return 1;
 
     auto wallStart = std::chrono::steady_clock::now();
+    auto nextDue = wallStart;
     double start = engine.GetClock().Now();
     long long frames = 0;
     while (!engine.QuitRequested() && !g_interrupted) {
@@ -60,14 +76,28 @@ int Run(const CommandLine& cl) {
             auto due = wallStart + std::chrono::duration<double>(virtualClock->Now() - start);
             std::this_thread::sleep_until(due);
         } else if (!virtualClock) {
+            // Paced to the target rate as it is now; after a stall, pacing starts afresh rather
+            // than rushing frames to catch up.
             int fps = Application::TargetFrameRate() > 0 ? Application::TargetFrameRate() : 60;
-            auto due = wallStart + std::chrono::duration<double>(static_cast<double>(frames) / fps);
-            std::this_thread::sleep_until(due);
+            auto period = std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(1.0 / fps));
+            auto now = std::chrono::steady_clock::now();
+            nextDue = nextDue + period < now - period ? now : nextDue + period;
+            std::this_thread::sleep_until(nextDue);
+        }
+    }
+    int status = 0;
+    if (!cl.screenshot.empty()) {
+        std::string why;
+        auto* render = engine.GetSystem<RenderSystem>();
+        if (!render || !render->Screenshot(cl.screenshot, &why)) {
+            std::fprintf(stderr, "ragdoll: --screenshot: %s\n", render ? why.c_str() : "no renderer");
+            status = 1;
         }
     }
     engine.Shutdown();
     PlayerPrefs::Close();
-    return 0;
+    Display::Close();
+    return status;
 }
 
 } // namespace
@@ -85,6 +115,8 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(dataDir, ec);
     if (!std::filesystem::is_directory(dataDir, ec)) return Fail("--data-dir: cannot use folder '" + dataDir.string() + "'");
     Application::SetPersistentDataPath(dataDir);
+
+    if (cl.printEvents) return platform::sdk::LocalSdk::PrintEvents(dataDir, cl.tail, stdout, stderr);
 
     if (cl.printPrefs || !cl.setPrefs.empty()) {
         Debug::SetConsoleEnabled(true);
@@ -107,5 +139,6 @@ int main(int argc, char** argv) {
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
     PlayerPrefs::Open(dataDir / "prefs.db");
+    if (cl.level) VarkoGames::UserSaveData::UserDataLevelManager::Instance().SetLevelIndex(static_cast<std::int32_t>(*cl.level));
     return Run(cl);
 }

@@ -1,4 +1,6 @@
 // The ragdoll program as a tester runs it: flags, headless frames, the prefs inspection flags.
+#include "support/Program.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,23 +13,7 @@
 
 namespace {
 
-struct ProgramRun {
-    int exitCode = -1;
-    std::string output; // stdout and stderr
-};
-
-ProgramRun Ragdoll(const std::string& args) {
-    std::string cmd = std::string(RAGDOLL_BINARY) + " " + args + " 2>&1";
-    ProgramRun r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf;
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.output.append(buf.data(), n);
-    int status = pclose(p);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
+using namespace testsupport;
 
 class Program : public ::testing::Test {
 protected:
@@ -60,7 +46,7 @@ TEST_F(Program, MalformedFlagsPrintOneLineAndExitTwo) {
         "--frames 2 --seconds 1",
     };
     for (const char* args : cases) {
-        ProgramRun r = Ragdoll(std::string(args) + " " + DataDir());
+        ProgramRun r = RunRagdoll(std::string(args) + " " + DataDir());
         EXPECT_EQ(r.exitCode, 2) << args << "\n" << r.output;
         EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << args << "\n" << r.output;
     }
@@ -71,23 +57,23 @@ TEST_F(Program, BadSettingsFileNamesTheKey) {
     FILE* f = fopen(file.c_str(), "w");
     fputs(R"({"remote_config_url": "", "surprise": 1})", f);
     fclose(f);
-    ProgramRun r = Ragdoll("--headless --frames 1 --config " + file.string() + " " + DataDir());
+    ProgramRun r = RunRagdoll("--headless --frames 1 --config " + file.string() + " " + DataDir());
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_NE(r.output.find("unknown key 'surprise'"), std::string::npos) << r.output;
 }
 
 TEST_F(Program, HeadlessFramesRunTheStartupSceneAndQuitInOrder) {
-    ProgramRun r = Ragdoll("--headless --frames 30 " + DataDir());
+    ProgramRun r = RunRagdoll("--headless --frames 30 " + DataDir());
     EXPECT_EQ(r.exitCode, 0) << r.output;
     EXPECT_TRUE(std::filesystem::exists(dir / "prefs.db"));
-    ProgramRun missing = Ragdoll("--headless --frames 3 --scene NoSuchScene " + DataDir());
+    ProgramRun missing = RunRagdoll("--headless --frames 3 --scene NoSuchScene " + DataDir());
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_NE(missing.output.find("NoSuchScene"), std::string::npos) << missing.output;
 }
 
 TEST_F(Program, SetPrefThenPrefsListsSortedKeyValueLines) {
-    EXPECT_EQ(Ragdoll("--set-pref b=2 --set-pref a=one=1 " + DataDir()).exitCode, 0);
-    ProgramRun r = Ragdoll("--prefs " + DataDir());
+    EXPECT_EQ(RunRagdoll("--set-pref b=2 --set-pref a=one=1 " + DataDir()).exitCode, 0);
+    ProgramRun r = RunRagdoll("--prefs " + DataDir());
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.output, "a=one=1\nb=2\n");
 }

@@ -5,6 +5,8 @@
 #include "platform/core/Resources.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
+#include "platform/input/FingerInput.h"
+#include "platform/input/TextInput.h"
 
 #include <cstdlib>
 #include <string>
@@ -73,6 +75,23 @@ bool Harness::RunUntil(const std::function<bool()>& pred, double maxSeconds, dou
 void Harness::SetReachable(bool reachable) {
     Application::SetReachabilityOverride(reachable ? NetworkReachability::ReachableViaLocalAreaNetwork
                                                    : NetworkReachability::NotReachable);
+}
+
+void Harness::FingerDown(int id, Vector2 p) { FingerInput::QueueDown(id, p); }
+void Harness::FingerMove(int id, Vector2 p) { FingerInput::QueueMove(id, p); }
+void Harness::FingerUp(int id) { FingerInput::QueueUp(id); }
+void Harness::FingerUp(int id, Vector2 p) { FingerInput::QueueUp(id, p); }
+
+void Harness::Tap(Vector2 p, int id) {
+    FingerDown(id, p);
+    Frame();
+    FingerUp(id, p);
+    Frame();
+}
+
+void Harness::TypeText(const std::string& utf8, bool submit) {
+    if (!utf8.empty()) TextInput::QueueText(utf8);
+    if (submit) TextInput::QueueSubmit();
 }
 
 bool Harness::LoadScene(const std::string& name) {

@@ -8,10 +8,12 @@
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Input.h"
+#include "platform/math/Vector2.h"
 
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace platform {
 
@@ -49,6 +51,17 @@ public:
     void Focus(bool focused) { _engine->QueueFocus(focused); }
     void Pause(bool paused) { _engine->QueuePause(paused); }
     void SetReachable(bool reachable);
+
+    // Fingers as the touch screen reports them (pixels, origin bottom-left); they apply at the
+    // start of the next frame. Id -1 is the mouse.
+    void FingerDown(int id, Vector2 screenPosition);
+    void FingerMove(int id, Vector2 screenPosition);
+    void FingerUp(int id);
+    void FingerUp(int id, Vector2 screenPosition);
+    // Down, one frame, up, one frame: a tap the UI sees as a click.
+    void Tap(Vector2 screenPosition, int id = 0);
+    // Text for the focused text field (and Return when `submit`), applied next frame.
+    void TypeText(const std::string& utf8, bool submit = false);
 
     // Loads a scene and runs the frame that activates it.
     bool LoadScene(const std::string& name);

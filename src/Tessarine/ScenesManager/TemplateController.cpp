@@ -1,0 +1,9 @@
+#include "Tessarine/ScenesManager/TemplateController.h"
+
+#include "platform/core/ComponentRegistry.h"
+
+namespace Tessarine::ScenesManager {
+
+REGISTER_COMPONENT(TemplateController);
+
+} // namespace Tessarine::ScenesManager

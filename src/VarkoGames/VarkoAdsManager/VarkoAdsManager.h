@@ -1,0 +1,262 @@
+// The one advertising object the game talks to: its settings, the gates every request passes
+// (initialised, ads not removed, placement allowed), the ad loading state (overlay, banner,
+// paused game time) and the panel drawn behind the banner. A persistent single instance made
+// from the template "VarkoAdsManager". Main thread only.
+//
+// Until the layer is initialised every request is answered at once: show requests call their
+// callback (a rewarded one with false), queries answer false, loads and hides do nothing.
+#pragma once
+
+#include "VarkoGames/VarkoAdsManager/AdData.h"
+#include "VarkoGames/VarkoAdsManager/AdFormat.h"
+#include "VarkoGames/VarkoAdsManager/BannerPosition.h"
+#include "VarkoGames/VarkoAdsManager/BannerSize.h"
+#include "VarkoGames/VarkoAdsManager/PlacementIDs.h"
+#include "VarkoGames/VarkoAdsManager/VarkoAdsManagerCallbacks.h"
+
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/math/Color.h"
+#include "platform/math/Vector2.h"
+#include "platform/ui/Image.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace VarkoGames::VarkoAdsManager::API {
+
+class VarkoAdsManager : public platform::Component {
+public:
+    using Callback = std::function<void()>;
+    using BoolCallback = std::function<void(bool)>;
+
+    static constexpr const char* RESOURCE_PATH = "VarkoAdsManager";
+    static constexpr const char* BANNER_BACKGROUND_PATH = "BannerBackGroundCanvas";
+    // Integer preferences: 1 = ads removed; app starts seen by the advertising layer.
+    static constexpr const char* PREF_REMOVE_AD = "REMOVE_AD";
+    static constexpr const char* PREF_SESSION_COUNT = "SESSION_COUNT";
+
+    struct SettingData {
+        float FirebaseTimeout = 5;      // seconds initialisation waits for remote configuration
+        float AdInitializeTimeout = 7;  // seconds initialisation waits for the mediation SDK
+        bool PauseTimeWhenShowAd = true;
+        bool ToggleLoadingWhenShowAd = true;
+        platform::Ref<platform::GameObject> LoadingUIPrefab; // template of the ad loading overlay
+        bool UseDefaultTracking = true;
+        std::vector<API::AdFormat> PreloadAds{API::AdFormat::OpenAd, API::AdFormat::Interstitial, API::AdFormat::Rewarded};
+
+        template <class V>
+        void Fields(V& v) {
+            v("FirebaseTimeout", FirebaseTimeout);
+            v("AdInitializeTimeout", AdInitializeTimeout);
+            v("PauseTimeWhenShowAd", PauseTimeWhenShowAd);
+            v("ToggleLoadingWhenShowAd", ToggleLoadingWhenShowAd);
+            v("LoadingUIPrefab", LoadingUIPrefab);
+            v("UseDefaultTracking", UseDefaultTracking);
+            v("PreloadAds", PreloadAds);
+        }
+    };
+
+    // Remote configuration keys of the advertising values and the defaults read with them.
+    struct RemoteConfigSettingData {
+        std::string ads_Placement_Config_Key = "ads_placement_config_2";
+        std::string ad_time_out_key = "ad_time_out";
+        std::string time_between_inter_sec_key = "time_between_inter_sec";
+        std::string session_before_first_openAd_key = "session_before_first_openAd";
+        std::string is_using_collapsible_key = "is_using_collapsible";
+        std::int32_t AD_LOAD_TIME_OUT = 7;
+        std::int32_t TIME_BETWEEN_INTER_SEC = 20;
+        std::int32_t SESSION_BEFORE_FIRST_OPENAD = 2;
+        bool IS_USING_COLLAPSIBLE = true;
+
+        template <class V>
+        void Fields(V& v) {
+            v("ads_Placement_Config_Key", ads_Placement_Config_Key);
+            v("ad_time_out_key", ad_time_out_key);
+            v("time_between_inter_sec_key", time_between_inter_sec_key);
+            v("session_before_first_openAd_key", session_before_first_openAd_key);
+            v("is_using_collapsible_key", is_using_collapsible_key);
+            v("AD_LOAD_TIME_OUT", AD_LOAD_TIME_OUT);
+            v("TIME_BETWEEN_INTER_SEC", TIME_BETWEEN_INTER_SEC);
+            v("SESSION_BEFORE_FIRST_OPENAD", SESSION_BEFORE_FIRST_OPENAD);
+            v("IS_USING_COLLAPSIBLE", IS_USING_COLLAPSIBLE);
+        }
+    };
+
+    struct SplashOpenSetting {
+        std::string AppOpenAdPlacementID;
+        std::string SplashInterAdPlacementID;
+        float SplashOpenTimeout = 7; // seconds the splash waits for its ad to load
+
+        template <class V>
+        void Fields(V& v) {
+            v("AppOpenAdPlacementID", AppOpenAdPlacementID);
+            v("SplashInterAdPlacementID", SplashInterAdPlacementID);
+            v("SplashOpenTimeout", SplashOpenTimeout);
+        }
+    };
+
+    struct BannerSettingData {
+        bool ReloadIfLoadedFail = true;
+        std::int32_t LoadFailedRetryAttempts = 6;
+        bool ShowBannerBackGround = true;
+        platform::Vector2 BannerBorderSize{15, 15}; // pixels added to the banner's width and height
+        platform::Color BackGroundColor{1, 1, 1, 1};
+        std::string BackGroundSprite; // not used
+
+        // The panel's image; made from "BannerBackGroundCanvas" under `owner` on first use.
+        platform::Image* BannerBackGroundImage(platform::Transform* owner);
+
+        template <class V>
+        void Fields(V& v) {
+            v("ReloadIfLoadedFail", ReloadIfLoadedFail);
+            v("LoadFailedRetryAttempts", LoadFailedRetryAttempts);
+            v("ShowBannerBackGround", ShowBannerBackGround);
+            v("BannerBorderSize", BannerBorderSize);
+            v("BackGroundColor", BackGroundColor);
+            v("BackGroundSprite", BackGroundSprite);
+        }
+
+    private:
+        platform::Ref<platform::Image> bannerBackGroundImage;
+    };
+
+    struct OpenAdSettingData {
+        bool ReloadIfLoadedFail = true;
+        bool ReloadAfterShow = true;
+        std::int32_t LoadFailedRetryAttempts = 6;
+        float TimeIntervalBetweenAds = 5;
+        bool ShowAdResume = true;
+        std::string PlacementIdSplashResume = "402";
+
+        template <class V>
+        void Fields(V& v) {
+            v("ReloadIfLoadedFail", ReloadIfLoadedFail);
+            v("ReloadAfterShow", ReloadAfterShow);
+            v("LoadFailedRetryAttempts", LoadFailedRetryAttempts);
+            v("TimeIntervalBetweenAds", TimeIntervalBetweenAds);
+            v("ShowAdResume", ShowAdResume);
+            v("PlacementIdSplashResume", PlacementIdSplashResume);
+        }
+    };
+
+    struct InterstitialSettingData {
+        bool ReloadIfLoadedFail = true;
+        bool ReloadAfterShow = true;
+        std::int32_t LoadFailedRetryAttempts = 6;
+        bool WaitForLoadingAdIfNotReady = true;
+
+        template <class V>
+        void Fields(V& v) {
+            v("ReloadIfLoadedFail", ReloadIfLoadedFail);
+            v("ReloadAfterShow", ReloadAfterShow);
+            v("LoadFailedRetryAttempts", LoadFailedRetryAttempts);
+            v("WaitForLoadingAdIfNotReady", WaitForLoadingAdIfNotReady);
+        }
+    };
+
+    struct RewardedSettingData {
+        bool ReloadIfLoadedFail = true;
+        std::int32_t LoadFailedRetryAttempts = 6;
+        // Ads kept loaded; at least 1.
+        std::int32_t RewardedCacheAds() const { return rewardedCacheAds < 2 ? 1 : rewardedCacheAds; }
+        void SetRewardedCacheAds(std::int32_t n) { rewardedCacheAds = n; }
+
+        template <class V>
+        void Fields(V& v) {
+            v("ReloadIfLoadedFail", ReloadIfLoadedFail);
+            v("LoadFailedRetryAttempts", LoadFailedRetryAttempts);
+            v("rewardedCacheAds", rewardedCacheAds);
+        }
+
+    private:
+        std::int32_t rewardedCacheAds = 1;
+    };
+
+    // The live facade; with none, one is made from its template (a bare one, logged, when the
+    // template is missing), so callers always get one.
+    static VarkoAdsManager* Instance();
+    static bool HasInstance();
+
+    const RemoteConfigSettingData& RemoteConfigSetting() const { return remoteConfigSetting; }
+    BannerSettingData& BannerSetting() { return bannerSetting; }
+    OpenAdSettingData& OpenAdSetting() { return openAdSetting; }
+    InterstitialSettingData& InterstitialSetting() { return interstitialSetting; }
+    RewardedSettingData& RewardedSetting() { return rewardedSetting; }
+    const SettingData& GeneralSetting() const { return generalSetting; }
+    const SplashOpenSetting& SplashSetting() const { return splashOpenSetting; }
+    bool IsItitialized() const { return isInitialized; }
+
+    // Banner.
+    void ShowBanner(const std::string& placementID, bool isCollapsible, BannerSize size, BannerPosition position);
+    void HideBanner();
+    bool IsBannerOn() const;
+    // App-open ads.
+    void LoadOpenAd(const std::string& placementID);
+    void ShowOpenAd(const std::string& placementID, Callback onAdClosed);
+    void SetShowAdOnResume(bool value) { openAdSetting.ShowAdResume = value; }
+    bool IsShowingOpenAd() const;
+    bool CanShowOpenAd(const std::string& placementID) const;
+    // Interstitials.
+    void LoadInterstitial(const std::string& placementID);
+    void ShowInterstitial(const std::string& placementID, Callback onAdClosed);
+    bool CanShowInterstitialAd(const std::string& placementID) const;
+    bool HasEnoughTimePassedSinceLastInter() const;
+    void ResetTimeBetweenInterTimeCountDown();
+    bool IsShowingInterstitial() const;
+    // Rewarded ads (not blocked by removed ads).
+    void LoadReward(const std::string& placementID);
+    void ShowReward(const std::string& placementID, BoolCallback rewardCallback);
+    bool CanShowRewardedAd(const std::string& placementID) const;
+    bool IsShowingRewarded() const;
+    // Consent and diagnostics.
+    void ShowConsentForm(BoolCallback onShownSuccess);
+    bool IsUserInGDPRGeography() const;
+    void ResetConsentFormValue();
+    void OpenDebuggerMenu();
+
+    bool CanConnectToInternet() const;
+    bool CanShowAds() const { return !isAdRemoved; }
+    bool CanShowAdWithPlacementID(const std::string& placementID) const;
+    void SetRemoveAd(bool removeAd);
+
+    // The ad loading state: overlay up, banner down and game time paused (as the settings say),
+    // undone on close. Opens and closes are not counted: a close restores the latest open.
+    void ToggleLoading(bool isOpen);
+    platform::Image* GetBannerBackGroundImage();
+    // Shows the panel sized to a banner of `size` pixels plus the border at `position`, or
+    // hides it.
+    void ToggleBannerBackGround(bool isOn, platform::Vector2 size, BannerPosition position);
+
+    void Awake() override;
+    void OnDestroy() override;
+    void VisitFields(platform::FieldVisitor& v) override;
+
+private:
+    // Whether a placement may be used by the remote rules; no rules are known yet.
+    bool PlacementAllowed(const std::string& placementID) const;
+
+    static platform::Ref<VarkoAdsManager> instance;
+    SettingData generalSetting;
+    RemoteConfigSettingData remoteConfigSetting;
+    SplashOpenSetting splashOpenSetting;
+    BannerSettingData bannerSetting;
+    OpenAdSettingData openAdSetting;
+    InterstitialSettingData interstitialSetting;
+    RewardedSettingData rewardedSetting;
+    bool isAdRemoved = false;
+    float currentTimeScale = 1;
+    platform::Ref<platform::GameObject> loadingObject;
+    bool _isBannerOpen = false;
+    bool _isPreloadAdsInitialized = false;
+    bool isInitialized = false;
+    bool isInitializeProgressStarted = false;
+};
+
+} // namespace VarkoGames::VarkoAdsManager::API
+
+namespace VarkoGames::VarkoAdsManager {
+using namespace API;
+}

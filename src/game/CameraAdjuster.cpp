@@ -1,0 +1,5 @@
+#include "game/CameraAdjuster.h"
+
+#include "platform/core/ComponentRegistry.h"
+
+REGISTER_COMPONENT(CameraAdjuster);

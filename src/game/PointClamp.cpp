@@ -1,0 +1,5 @@
+#include "game/PointClamp.h"
+
+#include "platform/core/ComponentRegistry.h"
+
+REGISTER_COMPONENT(PointClamp);

@@ -1,0 +1,35 @@
+// The game window: SDL2 window with an OpenGL ES 3.0 context (desktop GL 3.3 core when ES is
+// refused), high-DPI aware, resizable. Pumps SDL events into the engine (focus, pause, quit),
+// Input (keys), FingerInput (fingers, the mouse as a finger), TextInput and Screen (resizes), and
+// installs the SDL clipboard. Supports: one window. Does not: multiple windows, fullscreen toggling.
+#pragma once
+
+#include "platform/render/GraphicsSurface.h"
+
+namespace platform {
+
+class SdlWindowSurface final : public GraphicsSurface {
+public:
+    static std::unique_ptr<SdlWindowSurface> Create(const WindowOptions& options, std::string& error);
+    ~SdlWindowSurface() override;
+
+    bool IsWindow() const override { return true; }
+    int Width() const override;
+    int Height() const override;
+    float Dpi() const override { return _dpi; }
+    bool IsGles() const override { return _gles; }
+    void PumpEvents(Engine& engine) override;
+    void Present() override;
+    std::string Description() const override { return _description; }
+
+private:
+    SdlWindowSurface() = default;
+    void* _window = nullptr;
+    void* _context = nullptr;
+    bool _gles = true;
+    bool _minimized = false;
+    float _dpi = 96;
+    std::string _description;
+};
+
+} // namespace platform

@@ -1,0 +1,100 @@
+#include "platform/physics/Joint.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+
+#include <cmath>
+
+namespace platform {
+
+void Joint::VisitFields(FieldVisitor& v) {
+    v("_connectedBody", _connectedBody);
+    v("_anchor", _anchor);
+    v("_axis", _axis);
+    v("_autoConfigureConnectedAnchor", _autoConfigureConnectedAnchor);
+    v("_connectedAnchor", _connectedAnchor);
+    v("_enableCollision", _enableCollision);
+    v("_breakForce", _breakForce);
+    v("_breakTorque", _breakTorque);
+}
+
+std::string Joint::ValidateFields() const {
+    if (!GetComponent<Rigidbody>()) return "_connectedBody: the joint's own object has no Rigidbody to connect";
+    if (_connectedBody && _connectedBody.Get() == GetComponent<Rigidbody>())
+        return "_connectedBody: a joint cannot connect a body to itself";
+    if (!(_breakForce >= 0)) return "_breakForce: expected zero or more (\"inf\" for unbreakable)";
+    if (!(_breakTorque >= 0)) return "_breakTorque: expected zero or more (\"inf\" for unbreakable)";
+    if (_axis.SqrMagnitude() <= 0) return "_axis: expected a direction, not zero";
+    return {};
+}
+
+void Joint::OnEnable() {
+    if (_broken) return;
+    if (auto* w = PhysicsWorld::Current()) w->AddJoint(this);
+}
+
+void Joint::OnDisable() {
+    if (_world) _world->RemoveJoint(this);
+}
+
+void Joint::Rebuild() {
+    if (_world) _world->QueueJoint(this);
+}
+
+void Joint::AxesChanged() {
+    _anchorConfigured = false;
+    Rebuild();
+}
+
+void Joint::DrivesChanged() {
+    if (_world && _joint) {
+        JointDesc d;
+        Describe(d);
+        _world->Backend().UpdateJointDrives(_joint, d);
+    } else {
+        Rebuild();
+    }
+}
+
+void Joint::SetConnectedBody(Rigidbody* body) {
+    _connectedBody = body;
+    _anchorConfigured = false;
+    Rebuild();
+}
+
+void Joint::SetAnchor(Vector3 anchor) {
+    _anchor = anchor;
+    _anchorConfigured = false;
+    Rebuild();
+}
+
+void Joint::SetConnectedAnchor(Vector3 anchor) {
+    _connectedAnchor = anchor;
+    _autoConfigureConnectedAnchor = false;
+    _anchorConfigured = false;
+    Rebuild();
+}
+
+void Joint::SetAutoConfigureConnectedAnchor(bool autoConfigure) {
+    _autoConfigureConnectedAnchor = autoConfigure;
+    _anchorConfigured = false;
+    Rebuild();
+}
+
+void Joint::SetAxis(Vector3 axis) {
+    _axis = axis;
+    _anchorConfigured = false;
+    Rebuild();
+}
+
+void Joint::SetEnableCollision(bool enable) {
+    _enableCollision = enable;
+    Rebuild();
+}
+
+// Checked against the load after every step, so a change needs nothing rebuilt.
+void Joint::SetBreakForce(float force) { _breakForce = std::isnan(force) ? _breakForce : force; }
+void Joint::SetBreakTorque(float torque) { _breakTorque = std::isnan(torque) ? _breakTorque : torque; }
+
+} // namespace platform

@@ -1,0 +1,169 @@
+#include "platform/sdk/Sdk.h"
+
+#include "platform/core/Application.h"
+#include "platform/core/Engine.h"
+#include "platform/sdk/local/LocalSdk.h"
+
+#include <atomic>
+#include <mutex>
+#include <thread>
+
+namespace platform::sdk {
+
+namespace {
+
+struct Holder {
+    std::mutex mutex;
+    std::filesystem::path dataDir; // of the running engine; empty: ask the application
+    // The services in use: a double from Use, or the local stand-in once first asked for.
+    std::unique_ptr<LocalSdk> local;
+    std::shared_ptr<FirebaseApp> app;
+    std::shared_ptr<Analytics> analytics;
+    std::shared_ptr<CrashReporting> crash;
+    std::shared_ptr<RemoteConfig> remoteConfig;
+    std::shared_ptr<Installations> installations;
+    std::shared_ptr<Messaging> messaging;
+    std::shared_ptr<Attribution> attribution;
+};
+
+Holder& H() {
+    static Holder h;
+    return h;
+}
+
+std::atomic<std::thread::id> g_mainThread{};
+std::atomic<std::uint64_t> g_generation{1};
+
+LocalSdk& Local(Holder& h) {
+    if (!h.local)
+        h.local =
+            std::make_unique<LocalSdk>(h.dataDir.empty() ? Application::PersistentDataPath() : h.dataDir);
+    return *h.local;
+}
+
+template <class T, class Make> std::shared_ptr<T> Get(std::shared_ptr<T> Holder::*slot, Make make) {
+    auto& h = H();
+    std::lock_guard lock(h.mutex);
+    // The slot keeps the local service once made (a double put in later replaces it), so the
+    // common call takes one lock.
+    auto& s = h.*slot;
+    if (!s) s = make(Local(h));
+    return s;
+}
+
+template <class T> void Put(std::shared_ptr<T> Holder::*slot, std::shared_ptr<T> service) {
+    auto& h = H();
+    std::lock_guard lock(h.mutex);
+    h.*slot = std::move(service);
+    g_generation.fetch_add(1);
+}
+
+// One run of the services per engine: made with the engine (on its thread, in its data folder),
+// flushed by the orderly quit, ended once the engine's objects are gone.
+class SdkRunSystem final : public EngineSystem {
+public:
+    SdkRunSystem() {
+        g_mainThread.store(std::this_thread::get_id());
+        {
+            auto& h = H();
+            std::lock_guard lock(h.mutex);
+            h.dataDir = Application::PersistentDataPath();
+        }
+        Application::quitting().Add(this, [] { Sdk::Flush(); });
+    }
+    ~SdkRunSystem() override {
+        Application::quitting().Remove(this);
+        Sdk::EndRun();
+    }
+};
+
+[[maybe_unused]] const bool REGISTERED =
+    EngineModule::Register("sdk", 1000, [](Engine&) { return std::make_unique<SdkRunSystem>(); });
+
+} // namespace
+
+std::shared_ptr<FirebaseApp> Sdk::App() {
+    return Get(&Holder::app, [](LocalSdk& l) { return l.App(); });
+}
+std::shared_ptr<Analytics> Sdk::GetAnalytics() {
+    return Get(&Holder::analytics, [](LocalSdk& l) { return l.GetAnalytics(); });
+}
+std::shared_ptr<CrashReporting> Sdk::GetCrashReporting() {
+    return Get(&Holder::crash, [](LocalSdk& l) { return l.GetCrashReporting(); });
+}
+std::shared_ptr<RemoteConfig> Sdk::GetRemoteConfig() {
+    return Get(&Holder::remoteConfig, [](LocalSdk& l) { return l.GetRemoteConfig(); });
+}
+std::shared_ptr<Installations> Sdk::GetInstallations() {
+    return Get(&Holder::installations, [](LocalSdk& l) { return l.GetInstallations(); });
+}
+std::shared_ptr<Messaging> Sdk::GetMessaging() {
+    return Get(&Holder::messaging, [](LocalSdk& l) { return l.GetMessaging(); });
+}
+std::shared_ptr<Attribution> Sdk::GetAttribution() {
+    return Get(&Holder::attribution, [](LocalSdk& l) { return l.GetAttribution(); });
+}
+
+void Sdk::Use(std::shared_ptr<FirebaseApp> service) {
+    Put(&Holder::app, std::move(service));
+}
+void Sdk::Use(std::shared_ptr<Analytics> service) {
+    Put(&Holder::analytics, std::move(service));
+}
+void Sdk::Use(std::shared_ptr<CrashReporting> service) {
+    Put(&Holder::crash, std::move(service));
+}
+void Sdk::Use(std::shared_ptr<RemoteConfig> service) {
+    Put(&Holder::remoteConfig, std::move(service));
+}
+void Sdk::Use(std::shared_ptr<Installations> service) {
+    Put(&Holder::installations, std::move(service));
+}
+void Sdk::Use(std::shared_ptr<Messaging> service) {
+    Put(&Holder::messaging, std::move(service));
+}
+void Sdk::Use(std::shared_ptr<Attribution> service) {
+    Put(&Holder::attribution, std::move(service));
+}
+
+bool Sdk::Flush() {
+    LocalSdk* local;
+    {
+        auto& h = H();
+        std::lock_guard lock(h.mutex);
+        local = h.local.get();
+    }
+    // Only EndRun, on this same thread, lets it go.
+    return local ? local->Flush() : true;
+}
+
+void Sdk::EndRun() {
+    std::unique_ptr<LocalSdk> local;
+    {
+        auto& h = H();
+        std::lock_guard lock(h.mutex);
+        local = std::move(h.local);
+        h.dataDir.clear();
+        h.app.reset();
+        h.analytics.reset();
+        h.crash.reset();
+        h.remoteConfig.reset();
+        h.installations.reset();
+        h.messaging.reset();
+        h.attribution.reset();
+        g_generation.fetch_add(1);
+    }
+    // Outside the lock: closing joins worker threads whose jobs may ask for a service.
+    local.reset();
+}
+
+std::uint64_t Sdk::Generation() {
+    return g_generation.load(std::memory_order_acquire);
+}
+
+bool Sdk::OnMainThread() {
+    const auto main = g_mainThread.load();
+    return main == std::thread::id{} || main == std::this_thread::get_id();
+}
+
+} // namespace platform::sdk

@@ -1,0 +1,177 @@
+#include "platform/sdk/local/LocalRemoteConfig.h"
+
+#include "platform/core/AppSettings.h"
+#include "platform/core/Application.h"
+#include "platform/core/Debug.h"
+#include "platform/core/PendingIo.h"
+#include "platform/sdk/FirebaseException.h"
+#include "platform/sdk/local/LocalFiles.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cctype>
+
+namespace platform::sdk {
+
+namespace {
+
+using Json = nlohmann::json;
+
+TaskResult<Done> Failure(int code, const std::string& message) {
+    return TaskResult<Done>::Failed(std::make_exception_ptr(FirebaseException(code, message)));
+}
+
+bool IsNetworkUrl(const std::string& url) {
+    std::string head = url.substr(0, 8);
+    std::transform(head.begin(), head.end(), head.begin(), [](unsigned char c) { return std::tolower(c); });
+    return head.rfind("http://", 0) == 0 || head.rfind("https://", 0) == 0;
+}
+
+} // namespace
+
+LocalRemoteConfig::LocalRemoteConfig(std::filesystem::path stateFile, std::unique_ptr<HttpFetcher> fetcher,
+                                     HttpRequestOptions http)
+    : _stateFile(std::move(stateFile)), _fetcher(std::move(fetcher)), _http(http) {
+    Load();
+}
+
+void LocalRemoteConfig::Load() {
+    auto text = LocalFiles::Read(_stateFile);
+    if (!text) return;
+    Json j = Json::parse(*text, nullptr, false);
+    auto values = [](const Json& o, Values& out) {
+        if (!o.is_object()) return false;
+        for (auto it = o.begin(); it != o.end(); ++it) {
+            if (!it->is_string()) return false;
+            out[it.key()] = it->get<std::string>();
+        }
+        return true;
+    };
+    Values fetched, active;
+    if (!j.is_object() || !j.contains("fetched_at") || !j["fetched_at"].is_number() ||
+        (j.contains("fetched") && !values(j["fetched"], fetched)) || !j.contains("active") ||
+        !values(j["active"], active)) {
+        Debug::LogWarning("Remote config: " + _stateFile.string() +
+                          " is damaged; starting without fetched values");
+        return;
+    }
+    _fetchedAt = j["fetched_at"].get<double>();
+    if (j.contains("fetched")) _fetched = std::move(fetched);
+    _active = std::move(active);
+}
+
+void LocalRemoteConfig::Save() {
+    Json j = Json::object();
+    {
+        std::lock_guard lock(_mutex);
+        j["fetched_at"] = _fetchedAt;
+        if (_fetched) j["fetched"] = *_fetched;
+        j["active"] = _active;
+    }
+    std::string error;
+    if (!LocalFiles::Replace(_stateFile, j.dump(), &error)) Debug::LogWarning("Remote config: " + error);
+}
+
+void LocalRemoteConfig::FetchAsync(double cacheExpirationSeconds,
+                                   std::function<void(TaskResult<Done>)> done) {
+    // Settings and reachability are read here, on the caller's thread.
+    const std::string url = AppSettings::Current().remoteConfigUrl;
+    const bool reachable = Application::InternetReachability() != NetworkReachability::NotReachable;
+    auto hold = std::make_shared<PendingIo::Token>(PendingIo::Begin(
+        "remote configuration fetch", _http.totalTimeoutSeconds + _http.connectTimeoutSeconds));
+    _thread.Post([this, url, reachable, cacheExpirationSeconds, hold, done = std::move(done)] {
+        done(Fetch(url, reachable, cacheExpirationSeconds));
+        hold->End();
+    });
+}
+
+TaskResult<Done> LocalRemoteConfig::Fetch(const std::string& url, bool reachable, double expiration) {
+    {
+        std::lock_guard lock(_mutex);
+        if (_fetched && LocalFiles::WallTime() - _fetchedAt < expiration)
+            return TaskResult<Done>::Completed({});
+    }
+    if (url.empty())
+        return Failure(RemoteConfigError::SOURCE_UNREACHABLE, "no remote configuration URL is set");
+    if (IsNetworkUrl(url) && !reachable)
+        return Failure(RemoteConfigError::SOURCE_UNREACHABLE, "the device has no network");
+
+    HttpResponse r = _fetcher->Get(url, _http, &_thread.StopFlag());
+    if (!r.Reached)
+        return Failure(RemoteConfigError::SOURCE_UNREACHABLE,
+                       "cannot reach the configuration source: " + r.Error);
+    if (r.TooLarge) return Failure(RemoteConfigError::BAD_ANSWER, r.Error);
+    if (r.Status != 200)
+        return Failure(RemoteConfigError::BAD_ANSWER,
+                       "the configuration source answered with HTTP status " + std::to_string(r.Status));
+
+    Json doc = Json::parse(r.Body, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object())
+        return Failure(RemoteConfigError::BAD_ANSWER, "the configuration document is not a JSON object");
+    auto entries = doc.find("entries");
+    if (entries == doc.end() || !entries->is_object())
+        return Failure(RemoteConfigError::BAD_ANSWER, "the configuration document has no \"entries\" object");
+    Values values;
+    for (auto it = entries->begin(); it != entries->end(); ++it) {
+        if (!it->is_string())
+            return Failure(RemoteConfigError::BAD_ANSWER,
+                           "the configuration entry '" + it.key() + "' is not a text");
+        values[it.key()] = it->get<std::string>();
+    }
+    {
+        std::lock_guard lock(_mutex);
+        _fetched = std::move(values);
+        _fetchedAt = LocalFiles::WallTime();
+    }
+    Save();
+    return TaskResult<Done>::Completed({});
+}
+
+void LocalRemoteConfig::ActivateAsync(std::function<void(TaskResult<bool>)> done) {
+    // Queued behind any fetch, as activation takes what the fetch brought; saving it is real I/O.
+    auto hold = std::make_shared<PendingIo::Token>(PendingIo::Begin("remote configuration activation", 5));
+    _thread.Post([this, hold, done = std::move(done)] {
+        bool changed = false;
+        {
+            std::lock_guard lock(_mutex);
+            if (_fetched && *_fetched != _active) {
+                _active = *_fetched;
+                changed = true;
+            }
+        }
+        if (changed) Save();
+        done(TaskResult<bool>::Completed(changed));
+        hold->End();
+    });
+}
+
+void LocalRemoteConfig::SetDefaultsAsync(std::map<std::string, std::string> defaults,
+                                         std::function<void(TaskResult<Done>)> done) {
+    {
+        std::lock_guard lock(_mutex);
+        _defaults = std::move(defaults);
+    }
+    if (done) _thread.Post([done = std::move(done)] { done(TaskResult<Done>::Completed({})); });
+}
+
+ConfigValue LocalRemoteConfig::GetValue(const std::string& key) const {
+    std::lock_guard lock(_mutex);
+    if (auto it = _active.find(key); it != _active.end())
+        return ConfigValue(it->second, ValueSource::RemoteValue);
+    if (auto it = _defaults.find(key); it != _defaults.end())
+        return ConfigValue(it->second, ValueSource::DefaultValue);
+    return ConfigValue();
+}
+
+std::map<std::string, ConfigValue> LocalRemoteConfig::AllValues() const {
+    std::lock_guard lock(_mutex);
+    std::map<std::string, ConfigValue> all;
+    for (auto& [k, v] : _defaults)
+        all[k] = ConfigValue(v, ValueSource::DefaultValue);
+    for (auto& [k, v] : _active)
+        all[k] = ConfigValue(v, ValueSource::RemoteValue);
+    return all;
+}
+
+} // namespace platform::sdk

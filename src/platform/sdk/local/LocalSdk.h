@@ -1,0 +1,73 @@
+// The local stand-ins of one run, sharing one data folder:
+//   events.db           analytics and attribution events (EventLog over the SQLite store)
+//   crash.log           crash-report lines, custom keys and non-fatal errors
+//   remote_config.json  fetched and active remote configuration, with the fetch time
+//   installation_id     the installation id (the messaging token is derived from it)
+// Each service is made on first use. Any thread; destruction stores what is pending.
+#pragma once
+
+#include "platform/sdk/Analytics.h"
+#include "platform/sdk/Attribution.h"
+#include "platform/sdk/CrashReporting.h"
+#include "platform/sdk/FirebaseApp.h"
+#include "platform/sdk/Installations.h"
+#include "platform/sdk/Messaging.h"
+#include "platform/sdk/RemoteConfig.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <optional>
+
+namespace platform::sdk {
+
+class EventLog;
+class LocalCrashReporting;
+class LocalInstallations;
+
+class LocalSdk {
+public:
+    static constexpr const char* EVENT_STORE_FILE = "events.db";
+    static constexpr const char* CRASH_LOG_FILE = "crash.log";
+    static constexpr const char* REMOTE_CONFIG_FILE = "remote_config.json";
+    static constexpr const char* INSTALLATION_FILE = "installation_id";
+
+    explicit LocalSdk(std::filesystem::path dataDir);
+    ~LocalSdk();
+    LocalSdk(const LocalSdk&) = delete;
+    LocalSdk& operator=(const LocalSdk&) = delete;
+
+    std::shared_ptr<FirebaseApp> App();
+    std::shared_ptr<Analytics> GetAnalytics();
+    std::shared_ptr<CrashReporting> GetCrashReporting();
+    std::shared_ptr<RemoteConfig> GetRemoteConfig();
+    std::shared_ptr<Installations> GetInstallations();
+    std::shared_ptr<Messaging> GetMessaging();
+    std::shared_ptr<Attribution> GetAttribution();
+
+    // Pending events and crash-log lines on disk; false when some could not be stored (logged).
+    bool Flush();
+
+    // `ragdoll --events [--tail N]`: the folder's stored events, newest last, one line each on
+    // `out`. 0, or 1 with a one-line error on `err` when the store cannot be read.
+    static int PrintEvents(const std::filesystem::path& dataDir, std::optional<long long> tail,
+                           std::FILE* out, std::FILE* err);
+
+private:
+    std::shared_ptr<EventLog> Log();           // under _mutex
+    std::shared_ptr<LocalInstallations> Ids(); // under _mutex
+
+    std::filesystem::path _dataDir;
+    std::mutex _mutex;
+    std::shared_ptr<EventLog> _log;
+    std::shared_ptr<FirebaseApp> _app;
+    std::shared_ptr<Analytics> _analytics;
+    std::shared_ptr<LocalCrashReporting> _crash;
+    std::shared_ptr<RemoteConfig> _remoteConfig;
+    std::shared_ptr<LocalInstallations> _installations;
+    std::shared_ptr<Messaging> _messaging;
+    std::shared_ptr<Attribution> _attribution;
+};
+
+} // namespace platform::sdk

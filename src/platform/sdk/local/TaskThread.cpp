@@ -1,0 +1,49 @@
+#include "platform/sdk/local/TaskThread.h"
+
+#include "platform/core/Debug.h"
+
+#include <exception>
+#include <string>
+
+namespace platform::sdk {
+
+TaskThread::~TaskThread() {
+    _stopping.store(true, std::memory_order_relaxed);
+    {
+        std::lock_guard lock(_mutex);
+        _stop = true;
+    }
+    _wake.notify_all();
+    if (_thread.joinable()) _thread.join();
+}
+
+void TaskThread::Post(std::function<void()> job) {
+    {
+        std::lock_guard lock(_mutex);
+        _jobs.push_back(std::move(job));
+        if (!_thread.joinable()) _thread = std::thread([this] { Run(); });
+    }
+    _wake.notify_one();
+}
+
+void TaskThread::Run() {
+    std::unique_lock lock(_mutex);
+    for (;;) {
+        _wake.wait(lock, [this] { return _stop || !_jobs.empty(); });
+        if (_jobs.empty()) return;
+        auto job = std::move(_jobs.front());
+        _jobs.pop_front();
+        lock.unlock();
+        // A job reports its own failures through its task; anything escaping is a bug in it.
+        try {
+            job();
+        } catch (const std::exception& e) {
+            Debug::LogException(std::string("service worker job threw: ") + e.what());
+        } catch (...) {
+            Debug::LogException("service worker job threw a non-standard exception");
+        }
+        lock.lock();
+    }
+}
+
+} // namespace platform::sdk

@@ -1,0 +1,39 @@
+// One worker thread that runs posted jobs in order: the local services' stand-in for the
+// threads a real SDK completes its tasks on. Owned by one service; Post from any thread.
+// Destruction asks running jobs to give up early (Stopping), runs what is queued, then joins.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+namespace platform::sdk {
+
+class TaskThread {
+public:
+    TaskThread() = default;
+    ~TaskThread();
+    TaskThread(const TaskThread&) = delete;
+    TaskThread& operator=(const TaskThread&) = delete;
+
+    // The thread starts with the first job.
+    void Post(std::function<void()> job);
+    // Set once the owner is going away: network jobs cut their waits short.
+    bool Stopping() const { return _stopping.load(std::memory_order_relaxed); }
+    const std::atomic<bool>& StopFlag() const { return _stopping; }
+
+private:
+    void Run();
+
+    std::mutex _mutex;
+    std::condition_variable _wake;
+    std::deque<std::function<void()>> _jobs;
+    bool _stop = false;
+    std::atomic<bool> _stopping{false};
+    std::thread _thread;
+};
+
+} // namespace platform::sdk

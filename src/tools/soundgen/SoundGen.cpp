@@ -1,0 +1,461 @@
+// Writes the game's sound bank (assets/Resources/Audio/*.wav: mono, 22050 Hz, 16-bit) from
+// code, so the game ships real sound without any recorded or downloaded file. Deterministic:
+// running it again gives the same files. Build and run from the repository root:
+//   g++ -std=c++20 -O2 -Isrc src/tools/soundgen/SoundGen.cpp src/platform/audio/WavFile.cpp -o soundgen
+//   ./soundgen assets/Resources/Audio
+#include "platform/audio/WavFile.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int RATE = 22050;
+constexpr double PI = 3.14159265358979323846;
+constexpr double TWO_PI = 2 * PI;
+
+using Buffer = std::vector<double>;
+
+// Same stream on every run.
+struct Noise {
+    std::uint32_t state;
+    explicit Noise(std::uint32_t seed) : state(seed * 2654435761u + 1) {}
+    double Next() { // uniform in [-1, 1]
+        state = state * 1664525u + 1013904223u;
+        return static_cast<double>(state >> 8) / 8388608.0 - 1.0;
+    }
+    double Uniform(double lo, double hi) { return lo + (hi - lo) * (Next() * 0.5 + 0.5); }
+};
+
+int Samples(double seconds) { return static_cast<int>(std::lround(seconds * RATE)); }
+double TimeOf(int i) { return static_cast<double>(i) / RATE; }
+
+// One-pole filters; cutoff in Hz.
+struct LowPass {
+    double y = 0, a = 0;
+    explicit LowPass(double hz) { Set(hz); }
+    void Set(double hz) { a = 1 - std::exp(-TWO_PI * hz / RATE); }
+    double operator()(double x) { return y += a * (x - y); }
+};
+struct HighPass {
+    LowPass lp;
+    explicit HighPass(double hz) : lp(hz) {}
+    double operator()(double x) { return x - lp(x); }
+};
+// State-variable band pass, resonance q.
+struct BandPass {
+    double low = 0, band = 0, f = 0, q = 1;
+    BandPass(double hz, double q_) : q(q_) { Set(hz); }
+    void Set(double hz) { f = 2 * std::sin(PI * std::min(hz, RATE / 6.0) / RATE); }
+    double operator()(double x) {
+        low += f * band;
+        double high = x - low - band / q;
+        band += f * high;
+        return band;
+    }
+};
+
+double Env(double t, double attack, double decay) {
+    if (t < 0) return 0;
+    if (t < attack) return t / attack;
+    return std::exp(-(t - attack) / decay);
+}
+
+// Soft clip keeps loud mixes round instead of harsh.
+double Soft(double x) { return std::tanh(x); }
+
+void Normalize(Buffer& b, double peak) {
+    double m = 0;
+    for (double v : b) m = std::max(m, std::fabs(v));
+    if (m <= 0) return;
+    for (double& v : b) v *= peak / m;
+}
+
+// Short fades at both ends: no click when a one-shot starts or is cut.
+void Fade(Buffer& b, double inSeconds, double outSeconds) {
+    int in = Samples(inSeconds), out = Samples(outSeconds);
+    for (int i = 0; i < in && i < static_cast<int>(b.size()); ++i) b[i] *= static_cast<double>(i) / in;
+    for (int i = 0; i < out && i < static_cast<int>(b.size()); ++i) b[b.size() - 1 - i] *= static_cast<double>(i) / out;
+}
+
+bool Write(const std::filesystem::path& dir, const std::string& name, const Buffer& b) {
+    platform::WavData wav;
+    wav.Channels = 1;
+    wav.Frequency = RATE;
+    wav.Samples.resize(b.size());
+    for (size_t i = 0; i < b.size(); ++i)
+        wav.Samples[i] = static_cast<std::int16_t>(std::lround(std::clamp(b[i], -1.0, 1.0) * 32767.0));
+    std::string error;
+    if (!platform::WavFile::Write(dir / (name + ".wav"), wav, &error)) {
+        std::fprintf(stderr, "soundgen: %s: %s\n", name.c_str(), error.c_str());
+        return false;
+    }
+    std::printf("%-14s %6.2f s\n", name.c_str(), static_cast<double>(b.size()) / RATE);
+    return true;
+}
+
+// ---- effects -------------------------------------------------------------------------------
+
+Buffer Click() {
+    Buffer b(Samples(0.05));
+    Noise n(1);
+    for (size_t i = 0; i < b.size(); ++i) {
+        double t = TimeOf(static_cast<int>(i));
+        b[i] = std::sin(TWO_PI * 1750 * t) * Env(t, 0.001, 0.008) + 0.3 * n.Next() * Env(t, 0.0005, 0.002);
+    }
+    Normalize(b, 0.7);
+    Fade(b, 0.0005, 0.01);
+    return b;
+}
+
+Buffer Break() {
+    Buffer b(Samples(0.7));
+    Noise n(2);
+    BandPass crack(2400, 2.5);
+    LowPass body(300);
+    // A few splinters after the first crack.
+    double hits[] = {0, 0.035, 0.07, 0.12, 0.19};
+    for (size_t i = 0; i < b.size(); ++i) {
+        double t = TimeOf(static_cast<int>(i));
+        double e = 0;
+        for (double h : hits) e += Env(t - h, 0.0008, 0.02 + h * 0.2) * (1 - h * 3);
+        double thump = std::sin(TWO_PI * (95 - 40 * t) * t) * Env(t, 0.002, 0.08);
+        b[i] = crack(n.Next()) * e * 2.5 + body(n.Next()) * Env(t, 0.001, 0.15) * 2 + thump * 0.6;
+    }
+    Normalize(b, 0.9);
+    Fade(b, 0.0005, 0.05);
+    return b;
+}
+
+Buffer Explosion() {
+    Buffer b(Samples(2.2));
+    Noise n(3);
+    LowPass rumble(180), mid(900);
+    double phase = 0;
+    for (size_t i = 0; i < b.size(); ++i) {
+        double t = TimeOf(static_cast<int>(i));
+        mid.Set(2500 * std::exp(-t * 3) + 200);
+        phase += TWO_PI * (70 * std::exp(-t * 2.5) + 28) / RATE;
+        double boom = std::sin(phase) * Env(t, 0.004, 0.45);
+        double roar = rumble(n.Next()) * 6 * Env(t, 0.01, 0.7) + mid(n.Next()) * 1.5 * Env(t, 0.002, 0.25);
+        double crackle = (n.Next() > 0.995 ? n.Next() : 0) * Env(t - 0.1, 0.01, 0.5);
+        b[i] = Soft(boom * 1.2 + roar + crackle * 0.8);
+    }
+    Normalize(b, 0.95);
+    Fade(b, 0.001, 0.2);
+    return b;
+}
+
+Buffer Burn() {
+    Buffer b(Samples(2.5));
+    Noise n(4);
+    LowPass roar(400);
+    BandPass hiss(3000, 0.7);
+    double pop = 0;
+    for (size_t i = 0; i < b.size(); ++i) {
+        double t = TimeOf(static_cast<int>(i));
+        double swell = 0.6 + 0.4 * std::sin(TWO_PI * 1.3 * t) * std::sin(TWO_PI * 0.7 * t);
+        if (n.Next() > 0.9985) pop = n.Uniform(0.4, 1.0);
+        pop *= 0.985;
+        b[i] = roar(n.Next()) * 4 * swell + hiss(n.Next()) * 0.25 * swell + pop * n.Next();
+        b[i] *= Env(t, 0.15, 1.6);
+    }
+    Normalize(b, 0.85);
+    Fade(b, 0.01, 0.3);
+    return b;
+}
+
+Buffer Electric() {
+    Buffer b(Samples(1.6));
+    Noise n(5);
+    BandPass fizz(4200, 1.5);
+    double gate = 1;
+    for (size_t i = 0; i < b.size(); ++i) {
+        double t = TimeOf(static_cast<int>(i));
+        if (i % Samples(0.03) == 0) gate = n.Next() > -0.3 ? n.Uniform(0.5, 1) : 0.15;
+        double buzz = 0;
+        for (int k = 1; k <= 9; k += 2) buzz += std::sin(TWO_PI * 100 * k * t + k) / k; // mains-like square
+        double zap = fizz(n.Next()) * 1.6;
+        b[i] = Soft((buzz * 0.9 + zap) * gate * 1.3) * Env(t, 0.005, 0.9);
+    }
+    Normalize(b, 0.85);
+    Fade(b, 0.002, 0.15);
+    return b;
+}
+
+// A bell-like note: a few harmonics decaying at different rates.
+double Bell(double f, double t) {
+    if (t < 0) return 0;
+    return (std::sin(TWO_PI * f * t) * std::exp(-t * 3) + 0.5 * std::sin(TWO_PI * f * 2 * t) * std::exp(-t * 6) +
+            0.25 * std::sin(TWO_PI * f * 3.01 * t) * std::exp(-t * 9)) *
+           std::min(1.0, t / 0.004);
+}
+
+Buffer LevelComplete() {
+    Buffer b(Samples(1.9));
+    // C5 E5 G5 then a C6 chord.
+    struct Note {
+        double at, hz;
+    } notes[] = {{0, 523.25}, {0.12, 659.25}, {0.24, 783.99}, {0.38, 1046.5}, {0.38, 783.99}, {0.38, 659.25}};
+    for (size_t i = 0; i < b.size(); ++i) {
+        double t = TimeOf(static_cast<int>(i));
+        double v = 0;
+        for (auto& note : notes) v += Bell(note.hz, t - note.at);
+        b[i] = v;
+    }
+    Normalize(b, 0.8);
+    Fade(b, 0.0005, 0.3);
+    return b;
+}
+
+Buffer Gunshot() {
+    Buffer b(Samples(0.45));
+    Noise n(6);
+    LowPass body(1800);
+    HighPass snap(2000);
+    for (size_t i = 0; i < b.size(); ++i) {
+        double t = TimeOf(static_cast<int>(i));
+        double x = n.Next();
+        double thump = std::sin(TWO_PI * (150 * std::exp(-t * 20) + 50) * t) * Env(t, 0.001, 0.05);
+        b[i] = Soft(snap(x) * 3 * Env(t, 0.0003, 0.012) + body(x) * 2.5 * Env(t, 0.001, 0.08) + thump * 1.5);
+    }
+    Normalize(b, 0.95);
+    Fade(b, 0.0002, 0.08);
+    return b;
+}
+
+Buffer Cannon() {
+    Buffer b(Samples(1.4));
+    Noise n(7);
+    LowPass blast(700);
+    double phase = 0;
+    for (size_t i = 0; i < b.size(); ++i) {
+        double t = TimeOf(static_cast<int>(i));
+        phase += TWO_PI * (90 * std::exp(-t * 4) + 35) / RATE;
+        double boom = std::sin(phase) * Env(t, 0.003, 0.35);
+        b[i] = Soft(boom * 1.8 + blast(n.Next()) * 3 * Env(t, 0.002, 0.18));
+    }
+    Normalize(b, 0.95);
+    Fade(b, 0.0005, 0.15);
+    return b;
+}
+
+Buffer Hammer() {
+    Buffer b(Samples(0.9));
+    Noise n(8);
+    HighPass tick(3000);
+    // Inharmonic partials: struck metal.
+    double partials[][3] = {{523, 1.0, 0.25}, {1370, 0.6, 0.12}, {2210, 0.4, 0.08}, {3150, 0.25, 0.05}};
+    for (size_t i = 0; i < b.size(); ++i) {
+        double t = TimeOf(static_cast<int>(i));
+        double v = tick(n.Next()) * Env(t, 0.0002, 0.006) * 1.5;
+        for (auto& p : partials) v += p[1] * std::sin(TWO_PI * p[0] * t) * Env(t, 0.0008, p[2]);
+        v += std::sin(TWO_PI * 110 * t) * Env(t, 0.001, 0.05);
+        b[i] = v;
+    }
+    Normalize(b, 0.85);
+    Fade(b, 0.0002, 0.1);
+    return b;
+}
+
+Buffer Whoosh() {
+    Buffer b(Samples(0.6));
+    Noise n(9);
+    BandPass air(500, 1.2);
+    for (size_t i = 0; i < b.size(); ++i) {
+        double t = TimeOf(static_cast<int>(i));
+        double p = t / 0.6;
+        air.Set(400 + 2600 * std::sin(PI * p));
+        b[i] = air(n.Next()) * std::pow(std::sin(PI * p), 2);
+    }
+    Normalize(b, 0.8);
+    return b;
+}
+
+Buffer DoorOpen() {
+    Buffer b(Samples(0.6));
+    Noise n(10);
+    BandPass squeak(900, 8);
+    double phase = 0;
+    for (size_t i = 0; i < b.size(); ++i) {
+        double t = TimeOf(static_cast<int>(i));
+        double latch = n.Next() * Env(t, 0.0005, 0.01);
+        phase += TWO_PI * (700 + 500 * t / 0.6 + 30 * std::sin(TWO_PI * 23 * t)) / RATE;
+        double creak = (std::sin(phase) + 0.3 * squeak(n.Next())) * Env(t - 0.05, 0.05, 0.25);
+        b[i] = latch * 0.8 + creak * 0.5;
+    }
+    Normalize(b, 0.75);
+    Fade(b, 0.0005, 0.08);
+    return b;
+}
+
+Buffer DoorClose() {
+    Buffer b(Samples(0.45));
+    Noise n(11);
+    LowPass thud(250);
+    HighPass click(2500);
+    for (size_t i = 0; i < b.size(); ++i) {
+        double t = TimeOf(static_cast<int>(i));
+        double body = thud(n.Next()) * 8 * Env(t, 0.002, 0.06) + std::sin(TWO_PI * 85 * t) * Env(t, 0.002, 0.09);
+        double latch = click(n.Next()) * (Env(t - 0.07, 0.0005, 0.008) + 0.6 * Env(t - 0.1, 0.0005, 0.006));
+        b[i] = Soft(body + latch * 1.2);
+    }
+    Normalize(b, 0.85);
+    Fade(b, 0.0005, 0.08);
+    return b;
+}
+
+// Loops: every periodic part repeats a whole number of times, so the end meets the start.
+Buffer SawLoop() {
+    const double L = 2.0;
+    Buffer b(Samples(L));
+    Noise n(12);
+    HighPass grind(2500);
+    for (size_t i = 0; i < b.size(); ++i) {
+        double t = TimeOf(static_cast<int>(i));
+        double wobble = 1 + 0.03 * std::sin(TWO_PI * 4 * t / L * 2); // 8 wobbles per loop
+        double f = 110;
+        double saw = 0;
+        for (int k = 1; k <= 12; ++k) saw += std::sin(TWO_PI * f * k * t + 0.3 * std::sin(TWO_PI * 4 / L * t)) / k;
+        double teeth = 0.5 + 0.5 * std::sin(TWO_PI * 22 / L * 2 * t); // 44 teeth passing per loop
+        b[i] = Soft(saw * 0.5 * wobble + grind(n.Next()) * 0.35 * teeth);
+    }
+    Normalize(b, 0.8);
+    return b;
+}
+
+Buffer MicrowaveHum() {
+    const double L = 2.0;
+    Buffer b(Samples(L));
+    Noise n(13);
+    LowPass fan(1200);
+    for (size_t i = 0; i < b.size(); ++i) {
+        double t = TimeOf(static_cast<int>(i));
+        double hum = std::sin(TWO_PI * 60 * t) + 0.6 * std::sin(TWO_PI * 120 * t) + 0.3 * std::sin(TWO_PI * 180 * t) +
+                     0.15 * std::sin(TWO_PI * 240 * t);
+        double turn = 0.9 + 0.1 * std::sin(TWO_PI * t / L); // the plate turning
+        b[i] = hum * 0.5 * turn + fan(n.Next()) * 0.8;
+    }
+    Normalize(b, 0.6);
+    return b;
+}
+
+// ---- music ---------------------------------------------------------------------------------
+
+// 120 beats a minute, 16 bars of four: 32 s that loop. Notes that ring past the end wrap round
+// to the start, so the loop point is seamless.
+struct Song {
+    static constexpr double BPM = 120;
+    static constexpr double BEAT = 60.0 / BPM;
+    static constexpr int BARS = 16;
+    Buffer out = Buffer(Samples(BARS * 4 * BEAT), 0.0);
+
+    void Add(double start, double seconds, const std::function<double(double)>& voice) {
+        int s = Samples(start), n = Samples(seconds);
+        for (int i = 0; i < n; ++i) out[static_cast<size_t>(s + i) % out.size()] += voice(TimeOf(i));
+    }
+};
+
+double Hz(int midi) { return 440.0 * std::pow(2.0, (midi - 69) / 12.0); }
+
+void Music(Buffer& out) {
+    Song song;
+    Noise n(14), snare(15);
+    const double B = Song::BEAT;
+    // I - V - vi - IV, then IV - V - iii - vi, in C.
+    const int roots[] = {48, 43, 45, 41, 48, 43, 45, 41, 41, 43, 40, 45, 41, 43, 48, 48};
+    const int thirds[] = {4, 4, 3, 4, 4, 4, 3, 4, 4, 4, 3, 3, 4, 4, 4, 4};
+    for (int bar = 0; bar < Song::BARS; ++bar) {
+        double t0 = bar * 4 * B;
+        int root = roots[bar];
+        // Bass: root on beats 1 and 3, fifth on the offbeat before 3.
+        auto bass = [](double f) {
+            return [f](double t) {
+                double tri = 2 / PI * std::asin(std::sin(TWO_PI * f * t));
+                return (0.7 * std::sin(TWO_PI * f * t) + 0.3 * tri) * Env(t, 0.005, 0.35) * 0.55;
+            };
+        };
+        song.Add(t0, 1.6, bass(Hz(root - 12)));
+        song.Add(t0 + 1.5 * B, 0.4, bass(Hz(root - 5)));
+        song.Add(t0 + 2 * B, 1.6, bass(Hz(root - 12)));
+        // Plucked chord on every beat, a soft triad.
+        for (int beat = 0; beat < 4; ++beat) {
+            for (int iv : {0, thirds[bar], 7}) {
+                double f = Hz(root + 12 + iv);
+                song.Add(t0 + beat * B + 0.5 * B, 0.45, [f](double t) {
+                    double v = std::sin(TWO_PI * f * t) + 0.35 * std::sin(TWO_PI * 2 * f * t) +
+                               0.1 * std::sin(TWO_PI * 3 * f * t);
+                    return v * Env(t, 0.003, 0.09) * 0.12;
+                });
+            }
+        }
+        // Drums: kick on 1 and 3, snare on 2 and 4, hats on the eighths.
+        for (int beat = 0; beat < 4; ++beat) {
+            double tb = t0 + beat * B;
+            if (beat % 2 == 0)
+                song.Add(tb, 0.3, [](double t) {
+                    return std::sin(TWO_PI * (55 + 90 * std::exp(-t * 30)) * t) * Env(t, 0.001, 0.12) * 0.8;
+                });
+            else
+                song.Add(tb, 0.25, [&snare](double t) {
+                    return snare.Next() * Env(t, 0.001, 0.05) * 0.35 + std::sin(TWO_PI * 190 * t) * Env(t, 0.001, 0.03) * 0.2;
+                });
+            for (int half = 0; half < 2; ++half)
+                song.Add(tb + half * 0.5 * B, 0.06, [&n](double t) {
+                    return n.Next() * Env(t, 0.0005, 0.012) * 0.12;
+                });
+        }
+    }
+    // The tune: a bright square-ish lead over bars 5-8 and 13-16 (scale steps of C major).
+    const int scale[] = {0, 2, 4, 5, 7, 9, 11, 12, 14, 16};
+    const int phrase[][8] = {{4, 4, 5, 4, 2, 2, 0, -1}, {1, 2, 4, 2, 1, -1, 4, 3},
+                             {2, 2, 4, 5, 4, 2, 0, 1},  {3, 2, 1, 0, 1, -1, 0, -1}};
+    for (int block : {4, 12}) {
+        for (int p = 0; p < 4; ++p) {
+            for (int k = 0; k < 8; ++k) {
+                int step = phrase[p][k];
+                if (step < 0) continue;
+                double f = Hz(72 + scale[step]);
+                double at = (block + p) * 4 * B + k * 0.5 * B;
+                song.Add(at, 0.5, [f](double t) {
+                    // A touch of vibrato keeps the lead from sounding like a test tone.
+                    double ft = f * t + 0.02 * std::sin(TWO_PI * 5 * t);
+                    double sq = 0;
+                    for (int h = 1; h <= 7; h += 2) sq += std::sin(TWO_PI * ft * h) / h;
+                    return sq * Env(t, 0.01, 0.18) * 0.16;
+                });
+            }
+        }
+    }
+    out = std::move(song.out);
+    for (double& v : out) v = Soft(v * 1.2);
+    Normalize(out, 0.8);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::filesystem::path dir = argc > 1 ? argv[1] : "assets/Resources/Audio";
+    std::filesystem::create_directories(dir);
+    Buffer music;
+    Music(music);
+    struct Entry {
+        const char* name;
+        Buffer sound;
+    } bank[] = {
+        {"Click", Click()},           {"Break", Break()},         {"Explosion", Explosion()},
+        {"Burn", Burn()},             {"Electric", Electric()},   {"LevelComplete", LevelComplete()},
+        {"Gunshot", Gunshot()},       {"Cannon", Cannon()},       {"Hammer", Hammer()},
+        {"Whoosh", Whoosh()},         {"DoorOpen", DoorOpen()},   {"DoorClose", DoorClose()},
+        {"SawLoop", SawLoop()},       {"MicrowaveHum", MicrowaveHum()}, {"BackgroundMusic", std::move(music)},
+    };
+    bool ok = true;
+    for (auto& e : bank) ok = Write(dir, e.name, e.sound) && ok;
+    return ok ? 0 : 1;
+}

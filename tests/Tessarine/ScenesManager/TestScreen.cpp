@@ -1,0 +1,5 @@
+#include "Tessarine/ScenesManager/ScreenFixture.h"
+
+#include "platform/core/ComponentRegistry.h"
+
+REGISTER_COMPONENT(testsupport::TestScreen);

@@ -1,0 +1,177 @@
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/WavFile.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Resources.h"
+#include "platform/testing/Harness.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+using namespace platform;
+
+namespace {
+
+std::vector<std::uint8_t> WavBytes(std::uint16_t format, std::uint16_t channels, std::uint32_t rate, std::uint16_t bits,
+                                   const std::vector<std::uint8_t>& data) {
+    std::vector<std::uint8_t> b;
+    auto put32 = [&](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+    };
+    auto put16 = [&](std::uint16_t v) {
+        b.push_back(static_cast<std::uint8_t>(v));
+        b.push_back(static_cast<std::uint8_t>(v >> 8));
+    };
+    b.insert(b.end(), {'R', 'I', 'F', 'F'});
+    put32(0);
+    b.insert(b.end(), {'W', 'A', 'V', 'E', 'L', 'I', 'S', 'T'});
+    put32(3); // an odd-sized chunk before the format: skipped with its pad byte
+    b.insert(b.end(), {'a', 'b', 'c', 0});
+    b.insert(b.end(), {'f', 'm', 't', ' '});
+    put32(16);
+    put16(format);
+    put16(channels);
+    put32(rate);
+    put32(rate * channels * bits / 8);
+    put16(static_cast<std::uint16_t>(channels * bits / 8));
+    put16(bits);
+    b.insert(b.end(), {'d', 'a', 't', 'a'});
+    put32(static_cast<std::uint32_t>(data.size()));
+    b.insert(b.end(), data.begin(), data.end());
+    return b;
+}
+
+TEST(WavFile, DecodesEveryPcmWidthAndFloatTo16Bit) {
+    struct Case {
+        const char* what;
+        std::uint16_t format, bits;
+        std::vector<std::uint8_t> data;
+        std::vector<std::int16_t> expected;
+    } cases[] = {
+        {"8-bit", 1, 8, {0, 128, 255}, {-32768, 0, 32512}},
+        {"16-bit", 1, 16, {0x00, 0x80, 0xff, 0x7f, 0x34, 0x12}, {-32768, 32767, 0x1234}},
+        {"24-bit", 1, 24, {0x00, 0x00, 0x80, 0xff, 0xff, 0x7f, 0x99, 0x34, 0x12}, {-32768, 32767, 0x1234}},
+        {"32-bit", 1, 32, {0, 0, 0, 0x80, 0, 0, 0x34, 0x12}, {-32768, 0x1234}},
+        {"float", 3, 32, {0, 0, 0x80, 0x3f, 0, 0, 0x80, 0xbf, 0, 0, 0, 0x40}, {32767, -32767, 32767}},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WavData wav;
+        std::string error;
+        ASSERT_TRUE(WavFile::Parse(WavBytes(c.format, 1, 8000, c.bits, c.data), wav, &error)) << error;
+        EXPECT_EQ(wav.Channels, 1);
+        EXPECT_EQ(wav.Frequency, 8000);
+        EXPECT_EQ(wav.Samples, c.expected);
+    }
+}
+
+TEST(WavFile, RejectsWhatItCannotPlay) {
+    auto noData = WavBytes(1, 1, 8000, 16, {});
+    noData.resize(noData.size() - 8);
+    struct Case {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+        const char* error;
+    } cases[] = {
+        {"empty", {}, "not a RIFF/WAVE file"},
+        {"compressed", WavBytes(2, 1, 8000, 4, {1, 2}), "unsupported encoding 2/4 bit"},
+        {"no data", noData, "no data chunk"},
+    };
+    for (auto& c : cases) {
+        WavData wav;
+        std::string error;
+        EXPECT_FALSE(WavFile::Parse(c.bytes, wav, &error)) << c.what;
+        EXPECT_EQ(error, c.error) << c.what;
+    }
+}
+
+TEST(WavFile, WriteThenReadKeepsEverySample) {
+    Harness h;
+    WavData out;
+    out.Channels = 2;
+    out.Frequency = 22050;
+    for (int i = 0; i < 300; ++i) out.Samples.push_back(static_cast<std::int16_t>(i * 211 - 30000));
+    auto file = h.DataDir() / "round.wav";
+    ASSERT_TRUE(WavFile::Write(file, out));
+    WavData in;
+    ASSERT_TRUE(WavFile::Read(file, in));
+    EXPECT_EQ(in.Channels, 2);
+    EXPECT_EQ(in.Frequency, 22050);
+    EXPECT_EQ(in.Samples, out.Samples);
+    EXPECT_EQ(in.Frames(), 150);
+}
+
+class ClipResources : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::filesystem::create_directories(h.DataDir() / "Resources/Audio");
+        std::filesystem::create_directories(h.DataDir() / "Resources/Speakers");
+        WavData beep;
+        beep.Frequency = 22050;
+        beep.Samples.assign(11025, 1000);
+        WavFile::Write(h.DataDir() / "Resources/Audio/Beep.wav", beep);
+        std::ofstream(h.DataDir() / "Resources/Audio/Broken.wav") << "not a sound";
+        std::ofstream(h.DataDir() / "Resources/Speakers/Good.json")
+            << R"({"name": "Good", "components": [{"type": "AudioSource", "_clip": "@Audio/Beep", "_loop": true,
+                  "_playOnAwake": false, "_volume": 0.5}]})";
+        std::ofstream(h.DataDir() / "Resources/Speakers/Bad.json")
+            << R"({"name": "Bad", "components": [{"type": "AudioSource", "_clip": "@Audio/Nope"}]})";
+        Resources::SetAssetRoot(h.DataDir());
+    }
+    void TearDown() override {
+        Resources::SetAssetRoot({});
+        AudioClip::ClearCache();
+    }
+    Harness h;
+};
+
+TEST_F(ClipResources, LoadsOnceByPathAndSaysWhatIsWrong) {
+    auto a = AudioClip::Load("Audio/Beep");
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->Name(), "Beep");
+    EXPECT_EQ(a->ResourcePath(), "Audio/Beep");
+    EXPECT_FLOAT_EQ(a->Length(), 0.5f);
+    EXPECT_EQ(AudioClip::Load("Audio/Beep"), a);
+    EXPECT_EQ(AudioClip::Load("Audio/Missing"), nullptr);
+    EXPECT_EQ(h.Log().Count(LogType::Error), 0); // missing is the caller's to report
+    EXPECT_EQ(AudioClip::Load("Audio/Broken"), nullptr);
+    EXPECT_TRUE(h.Log().ContainsSubstring("Broken.wav: not a RIFF/WAVE file"));
+}
+
+TEST_F(ClipResources, SourcesAuthoredInTemplatesGetTheirClip) {
+    GameObject* speaker = Instantiate(Resources::Load("Speakers/Good"));
+    ASSERT_NE(speaker, nullptr);
+    auto* src = speaker->GetComponent<AudioSource>();
+    ASSERT_NE(src, nullptr);
+    ASSERT_NE(src->Clip(), nullptr);
+    EXPECT_EQ(src->Clip()->Name(), "Beep");
+    EXPECT_TRUE(src->Loop());
+    EXPECT_FALSE(src->IsPlaying());
+    EXPECT_EQ(src->Volume(), 0.5f);
+
+    EXPECT_EQ(Resources::Load("Speakers/Bad"), nullptr);
+    EXPECT_TRUE(h.Log().ContainsSubstring("no sound Audio/Nope.wav in the resources"));
+}
+
+} // namespace
+
+namespace {
+
+TEST(SoundBank, EveryGeneratedClipLoadsAsSmallMonoAudio) {
+    Harness h;
+    const char* names[] = {"Click",   "Break",   "Explosion", "Burn",      "Electric",  "LevelComplete",
+                           "Gunshot", "Cannon",  "Hammer",    "Whoosh",    "DoorOpen",  "DoorClose",
+                           "SawLoop", "MicrowaveHum", "BackgroundMusic"};
+    for (const char* n : names) {
+        auto clip = AudioClip::Load(std::string("Audio/") + n);
+        ASSERT_NE(clip, nullptr) << n;
+        EXPECT_EQ(clip->Channels(), 1) << n;
+        EXPECT_EQ(clip->Frequency(), 22050) << n;
+        EXPECT_GT(clip->Length(), 0.04f) << n;
+    }
+    EXPECT_GE(AudioClip::Load("Audio/BackgroundMusic")->Length(), 30.0f);
+    AudioClip::ClearCache();
+}
+
+} // namespace

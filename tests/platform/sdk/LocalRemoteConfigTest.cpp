@@ -1,0 +1,151 @@
+#include "platform/sdk/local/LocalRemoteConfig.h"
+
+#include "platform/core/AppSettings.h"
+#include "platform/core/Application.h"
+#include "platform/core/Debug.h"
+#include "platform/core/PendingIo.h"
+#include "platform/sdk/FirebaseException.h"
+#include "platform/sdk/LoopbackServer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <future>
+
+using namespace platform;
+using namespace platform::sdk;
+namespace fs = std::filesystem;
+
+namespace {
+
+class LocalRemoteConfigTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Debug::SetConsoleEnabled(false);
+        _settings = AppSettings::Current();
+        std::string pattern = (fs::temp_directory_path() / "ragdoll-rc-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+        Application::SetReachabilityOverride(NetworkReachability::ReachableViaLocalAreaNetwork);
+    }
+    void TearDown() override {
+        AppSettings::Current() = _settings;
+        Application::SetReachabilityOverride(std::nullopt);
+        fs::remove_all(dir);
+    }
+    std::unique_ptr<LocalRemoteConfig> Make(HttpRequestOptions http = {}) {
+        return std::make_unique<LocalRemoteConfig>(dir / "remote_config.json", CreateCurlHttpFetcher(), http);
+    }
+    // The fetch's outcome: empty on success, else "<code>: <message>".
+    static std::string Fetch(LocalRemoteConfig& rc, const std::string& url, double expiration = 0) {
+        AppSettings::Current().remoteConfigUrl = url;
+        std::promise<TaskResult<Done>> result;
+        // Handed over whole, so the worker keeps no share of a failure (its count is invisible to TSan).
+        rc.FetchAsync(expiration, [&](TaskResult<Done> r) { result.set_value(std::move(r)); });
+        auto r = result.get_future().get();
+        if (r.IsCompletedSuccessfully()) return {};
+        try {
+            r.ThrowIfFailed();
+        } catch (const FirebaseException& e) {
+            return std::to_string(e.ErrorCode()) + ": " + e.what();
+        }
+        return "?";
+    }
+    static bool Activate(LocalRemoteConfig& rc) {
+        std::promise<bool> changed;
+        rc.ActivateAsync([&](TaskResult<bool> r) { changed.set_value(r.Value); });
+        return changed.get_future().get();
+    }
+
+    fs::path dir;
+    testsupport::LoopbackServer server;
+    LogCapture log;
+
+private:
+    AppSettings _settings;
+};
+
+TEST_F(LocalRemoteConfigTest, FetchedValuesCountOnlyOnceActivatedAndDefaultsFillTheRest) {
+    auto rc = Make();
+    rc->SetDefaultsAsync({{"a", "default"}, {"b", "only default"}});
+    server.Serve(200, R"({"entries": {"a": "remote", "c": "new"}})");
+    EXPECT_EQ(Fetch(*rc, server.Url()), "");
+    EXPECT_EQ(rc->GetValue("a").StringValue(), "default") << "not active yet";
+    EXPECT_TRUE(Activate(*rc));
+    EXPECT_FALSE(Activate(*rc)) << "nothing new the second time";
+    EXPECT_EQ(rc->GetValue("a").StringValue(), "remote");
+    EXPECT_EQ(rc->GetValue("a").Source(), ValueSource::RemoteValue);
+    EXPECT_EQ(rc->GetValue("b").Source(), ValueSource::DefaultValue);
+    EXPECT_EQ(rc->GetValue("zzz").Source(), ValueSource::StaticValue);
+    auto all = rc->AllValues();
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_EQ(all["c"].StringValue(), "new");
+}
+
+TEST_F(LocalRemoteConfigTest, TheExpirationIsHonouredAcrossRuns) {
+    server.Serve(200, R"({"entries": {"k": "1"}})");
+    {
+        auto rc = Make();
+        EXPECT_EQ(Fetch(*rc, server.Url(), 3600), "");
+        EXPECT_TRUE(Activate(*rc));
+        EXPECT_EQ(Fetch(*rc, server.Url(), 3600), "");
+        EXPECT_EQ(server.Requests(), 1) << "a fresh fetch is kept";
+    }
+    auto next = Make(); // the next run, same data folder
+    EXPECT_EQ(next->GetValue("k").StringValue(), "1") << "active values persist";
+    server.Serve(200, R"({"entries": {"k": "2"}})");
+    EXPECT_EQ(Fetch(*next, server.Url(), 3600), "");
+    EXPECT_EQ(server.Requests(), 1);
+    EXPECT_EQ(Fetch(*next, server.Url(), 0), "") << "no expiration: always ask";
+    EXPECT_EQ(server.Requests(), 2);
+    EXPECT_TRUE(Activate(*next));
+    EXPECT_EQ(next->GetValue("k").StringValue(), "2");
+}
+
+TEST_F(LocalRemoteConfigTest, FileUrlsWorkAndOtherSchemesAreRefused) {
+    std::ofstream(dir / "config.json") << R"({"entries": {"from": "file"}})";
+    auto rc = Make();
+    EXPECT_EQ(Fetch(*rc, "file://" + (dir / "config.json").string()), "");
+    Activate(*rc);
+    EXPECT_EQ(rc->GetValue("from").StringValue(), "file");
+    EXPECT_EQ(Fetch(*rc, "ftp://127.0.0.1/config.json"),
+              "1: cannot reach the configuration source: the configuration URL must be file://, http:// or "
+              "https://");
+    // Files on other hosts are refused, by the URL parser or by the host check.
+    EXPECT_EQ(
+        Fetch(*rc, "file://elsewhere/etc/passwd").rfind("1: cannot reach the configuration source: ", 0), 0u);
+    EXPECT_EQ(Fetch(*rc, "not a url"),
+              "1: cannot reach the configuration source: the configuration URL is not a valid URL");
+}
+
+TEST_F(LocalRemoteConfigTest, OversizedAnswersAndOfflineDevicesFail) {
+    HttpRequestOptions small;
+    small.maxBytes = 64;
+    auto rc = Make(small);
+    server.Serve(200, R"({"entries": {"k": ")" + std::string(200, 'x') + "\"}}");
+    EXPECT_EQ(Fetch(*rc, server.Url()), "2: the configuration document is larger than 64 bytes");
+    Application::SetReachabilityOverride(NetworkReachability::NotReachable);
+    EXPECT_EQ(Fetch(*rc, server.Url()), "1: the device has no network");
+    EXPECT_EQ(server.Requests(), 1);
+}
+
+TEST_F(LocalRemoteConfigTest, FetchesHoldTheVirtualClockUntilTheyEnd) {
+    auto rc = Make();
+    server.Serve(200, R"({"entries": {}})");
+    AppSettings::Current().remoteConfigUrl = server.Url();
+    std::atomic<bool> done{false};
+    rc->FetchAsync(0, [&](TaskResult<Done>) { done = true; });
+    PendingIo::WaitAll();
+    EXPECT_TRUE(done);
+}
+
+TEST_F(LocalRemoteConfigTest, ADamagedStateFileIsReportedAndIgnored) {
+    std::ofstream(dir / "remote_config.json") << "{\"active\": 3";
+    auto rc = Make();
+    EXPECT_TRUE(log.ContainsSubstring("is damaged; starting without fetched values"));
+    EXPECT_EQ(rc->GetValue("k").Source(), ValueSource::StaticValue);
+}
+
+} // namespace
