@@ -2,10 +2,9 @@
 
 #include "platform/core/Debug.h"
 
-#include <sqlite3.h>
+#include "platform/backend/sqlite/SqliteFiles.h"
 
-#include <fcntl.h>
-#include <unistd.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <climits>
@@ -17,6 +16,8 @@
 namespace platform {
 
 namespace fs = std::filesystem;
+
+using namespace platform::sqlite;
 
 namespace {
 
@@ -42,76 +43,6 @@ constexpr const char* CREATE_SCHEMA = "BEGIN IMMEDIATE;"
 
 // Long enough to ride out another process's save, short enough not to stall a frame for long.
 constexpr int BUSY_TIMEOUT_MS = 2000;
-
-bool IsCorruptCode(int rc) {
-    int primary = rc & 0xff;
-    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
-}
-
-// First column of the first row of a pragma or query ("" when none). False when it failed, with the
-// code in *rc and SQLite's message in *error.
-bool QueryText(sqlite3* db, const char* sql, std::string* out, int* rc, std::string* error) {
-    sqlite3_stmt* st = nullptr;
-    *rc = sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
-    if (*rc == SQLITE_OK) {
-        *rc = sqlite3_step(st);
-        if (*rc == SQLITE_ROW) {
-            auto* text = sqlite3_column_text(st, 0);
-            *out = text ? reinterpret_cast<const char*>(text) : "";
-            *rc = SQLITE_OK;
-        } else if (*rc == SQLITE_DONE) {
-            out->clear();
-            *rc = SQLITE_OK;
-        }
-    }
-    if (*rc != SQLITE_OK) *error = sqlite3_errmsg(db);
-    sqlite3_finalize(st);
-    return *rc == SQLITE_OK;
-}
-
-// A new file's directory entry is not on disk until its folder is synced; without this a crash right
-// after the first save could lose the whole file.
-void SyncFolder(const fs::path& folder) {
-    int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
-// Renames the file and its WAL siblings to "<file>.corrupt-<unix time>[-n]", keeping the siblings'
-// suffixes so the moved copy still opens with its journal.
-bool MoveAside(const fs::path& file, fs::path* dest, std::string* error) {
-    const char* siblings[] = {"-wal", "-shm"};
-    std::string base = file.string() + ".corrupt-" + std::to_string(std::time(nullptr));
-    std::error_code ec;
-    auto taken = [&](const std::string& name) {
-        if (fs::exists(name, ec)) return true;
-        for (auto* s : siblings)
-            if (fs::exists(name + s, ec)) return true;
-        return false;
-    };
-    std::string target = base;
-    for (int n = 2; taken(target); ++n)
-        target = base + "-" + std::to_string(n);
-
-    fs::rename(file, target, ec);
-    if (ec) {
-        *error = "cannot move it to " + target + ": " + ec.message();
-        return false;
-    }
-    for (auto* s : siblings) {
-        fs::path from = file.string() + s;
-        if (!fs::exists(from, ec)) continue;
-        // A stale WAL beside the fresh file would be replayed into it, so this must not fail quietly.
-        fs::rename(from, target + s, ec);
-        if (ec) {
-            *error = "moved it to " + target + " but cannot move " + from.string() + ": " + ec.message();
-            return false;
-        }
-    }
-    *dest = target;
-    return true;
-}
 
 bool ReadValue(sqlite3_stmt* st, int kind, PrefValue* out) {
     int type = sqlite3_column_type(st, 2);
