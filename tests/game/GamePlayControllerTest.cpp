@@ -47,6 +47,7 @@ struct WrapCase {
     int saved;
     const char* level;
     bool hint;
+    friend void PrintTo(const WrapCase& c, std::ostream* os) { *os << "saved " << c.saved; }
 };
 
 class GamePlayWrap : public GamePlayLevels, public ::testing::WithParamInterface<WrapCase> {};

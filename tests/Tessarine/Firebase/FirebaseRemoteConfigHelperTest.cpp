@@ -293,6 +293,7 @@ struct BadAnswer {
     int status;
     std::string body;
     std::string message;
+    friend void PrintTo(const BadAnswer& a, std::ostream* os) { *os << "HTTP " << a.status; }
 };
 
 class RemoteConfigBadAnswerTest : public RemoteConfigFetchTest,

@@ -15,6 +15,11 @@
 
 using namespace platform;
 
+namespace platform {
+// Short parameter names in the test list.
+void PrintTo(AudioOutput o, std::ostream* os) { *os << (o == AudioOutput::None ? "none" : "auto"); }
+} // namespace platform
+
 namespace {
 
 using State = AudioSource::State;

@@ -65,6 +65,7 @@ struct BreakCase {
     float breakForce;
     float fixedStep;
     bool breaks;
+    friend void PrintTo(const BreakCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class BreakThresholds : public ::testing::TestWithParam<BreakCase> {};

@@ -23,6 +23,7 @@ protected:
 struct BadCase {
     const char* file;
     const char* mentions; // the field the error must name
+    friend void PrintTo(const BadCase& c, std::ostream* os) { *os << c.file; }
 };
 
 class BadPhysicsTemplates : public PhysicsTemplates, public ::testing::WithParamInterface<BadCase> {};

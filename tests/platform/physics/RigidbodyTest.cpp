@@ -19,7 +19,7 @@ struct ForceCase {
     ForceMode mode;
     bool atPoint;
     Vector3 expectVelocity;
-    Vector3 expectAngular;
+    Vector3 expectAngular;    friend void PrintTo(const ForceCase& c, std::ostream* os) { *os << c.name; }
 };
 
 // A 2 kg ball of radius 0.5 (I = 0.4 m r^2 = 0.2) without gravity, pushed by (10, 0, 0), or by
@@ -60,7 +60,7 @@ struct BlastCase {
     float radius;
     float upwards;
     Vector3 expectVelocity;
-    float expectSpinZ;
+    float expectSpinZ;    friend void PrintTo(const BlastCase& c, std::ostream* os) { *os << c.name; }
 };
 
 // Strength 10 impulse from the origin on a 1 kg ball of radius 0.5 (I = 0.1). The push acts at the
