@@ -6,7 +6,7 @@ PACKAGES=(
   libsdl2-dev libbullet-dev libopenal-dev libsqlite3-dev nlohmann-json3-dev
   libstb-dev fonts-dejavu-core libcurl4-openssl-dev libcpp-httplib-dev libimgui-dev
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
-  libgtest-dev libgmock-dev googletest libbenchmark-dev
+  libgtest-dev libgmock-dev googletest libbenchmark-dev time
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -40,7 +40,7 @@ bool SafeSceneName(const std::string& name) {
 const char* CommandLine::Usage() {
     return "usage: ragdoll [--headless [--realtime] [--frame-time S]] [--data-dir DIR] [--scene NAME]\n"
            "               [--frames N | --seconds S] [--offline] [--config FILE] [--screenshot FILE]\n"
-           "               [--level N]\n"
+           "               [--level N | --autoplay [--levels A-B]]\n"
            "       ragdoll --prefs | --set-pref KEY=VALUE [--data-dir DIR]\n"
            "       ragdoll --events [--tail N] [--data-dir DIR]\n";
 }
@@ -60,6 +60,7 @@ std::string CommandLine::Parse(int argc, const char* const* argv, CommandLine& o
         else if (flag == "--offline") c.offline = true;
         else if (flag == "--prefs") c.printPrefs = true;
         else if (flag == "--events") c.printEvents = true;
+        else if (flag == "--autoplay") c.autoplay = true;
         else if (flag == "--help" || flag == "-h") c.help = true;
         else if (flag == "--frame-time") {
             if (!value(v)) return "--frame-time needs a number of seconds";
@@ -93,6 +94,16 @@ std::string CommandLine::Parse(int argc, const char* const* argv, CommandLine& o
             if (!ParsePositiveInt(v, n) || n > 2147483647)
                 return "--level: expected a level number of 1 or more, got '" + v + "'";
             c.level = n;
+        } else if (flag == "--levels") {
+            if (!value(v)) return "--levels needs a range A-B";
+            auto dash = v.find('-');
+            long long a = 0, b = 0;
+            if (dash == std::string::npos || !ParsePositiveInt(v.substr(0, dash), a) ||
+                !ParsePositiveInt(v.substr(dash + 1), b) || a > b || b > 2147483647)
+                return "--levels: expected A-B with 1 <= A <= B, got '" + v + "'";
+            c.firstLevel = a;
+            c.lastLevel = b;
+            c.levelsGiven = true;
         } else if (flag == "--screenshot") {
             if (!value(v) || v.empty()) return "--screenshot needs a PNG file name";
             c.screenshot = v;
@@ -113,6 +124,9 @@ std::string CommandLine::Parse(int argc, const char* const* argv, CommandLine& o
     if (c.realtime && !c.headless) return "--realtime works only with --headless";
     if (c.frameTimeGiven && !c.headless) return "--frame-time works only with --headless";
     if (c.frames && c.seconds) return "--frames and --seconds cannot be combined";
+    if (c.levelsGiven && !c.autoplay) return "--levels works only with --autoplay";
+    // The bot saves the first level of its range itself.
+    if (c.autoplay && c.level) return "--level and --autoplay cannot be combined (use --levels A-B)";
     if (c.tail && !c.printEvents) return "--tail works only with --events";
     out = std::move(c);
     return {};

@@ -20,6 +20,10 @@ struct CommandLine {
     std::string scene;             // empty: the startup screen
     std::optional<long long> level; // --level N: saved as the level to play before start
     std::string screenshot;        // PNG of the last frame, drawn off screen; empty: none
+    bool autoplay = false;         // a bot plays levels firstLevel..lastLevel with its finger
+    long long firstLevel = 1;      // --levels A-B, with --autoplay only
+    long long lastLevel = 10;
+    bool levelsGiven = false;
     bool printPrefs = false;
     bool printEvents = false;      // --events: stored analytics and attribution events
     std::optional<long long> tail; // --tail N: only the newest N of them

@@ -1,6 +1,9 @@
 // ragdoll: the game, windowed or headless, and the inspection flags for testers.
 #include "app/CommandLine.h"
 
+#include "game/AutoplayBot.h"
+#include "platform/math/Random.h"
+
 #include "VarkoGames/UserSaveData/UserDataLevelManager.h"
 
 #include "platform/core/AppSettings.h"
@@ -23,6 +26,8 @@
 using namespace platform;
 
 namespace {
+
+constexpr int AUTOPLAY_SEED = 20261223;
 
 std::atomic<bool> g_interrupted{false};
 
@@ -55,9 +60,19 @@ int Run(const CommandLine& cl) {
             return 1;
         }
     }
+    // A bot run is repeatable: the same seed gives the same sparks, debris and bot choices.
+    if (cl.autoplay) Random::InitState(AUTOPLAY_SEED);
     Engine engine(std::move(clock));
     std::string scene = cl.scene.empty() ? "Main" : cl.scene;
     if (!SceneManager::LoadScene(scene)) return 1;
+
+    std::unique_ptr<AutoplayBot> bot;
+    if (cl.autoplay) {
+        AutoplayBot::Options options;
+        options.firstLevel = static_cast<int>(cl.firstLevel);
+        options.lastLevel = static_cast<int>(cl.lastLevel);
+        bot = std::make_unique<AutoplayBot>(options);
+    }
 
     auto wallStart = std::chrono::steady_clock::now();
     auto nextDue = wallStart;
@@ -69,6 +84,10 @@ int Run(const CommandLine& cl) {
         if (virtualClock) {
             PendingIo::WaitAll();
             virtualClock->Advance(cl.frameTime);
+        }
+        if (bot) {
+            bot->Step();
+            if (bot->State() != AutoplayBot::Outcome::Playing) break;
         }
         engine.Frame();
         ++frames;
@@ -86,6 +105,12 @@ int Run(const CommandLine& cl) {
         }
     }
     int status = 0;
+    if (bot) {
+        // Stopped early (a frame or time limit, Ctrl+C): the level in play is not won.
+        if (bot->State() == AutoplayBot::Outcome::Playing) bot->Abandon();
+        if (bot->State() != AutoplayBot::Outcome::AllWon) status = 1;
+        bot.reset();
+    }
     if (!cl.screenshot.empty()) {
         std::string why;
         auto* render = engine.GetSystem<RenderSystem>();
@@ -140,5 +165,6 @@ int main(int argc, char** argv) {
     std::signal(SIGTERM, OnSignal);
     PlayerPrefs::Open(dataDir / "prefs.db");
     if (cl.level) VarkoGames::UserSaveData::UserDataLevelManager::Instance().SetLevelIndex(static_cast<std::int32_t>(*cl.level));
+    if (cl.autoplay) VarkoGames::UserSaveData::UserDataLevelManager::Instance().SetLevelIndex(static_cast<std::int32_t>(cl.firstLevel));
     return Run(cl);
 }

@@ -1,5 +1,6 @@
 #include "game/ObjectControllerBase.h"
 
+#include "game/AnimatorManager.h"
 #include "game/GameManager.h"
 #include "game/GamePlayController.h"
 #include "game/PointClamp.h"
@@ -50,10 +51,12 @@ void ObjectControllerBase::OnSelect(Transform* transformSelect, Vector3 /*screen
     _rb = nullptr;
     if (!_pointClamp) {
         Debug::Log("transformSelect" + transformSelect->Name());
-        return;
+    } else {
+        Debug::Log("_pointClamp" + _pointClamp->Name());
+        _rb = _pointClamp->GetGameObject()->GetComponentInChildren<Rigidbody>();
     }
-    Debug::Log("_pointClamp" + _pointClamp->Name());
-    _rb = _pointClamp->GetGameObject()->GetComponentInChildren<Rigidbody>();
+    // The doll goes loose on its pins as soon as it is grabbed, pulled or not.
+    if (AnimatorManager* anim = _animManager.Get()) anim->EnableRagdoll();
     if (!_rb) return;
     // A second select while still heavy would take HELD_MASS for the body's own mass.
     if (_heavyBody.Get() != _rb.Get()) {
@@ -80,6 +83,7 @@ void ObjectControllerBase::OnDrag(Vector3 screenPoint) {
         _fingerPoint->GetTransform()->SetPosition(finger + FINGER_POINT_OFFSET);
     }
     DrawLine(_pointLine);
+    if (AnimatorManager* anim = _animManager.Get()) anim->AnimDrag();
 }
 
 void ObjectControllerBase::OnRelease() {
@@ -121,6 +125,7 @@ Vector3 ObjectControllerBase::DirectContrain(Vector3 vectorDir) {
 void ObjectControllerBase::VisitFields(FieldVisitor& v) {
     v("_force", _force);
     v("_dragForce", _dragForce);
+    v("_animManager", _animManager);
     v("_fingerPoint", _fingerPoint);
     v("_canDrag", _canDrag);
     v("_horizontalMove", _horizontalMove);

@@ -19,6 +19,7 @@ class SpriteRenderer;
 class Transform;
 } // namespace platform
 
+class AnimatorManager;
 class PointClamp;
 
 class ObjectControllerBase : public platform::Component, public IController {
@@ -50,6 +51,7 @@ protected:
     float _force = 0;          // pull strength, authored per object
     float _dragForce = 1;      // velocity damping while pulled
     platform::Ref<platform::LineRenderer> _lineRender;
+    platform::Ref<AnimatorManager> _animManager; // the doll's looks; empty on props
     platform::Ref<platform::SpriteRenderer> _fingerPoint;
     platform::Ref<PointClamp> _pointClamp;
     platform::Ref<platform::Rigidbody> _rb;

@@ -1,0 +1,115 @@
+// A player stand-in for --autoplay and tests: it looks at the gameplay screen (where draggable
+// objects and the doll are, how big they look) and plays with one finger, queued through the same
+// input feed as a touch screen: press on a prop, drag it into the doll over several frames, let
+// go, wait for the physics; drag the doll into props; fling harder as attempts fail. It follows a
+// level's AutoplayPlan first when there is one. It never reads how a prop kills or how much the
+// doll takes, and never calls game code to win: a level counts as won once WinGame has been
+// published and the next level saved. Owned by its caller; main thread only; Step() once before
+// every frame.
+#pragma once
+
+#include "platform/core/GameObject.h"
+#include "platform/math/Vector2.h"
+#include "platform/math/Vector3.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+class GamePlayController;
+
+class AutoplayBot {
+public:
+    struct Options {
+        int firstLevel = 1;            // saved level number the run starts on
+        int lastLevel = 10;            // the run ends after this level is won
+        double levelTimeLimit = 120;   // seconds of game time per level before it counts as lost
+        std::int64_t fingerId = 0;     // id the finger is queued with, as a touch screen numbers them
+    };
+
+    struct LevelResult {
+        int level = 0;
+        int templateIndex = 0;  // LevelStage_T the level was built from
+        bool won = false;
+        double seconds = 0;     // game time from the level being in place to the win (or the limit)
+        int drags = 0;
+    };
+
+    enum class Outcome { Playing, AllWon, NotWon };
+
+    // `report` receives one line per finished level; empty: the lines go to stdout.
+    explicit AutoplayBot(Options options, std::function<void(const std::string&)> report = {});
+    ~AutoplayBot();
+    AutoplayBot(const AutoplayBot&) = delete;
+    AutoplayBot& operator=(const AutoplayBot&) = delete;
+
+    // Looks at the screen as the last frame left it and queues this frame's finger events.
+    void Step();
+
+    // Ends the run early: the level in play, if any, is reported as not won.
+    void Abandon();
+
+    Outcome State() const { return _outcome; }
+    const std::vector<LevelResult>& Results() const { return _results; }
+    // Drags made on the level in play so far.
+    int Drags() const { return _drags; }
+    // True while a finger of the bot touches the screen.
+    bool Touching() const { return _phase != Phase::Waiting; }
+
+    // "level N template T: won in S s game time, K drags" / "level N template T: NOT WON after S s"
+    static std::string Line(const LevelResult& result);
+
+private:
+    enum class Phase { Waiting, Moving, Holding, Tapping };
+
+    // One drag: press on `object`, pull towards `target` (or `point` in the world) and past it.
+    struct Gesture {
+        platform::Ref<platform::GameObject> object;
+        platform::Ref<platform::GameObject> target;
+        platform::Vector3 point;
+        bool toObject = false;   // aim at `target` rather than at `point`
+        float overshoot = 1.3f;  // how far past the target the finger goes, as a multiple
+        int frames = 30;         // frames the finger travels for
+        int holdFrames = 4;      // frames it then stays at the end, still pulling
+        float arc = 0;           // how high the path bows up midway, as a share of the screen height
+        bool alternatePress = false; // press where the object's origin shows instead of its middle
+        bool aimHigh = false;        // aim at the upper part of the target
+    };
+
+    void BeginLevel(GamePlayController* gameplay);
+    void FinishLevel(bool won);
+    void Lift();
+    bool NextGesture(Gesture& out);
+    // Presses the HUD's replay button; false when it is not on screen.
+    bool TapReplay();
+    bool PressPoint(const Gesture& g, platform::Vector2& out) const;
+    platform::Vector2 AimPoint(const Gesture& g, platform::Vector2 start) const;
+    void OnWinGame();
+
+    Options _options;
+    std::function<void(const std::string&)> _report;
+    std::vector<LevelResult> _results;
+    Outcome _outcome = Outcome::Playing;
+
+    int _level = 0;                                 // saved level number being played
+    bool _inLevel = false;                          // its screen is up and the clock runs
+    double _waitingTime = 0;                        // real seconds waited for it to come up
+    platform::Ref<platform::GameObject> _levelObject; // its instance; empty until it is in place
+    int _templateIndex = 0;
+    double _gameTime = 0;
+    double _realTime = 0;
+    int _drags = 0;
+    bool _winSeen = false;
+    std::size_t _planStep = 0;
+    int _attempt = 0;
+    double _idle = 0;       // real seconds with nothing to drag
+
+    Phase _phase = Phase::Waiting;
+    double _waitReal = 0;   // seconds of real time before the next drag
+    double _waitGame = 0;   // and of game time (either is enough after a long real wait)
+    Gesture _gesture;
+    platform::Vector2 _start;
+    platform::Vector2 _finger;
+    int _frame = 0;
+};

@@ -1,0 +1,73 @@
+// The shipped levels 1-10 played by the program's bot, the way CI and a tester run it: every
+// level won with at least one drag, in order, and the run ends after the last level's save.
+// Without input nothing is ever won.
+#include "support/Program.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace testsupport;
+
+// The levels and the doll they place; the bot run is meaningless without all of them.
+std::vector<std::string> MissingShippedLevelFiles() {
+    namespace fs = std::filesystem;
+    const fs::path resources = fs::path(RAGDOLL_ASSET_DIR) / "Resources";
+    std::vector<std::string> missing;
+    for (int n = 1; n <= 10; ++n) {
+        const fs::path level = resources / "LevelData" / ("LevelStage_" + std::to_string(n) + ".json");
+        if (!fs::exists(level)) missing.push_back(level.string());
+    }
+    if (!fs::exists(resources / "Doll" / "DogDoll.json")) missing.push_back((resources / "Doll" / "DogDoll.json").string());
+    return missing;
+}
+
+TEST(AutoplayE2E, WinsLevelsOneToTenWithAtLeastOneDragEach) {
+    // Fails, rather than skips, until the shipped levels are in place: this is the check that
+    // they can be won.
+    const std::vector<std::string> missing = MissingShippedLevelFiles();
+    ASSERT_TRUE(missing.empty()) << "not authored yet: " << missing.front();
+
+    TempDir dir("ragdoll-autoplay-e2e");
+    ProgramRun run = RunRagdoll("--headless --autoplay --levels 1-10 --data-dir " + dir.Path().string());
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+
+    const std::regex won(R"(level (\d+) template (\d+): won in (\d+\.\d) s game time, (\d+) drags)");
+    std::istringstream lines(run.output);
+    std::string line;
+    int next = 1;
+    while (std::getline(lines, line)) {
+        if (line.rfind("level ", 0) != 0) continue;
+        std::smatch m;
+        ASSERT_TRUE(std::regex_match(line, m, won)) << line;
+        EXPECT_EQ(std::stoi(m[1]), next) << line;
+        EXPECT_EQ(std::stoi(m[2]), next) << "levels 1-10 play their own templates: " << line;
+        EXPECT_GE(std::stoi(m[4]), 1) << line;
+        EXPECT_LE(std::stod(m[3]), 120.0) << line;
+        ++next;
+    }
+    EXPECT_EQ(next, 11) << run.output;
+
+    ProgramRun prefs = RunRagdoll("--prefs --data-dir " + dir.Path().string());
+    EXPECT_TRUE(Has(prefs.output, R"(USER_DATA_LEVEL={"LevelIndex":11,)")) << prefs.output;
+}
+
+TEST(AutoplayE2E, ARunWithoutInputWinsNoLevel) {
+    TempDir dir("ragdoll-autoplay-idle");
+    ProgramRun run = RunRagdoll("--headless --level 1 --seconds 30 --data-dir " + dir.Path().string());
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_FALSE(Has(run.output, "Trigger win game")) << run.output;
+    ProgramRun prefs = RunRagdoll("--prefs --data-dir " + dir.Path().string());
+    EXPECT_TRUE(Has(prefs.output, R"(USER_DATA_LEVEL={"LevelIndex":1,)")) << prefs.output;
+    ProgramRun events = RunRagdoll("--events --data-dir " + dir.Path().string());
+    EXPECT_TRUE(Has(events.output, "Gameplay_Start stage_id=1")) << "level 1 was played\n" << events.output;
+    EXPECT_FALSE(Has(events.output, "Gameplay_Complete_Stage")) << events.output;
+}
+
+} // namespace
