@@ -1,4 +1,5 @@
 #include "game/GameManager.h"
+#include "game/LogText.h"
 
 #include "game/Const.h"
 #include "game/GamePlayController.h"
@@ -49,12 +50,6 @@ namespace Ads = VarkoGames::VarkoAdsManager;
 REGISTER_COMPONENT(GameManager);
 
 namespace {
-
-std::string FloatText(float value) {
-    char buf[32];
-    auto r = std::to_chars(buf, buf + sizeof buf, value);
-    return std::string(buf, r.ptr);
-}
 
 int CurrentLevel() {
     GamePlayController* gameplay = GamePlayController::Instance();

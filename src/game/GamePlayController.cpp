@@ -1,4 +1,5 @@
 #include "game/GamePlayController.h"
+#include "game/LogText.h"
 
 #include "game/Const.h"
 #include "game/DataTimeTracking.h"
@@ -34,12 +35,6 @@ namespace {
 Ref<GamePlayController>& InstanceSlot() {
     static Ref<GamePlayController> instance;
     return instance;
-}
-
-std::string FloatText(float value) {
-    char buf[32];
-    auto r = std::to_chars(buf, buf + sizeof buf, value);
-    return std::string(buf, r.ptr);
 }
 
 // Templates 1..MaxLevel repeat in order past the last one (0 and below count back from it).

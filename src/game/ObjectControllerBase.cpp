@@ -1,4 +1,5 @@
 #include "game/ObjectControllerBase.h"
+#include "game/LogText.h"
 
 #include "game/AnimatorManager.h"
 #include "game/GameManager.h"
@@ -17,16 +18,6 @@
 #include <string>
 
 using namespace platform;
-
-namespace {
-
-std::string FloatText(float value) {
-    char buf[32];
-    auto r = std::to_chars(buf, buf + sizeof buf, value);
-    return std::string(buf, r.ptr);
-}
-
-} // namespace
 
 bool ObjectControllerBase::IsGameWon() {
     GamePlayController* gameplay = GamePlayController::Instance();

@@ -1,4 +1,5 @@
 #include "game/SlowMotionEfx.h"
+#include "game/LogText.h"
 
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Debug.h"
@@ -10,16 +11,6 @@
 using namespace platform;
 
 REGISTER_COMPONENT(SlowMotionEfx);
-
-namespace {
-
-std::string FloatText(float value) {
-    char buf[32];
-    auto r = std::to_chars(buf, buf + sizeof buf, value);
-    return std::string(buf, r.ptr);
-}
-
-} // namespace
 
 void SlowMotionEfx::Start() {
     _startTimescale = 1;
