@@ -9,11 +9,11 @@
 #include "platform/core/Debug.h"
 
 using platform::PendingIo;
-using Clock = std::chrono::steady_clock;
+using SteadyClock = std::chrono::steady_clock;
 
 namespace {
-double SecondsSince(Clock::time_point start) {
-    return std::chrono::duration<double>(Clock::now() - start).count();
+double SecondsSince(SteadyClock::time_point start) {
+    return std::chrono::duration<double>(SteadyClock::now() - start).count();
 }
 } // namespace
 
@@ -27,7 +27,7 @@ TEST(PendingIo, WaitAllReturnsOnlyAfterAWorkerEndsItsToken) {
     auto token = PendingIo::Begin("config fetch", 30.0);
     EXPECT_EQ(PendingIo::ActiveCount(), 2);
 
-    const auto start = Clock::now();
+    const auto start = SteadyClock::now();
     std::thread worker([&ended, t = std::move(token)]() mutable {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         ended = true;
@@ -45,7 +45,7 @@ TEST(PendingIo, WaitAllReturnsOnlyAfterAWorkerEndsItsToken) {
 
 TEST(PendingIo, WaitAllGivesUpOnATokenAtItsOwnTimeout) {
     platform::LogCapture log;
-    const auto start = Clock::now();
+    const auto start = SteadyClock::now();
     auto token = PendingIo::Begin("dependency check", 0.1);
     PendingIo::WaitAll();
     EXPECT_GE(SecondsSince(start), 0.1);

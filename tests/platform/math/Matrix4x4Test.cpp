@@ -15,7 +15,7 @@ using platform::Vector4;
 
 namespace {
 
-::testing::AssertionResult Near(Vector3 actual, Vector3 expected, float eps = 1e-4f) {
+::testing::AssertionResult NearM(Vector3 actual, Vector3 expected, float eps = 1e-4f) {
     if (Vector3::Approximately(actual, expected, eps)) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << actual.ToString() << " is not " << expected.ToString();
 }
@@ -53,9 +53,9 @@ TEST(Matrix4x4, TrsMatchesRotatingTheScaledPointThenMoving) {
             SCOPED_TRACE("TRS " + c.position.ToString() + c.euler.ToString() + c.scale.ToString() + " at " +
                          p.ToString());
             Vector3 expected = q * Vector3::Scale(c.scale, p) + c.position;
-            EXPECT_TRUE(Near(m.MultiplyPoint3x4(p), expected));
-            EXPECT_TRUE(Near(m.MultiplyPoint(p), expected));
-            EXPECT_TRUE(Near(m.MultiplyVector(p), q * Vector3::Scale(c.scale, p)));
+            EXPECT_TRUE(NearM(m.MultiplyPoint3x4(p), expected));
+            EXPECT_TRUE(NearM(m.MultiplyPoint(p), expected));
+            EXPECT_TRUE(NearM(m.MultiplyVector(p), q * Vector3::Scale(c.scale, p)));
         }
     }
 }
@@ -78,7 +78,7 @@ TEST(Matrix4x4, ProductAppliesTheRightMatrixFirst) {
     Matrix4x4 a = Matrix4x4::TRS({1, 2, 3}, Quaternion::Euler(10, 20, 30), {2, 2, 2});
     Matrix4x4 b = Matrix4x4::TRS({-5, 0, 1}, Quaternion::Euler(-40, 0, 90), {1, 3, 1});
     Vector3 p(0.5f, -1, 2);
-    EXPECT_TRUE(Near((a * b).MultiplyPoint(p), a.MultiplyPoint(b.MultiplyPoint(p))));
+    EXPECT_TRUE(NearM((a * b).MultiplyPoint(p), a.MultiplyPoint(b.MultiplyPoint(p))));
     EXPECT_EQ(Matrix4x4::identity() * a, a);
 }
 
@@ -114,8 +114,8 @@ TEST(Matrix4x4, PerspectiveWithWorldToCameraSeesWhatIsInFrontOfTheCamera) {
     Matrix4x4 proj = Matrix4x4::Perspective(60, 2, zNear, zFar);
     Matrix4x4 clip = proj * Matrix4x4::WorldToCamera(Vector3::zero(), Quaternion::identity());
 
-    EXPECT_TRUE(Near(clip.MultiplyPoint({0, 0, zNear}), {0, 0, -1}));
-    EXPECT_TRUE(Near(clip.MultiplyPoint({0, 0, zFar}), {0, 0, 1}, 1e-3f));
+    EXPECT_TRUE(NearM(clip.MultiplyPoint({0, 0, zNear}), {0, 0, -1}));
+    EXPECT_TRUE(NearM(clip.MultiplyPoint({0, 0, zFar}), {0, 0, 1}, 1e-3f));
     Vector3 ndc = clip.MultiplyPoint({1, 1, 10});
     EXPECT_GT(ndc.x, 0); // right stays right
     EXPECT_GT(ndc.y, 0); // up stays up
@@ -138,6 +138,6 @@ TEST(Matrix4x4, PerspectiveWithWorldToCameraSeesWhatIsInFrontOfTheCamera) {
 
 TEST(Matrix4x4, OrthoMapsTheBoxOntoClipSpace) {
     Matrix4x4 o = Matrix4x4::Ortho(0, 320, 0, 480, -1, 1);
-    EXPECT_TRUE(Near(o.MultiplyPoint({0, 0, 0}), {-1, -1, 0}));
-    EXPECT_TRUE(Near(o.MultiplyPoint({320, 480, 0}), {1, 1, 0}));
+    EXPECT_TRUE(NearM(o.MultiplyPoint({0, 0, 0}), {-1, -1, 0}));
+    EXPECT_TRUE(NearM(o.MultiplyPoint({320, 480, 0}), {1, 1, 0}));
 }

@@ -12,7 +12,7 @@ using platform::Vector3;
 
 namespace {
 
-::testing::AssertionResult Near(Vector3 actual, Vector3 expected, float eps = 1e-5f) {
+::testing::AssertionResult NearQ(Vector3 actual, Vector3 expected, float eps = 1e-5f) {
     if (Vector3::Approximately(actual, expected, eps)) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << actual.ToString() << " is not " << expected.ToString();
 }
@@ -42,9 +42,9 @@ TEST(Quaternion, EulerFollowsTheLeftHandedZThenXThenYConvention) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("Euler" + c.euler.ToString() + " * " + c.input.ToString());
-        EXPECT_TRUE(Near(Quaternion::Euler(c.euler) * c.input, c.expected));
+        EXPECT_TRUE(NearQ(Quaternion::Euler(c.euler) * c.input, c.expected));
     }
-    EXPECT_TRUE(Near(Quaternion::AngleAxis(90, Vector3::up()) * Vector3::forward(), Vector3::right()));
+    EXPECT_TRUE(NearQ(Quaternion::AngleAxis(90, Vector3::up()) * Vector3::forward(), Vector3::right()));
 }
 
 TEST(Quaternion, EulerAnglesRoundTripsAndStaysInZeroTo360) {
@@ -94,8 +94,8 @@ TEST(Quaternion, LookRotationPointsForwardAndKeepsUpInItsPlane) {
     EXPECT_LT(Quaternion::Angle(Quaternion::LookRotation(Vector3::forward(), Vector3::right()),
                                 Quaternion::Euler(0, 0, -90)), 1e-3f);
     // Forward parallel to up: still looks where asked.
-    EXPECT_TRUE(Near(Quaternion::LookRotation(Vector3::down()) * Vector3::forward(), Vector3::down()));
-    EXPECT_TRUE(Near(Quaternion::LookRotation(Vector3::up() * 3) * Vector3::forward(), Vector3::up()));
+    EXPECT_TRUE(NearQ(Quaternion::LookRotation(Vector3::down()) * Vector3::forward(), Vector3::down()));
+    EXPECT_TRUE(NearQ(Quaternion::LookRotation(Vector3::up() * 3) * Vector3::forward(), Vector3::up()));
 
     Random::InitState(3);
     for (int i = 0; i < 200; ++i) {
@@ -103,7 +103,7 @@ TEST(Quaternion, LookRotationPointsForwardAndKeepsUpInItsPlane) {
         Vector3 upwards = Random::OnUnitSphere();
         if (Vector3::Angle(f, upwards) < 1 || Vector3::Angle(f, upwards) > 179) continue;
         Quaternion q = Quaternion::LookRotation(f, upwards);
-        ASSERT_TRUE(Near(q * Vector3::forward(), f.Normalized(), 1e-4f));
+        ASSERT_TRUE(NearQ(q * Vector3::forward(), f.Normalized(), 1e-4f));
         Vector3 up = q * Vector3::up();
         ASSERT_GT(Vector3::Dot(up, upwards), 0.0f);
         ASSERT_NEAR(Vector3::Dot(q * Vector3::right(), upwards), 0.0f, 1e-4f);
@@ -125,7 +125,7 @@ TEST(Quaternion, FromToRotationTurnsOneDirectionIntoTheOther) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.from.ToString() + " -> " + c.to.ToString());
         Quaternion q = Quaternion::FromToRotation(c.from, c.to);
-        EXPECT_TRUE(Near(q * c.from.Normalized(), c.to.Normalized(), 1e-4f));
+        EXPECT_TRUE(NearQ(q * c.from.Normalized(), c.to.Normalized(), 1e-4f));
         EXPECT_NEAR(Quaternion::Angle(Quaternion::identity(), q), Vector3::Angle(c.from, c.to), 1e-2f);
     }
     EXPECT_EQ(Quaternion::FromToRotation(Vector3::zero(), Vector3::up()), Quaternion::identity());
@@ -134,8 +134,8 @@ TEST(Quaternion, FromToRotationTurnsOneDirectionIntoTheOther) {
 TEST(Quaternion, InverseUndoesAndProductAppliesRightFactorFirst) {
     Quaternion a = Quaternion::Euler(10, 70, -30), b = Quaternion::Euler(-50, 5, 120);
     Vector3 v(1, -2, 3);
-    EXPECT_TRUE(Near(Quaternion::Inverse(a) * (a * v), v, 1e-5f));
-    EXPECT_TRUE(Near((a * b) * v, a * (b * v), 1e-5f));
+    EXPECT_TRUE(NearQ(Quaternion::Inverse(a) * (a * v), v, 1e-5f));
+    EXPECT_TRUE(NearQ((a * b) * v, a * (b * v), 1e-5f));
     EXPECT_EQ(a * Quaternion::Inverse(a), Quaternion::identity());
 }
 
@@ -169,7 +169,7 @@ TEST(Quaternion, ToAngleAxisReadsBackAngleAxis) {
     Vector3 axis;
     Quaternion::AngleAxis(120, {1, 2, 3}).ToAngleAxis(angle, axis);
     EXPECT_NEAR(angle, 120.0f, 1e-3f);
-    EXPECT_TRUE(Near(axis, Vector3(1, 2, 3).Normalized(), 1e-5f));
+    EXPECT_TRUE(NearQ(axis, Vector3(1, 2, 3).Normalized(), 1e-5f));
     Quaternion::identity().ToAngleAxis(angle, axis);
     EXPECT_EQ(angle, 0.0f);
     EXPECT_NEAR(axis.Magnitude(), 1.0f, 1e-6f);
