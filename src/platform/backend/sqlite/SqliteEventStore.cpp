@@ -120,23 +120,13 @@ SqliteEventStore::Outcome SqliteEventStore::Connect(std::string* reason) {
     };
     std::error_code ec;
     const bool existed = fs::exists(_file, ec);
-    int rc = sqlite3_open_v2(_file.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    if (rc != SQLITE_OK) {
-        *reason = _db ? sqlite3_errmsg(_db) : sqlite3_errstr(rc);
-        return fail(rc);
+    switch (OpenChecked(_file, BUSY_TIMEOUT_MS, &_db, reason)) {
+    case OpenCheck::Ok: break;
+    case OpenCheck::Corrupt: return Outcome::Corrupt;
+    case OpenCheck::Failed: return Outcome::Failed;
     }
-    sqlite3_extended_result_codes(_db, 1);
-    sqlite3_busy_timeout(_db, BUSY_TIMEOUT_MS);
-
+    int rc = SQLITE_OK;
     std::string text;
-    if (!QueryText(_db, "PRAGMA quick_check", &text, &rc, reason)) return fail(rc);
-    if (text != "ok") {
-        std::replace(text.begin(), text.end(), '\n', ' ');
-        if (text.size() > 160) text = text.substr(0, 160) + "...";
-        *reason = "quick_check: " + text;
-        Disconnect(true);
-        return Outcome::Corrupt;
-    }
     bool empty = false;
     Outcome schema = CheckSchema(&empty, reason);
     if (schema != Outcome::Ok) {
@@ -215,10 +205,7 @@ void SqliteEventStore::Disconnect(bool keepWal) {
         sqlite3_finalize(*st);
         *st = nullptr;
     }
-    if (!_db) return;
-    if (keepWal) sqlite3_db_config(_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    sqlite3_close_v2(_db);
-    _db = nullptr;
+    Close(_db, keepWal);
 }
 
 bool SqliteEventStore::Write(const EventBatch& batch, std::string* error, bool* corrupt) {

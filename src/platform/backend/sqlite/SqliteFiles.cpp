@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <ctime>
 #include <system_error>
 
@@ -15,6 +16,39 @@ namespace fs = std::filesystem;
 bool IsCorruptCode(int rc) {
     const int primary = rc & 0xff;
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+OpenCheck OpenChecked(const fs::path& file, int busyTimeoutMs, sqlite3** db, std::string* reason) {
+    auto fail = [&](int rc) {
+        const bool corrupt = IsCorruptCode(rc);
+        Close(*db, corrupt);
+        return corrupt ? OpenCheck::Corrupt : OpenCheck::Failed;
+    };
+    int rc = sqlite3_open_v2(file.c_str(), db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) {
+        *reason = *db ? sqlite3_errmsg(*db) : sqlite3_errstr(rc);
+        return fail(rc);
+    }
+    sqlite3_extended_result_codes(*db, 1);
+    sqlite3_busy_timeout(*db, busyTimeoutMs);
+    std::string text;
+    if (!QueryText(*db, "PRAGMA quick_check", &text, &rc, reason)) return fail(rc);
+    if (text != "ok") {
+        // Its report can run to many lines; one line of the start is enough for the log.
+        std::replace(text.begin(), text.end(), '\n', ' ');
+        if (text.size() > 160) text = text.substr(0, 160) + "...";
+        *reason = "quick_check: " + text;
+        Close(*db, true);
+        return OpenCheck::Corrupt;
+    }
+    return OpenCheck::Ok;
+}
+
+void Close(sqlite3*& db, bool keepWal) {
+    if (!db) return;
+    if (keepWal) sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    sqlite3_close_v2(db);
+    db = nullptr;
 }
 
 bool QueryText(sqlite3* db, const char* sql, std::string* out, int* rc, std::string* error) {

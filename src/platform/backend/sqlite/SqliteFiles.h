@@ -9,6 +9,17 @@ struct sqlite3;
 
 namespace platform::sqlite {
 
+enum class OpenCheck { Ok, Corrupt, Failed };
+
+// Opens the file (creating it) with extended result codes and a busy timeout and runs
+// quick_check, the first read, where garbage fails with "file is not a database". On anything but
+// Ok the connection is closed again (keeping a damaged file as it is) and *reason says why.
+OpenCheck OpenChecked(const std::filesystem::path& file, int busyTimeoutMs, sqlite3** db, std::string* reason);
+
+// Closes the connection; `keepWal` skips the checkpoint on close, for a damaged file that is about
+// to be moved aside as it is (a checkpoint would rewrite it first). Null is fine.
+void Close(sqlite3*& db, bool keepWal);
+
 // SQLITE_NOTADB or SQLITE_CORRUPT, extended codes included: the file is damaged, not busy.
 bool IsCorruptCode(int rc);
 

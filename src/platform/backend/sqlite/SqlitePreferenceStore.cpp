@@ -159,26 +159,14 @@ SqlitePreferenceStore::Outcome SqlitePreferenceStore::Connect(std::string* reaso
     };
 
     std::error_code ec;
-    bool existed = fs::exists(_file, ec);
-    int rc = sqlite3_open_v2(_file.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    if (rc != SQLITE_OK) {
-        *reason = _db ? sqlite3_errmsg(_db) : sqlite3_errstr(rc);
-        return fail(rc);
+    const bool existed = fs::exists(_file, ec);
+    switch (OpenChecked(_file, BUSY_TIMEOUT_MS, &_db, reason)) {
+    case OpenCheck::Ok: break;
+    case OpenCheck::Corrupt: return Outcome::Corrupt;
+    case OpenCheck::Failed: return Outcome::Failed;
     }
-    sqlite3_extended_result_codes(_db, 1);
-    sqlite3_busy_timeout(_db, BUSY_TIMEOUT_MS);
-
-    // The first read of the file: garbage fails here with "file is not a database".
+    int rc = SQLITE_OK;
     std::string text;
-    if (!QueryText(_db, "PRAGMA quick_check", &text, &rc, reason)) return fail(rc);
-    if (text != "ok") {
-        // Its report can run to many lines; one line of the start is enough for the log.
-        std::replace(text.begin(), text.end(), '\n', ' ');
-        if (text.size() > 160) text = text.substr(0, 160) + "...";
-        *reason = "quick_check: " + text;
-        Disconnect(true);
-        return Outcome::Corrupt;
-    }
 
     // Everything up to the journal switch only reads, so a foreign file is moved aside as it was.
     bool empty = false;
@@ -210,7 +198,7 @@ SqlitePreferenceStore::Outcome SqlitePreferenceStore::Connect(std::string* reaso
     if (!QueryText(_db, "PRAGMA synchronous=FULL", &text, &rc, reason)) return fail(rc);
 
     if (empty) {
-        if (!Exec(CREATE_SCHEMA, reason)) {
+        if (!Exec(_db, CREATE_SCHEMA, reason)) {
             *reason = "cannot create the table: " + *reason;
             Disconnect(false);
             return Outcome::Failed;
@@ -269,17 +257,7 @@ void SqlitePreferenceStore::Disconnect(bool keepWal) {
         sqlite3_finalize(*st);
         *st = nullptr;
     }
-    if (!_db) return;
-    // A damaged file is about to be moved aside as it is; a checkpoint now would rewrite it first.
-    if (keepWal) sqlite3_db_config(_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    sqlite3_close_v2(_db);
-    _db = nullptr;
-}
-
-bool SqlitePreferenceStore::Exec(const char* sql, std::string* error) {
-    if (sqlite3_exec(_db, sql, nullptr, nullptr, nullptr) == SQLITE_OK) return true;
-    *error = sqlite3_errmsg(_db);
-    return false;
+    Close(_db, keepWal);
 }
 
 bool SqlitePreferenceStore::LoadAll(PrefMap& values, std::string* error) {
@@ -291,7 +269,7 @@ bool SqlitePreferenceStore::LoadAll(PrefMap& values, std::string* error) {
 bool SqlitePreferenceStore::Apply(const PrefBatch& batch, std::string* error) {
     std::string ignored;
     if (!error) error = &ignored;
-    if (!Exec("BEGIN IMMEDIATE", error)) return false;
+    if (!Exec(_db, "BEGIN IMMEDIATE", error)) return false;
 
     auto run = [&](sqlite3_stmt* st) {
         int rc = sqlite3_step(st);
@@ -301,7 +279,7 @@ bool SqlitePreferenceStore::Apply(const PrefBatch& batch, std::string* error) {
         return rc == SQLITE_DONE;
     };
 
-    bool ok = !batch.ClearAll || Exec("DELETE FROM prefs", error);
+    bool ok = !batch.ClearAll || Exec(_db, "DELETE FROM prefs", error);
     for (size_t i = 0; ok && i < batch.Changes.size(); ++i) {
         const auto& change = batch.Changes[i];
         sqlite3_stmt* st = change.Value ? _upsert : _delete;
@@ -325,7 +303,7 @@ bool SqlitePreferenceStore::Apply(const PrefBatch& batch, std::string* error) {
         }
         ok = run(st);
     }
-    if (ok) ok = Exec("COMMIT", error);
+    if (ok) ok = Exec(_db, "COMMIT", error);
     if (!ok && !sqlite3_get_autocommit(_db)) sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr);
     return ok;
 }

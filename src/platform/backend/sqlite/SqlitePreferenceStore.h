@@ -32,7 +32,6 @@ private:
     Outcome Connect(std::string* reason);
     Outcome CheckSchema(bool* empty, std::string* reason); // reads only
     void Disconnect(bool keepWal);
-    bool Exec(const char* sql, std::string* error);
 
     std::filesystem::path _file;
     sqlite3* _db = nullptr;
