@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 using namespace platform;
 using namespace physicstest;
 
@@ -127,15 +130,21 @@ TEST(ContactEvents, CallbacksMayDestroyAndDeactivateObjectsSafely) {
         }
     };
     Harness h;
-    Ground();
-    std::vector<GameObject*> balls;
+    Ref<GameObject> ground(Ground());
+    std::vector<Ref<GameObject>> balls;
     for (int i = 0; i < 5; ++i) {
         auto* b = Ball("ball", {static_cast<float>(i) * 0.6f, 0.6f, 0}, 0.3f, true);
         b->AddComponent<Breaker>();
-        balls.push_back(b);
+        balls.emplace_back(b);
     }
     h.Frames(30, 0.02);
-    SUCCEED() << "no crash while pairs vanish during dispatch";
+    // The sanitizer build is what catches a pair used after its object went; here, the callbacks
+    // ran: the touching balls switch each other off and destroy themselves before any reaches the
+    // ground.
+    EXPECT_TRUE(ground);
+    for (const Ref<GameObject>& b : balls) EXPECT_TRUE(!b || !b->ActiveSelf()) << "a ball left untouched";
+    EXPECT_TRUE(std::any_of(balls.begin(), balls.end(), [](const Ref<GameObject>& b) { return !b; }))
+        << "no ball destroyed itself inside its own contact callback";
 }
 
 } // namespace
