@@ -3,8 +3,8 @@
 // fixture LevelStage_3: 100 objects with colliders and renderers.
 #include "Figures.h"
 
-#include "game/GameManager.h"
-#include "game/GamePlayController.h"
+#include "game/level/GameManager.h"
+#include "game/level/GamePlayController.h"
 
 #include "Tessarine/ScenesManager/Manager.h"
 #include "VarkoGames/UserSaveData/UserDataLevelManager.h"

@@ -4,9 +4,9 @@
 // template to the end of its first frame, worst level. Each benchmark runs once.
 #include "Figures.h"
 
-#include "game/AutoplayBot.h"
-#include "game/GameManager.h"
-#include "game/GamePlayController.h"
+#include "game/autoplay/AutoplayBot.h"
+#include "game/level/GameManager.h"
+#include "game/level/GamePlayController.h"
 
 #include "Tessarine/ScenesManager/Manager.h"
 #include "VarkoGames/UserSaveData/UserDataLevelManager.h"

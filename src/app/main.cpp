@@ -1,7 +1,7 @@
 // ragdoll: the game, windowed or headless, and the inspection flags for testers.
 #include "app/CommandLine.h"
 
-#include "game/AutoplayBot.h"
+#include "game/autoplay/AutoplayBot.h"
 #include "platform/math/Random.h"
 
 #include "VarkoGames/UserSaveData/UserDataLevelManager.h"

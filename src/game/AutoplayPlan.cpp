@@ -1,7 +1,0 @@
-#include "game/AutoplayPlan.h"
-
-#include "platform/core/ComponentRegistry.h"
-
-REGISTER_COMPONENT(AutoplayPlan);
-
-void AutoplayPlan::VisitFields(platform::FieldVisitor& v) { v("steps", steps); }

@@ -1,5 +1,0 @@
-#include "game/CameraAdjuster.h"
-
-#include "platform/core/ComponentRegistry.h"
-
-REGISTER_COMPONENT(CameraAdjuster);

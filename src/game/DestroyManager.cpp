@@ -1,5 +1,0 @@
-#include "game/DestroyManager.h"
-
-#include "platform/core/ComponentRegistry.h"
-
-REGISTER_COMPONENT(DestroyManager);

@@ -1,5 +1,0 @@
-#include "game/ItemExplosion.h"
-
-#include "platform/core/ComponentRegistry.h"
-
-REGISTER_COMPONENT(ItemExplosion);

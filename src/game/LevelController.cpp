@@ -1,7 +1,0 @@
-#include "game/LevelController.h"
-
-#include "platform/core/ComponentRegistry.h"
-
-REGISTER_COMPONENT(LevelController);
-
-void LevelController::VisitFields(platform::FieldVisitor& v) { v("Camera", Camera); }

@@ -1,0 +1,441 @@
+#include "game/autoplay/AutoplayBot.h"
+
+#include "game/autoplay/AutoplayPlan.h"
+#include "game/common/Const.h"
+#include "game/level/GameManager.h"
+#include "game/level/GamePlayController.h"
+#include "game/common/GameplayEvents.h"
+#include "game/props/ObjectControllerBase.h"
+
+#include "VarkoGames/UserSaveData/UserDataLevelManager.h"
+
+#include "platform/core/EventBus.h"
+#include "platform/core/Layers.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/core/World.h"
+#include "platform/input/FingerInput.h"
+#include "platform/input/Fingers.h"
+#include "platform/math/Bounds.h"
+#include "platform/math/Mathf.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Screen.h"
+#include "platform/render/SkinnedMeshRenderer.h"
+#include "platform/ui/RectTransform.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+using namespace platform;
+using VarkoGames::UserSaveData::UserDataLevelManager;
+
+namespace {
+
+// Seconds the finger waits after the level is in place, so the camera has been handed over.
+constexpr double FIRST_WAIT = 0.6;
+// After a release: real seconds for the physics to play out, and game seconds (slow motion
+// stretches a hit).
+constexpr double SETTLE_REAL = 1.5;
+constexpr double SETTLE_GAME = 1.0;
+// Real seconds after which a settle ends even when game time stands still.
+constexpr double SETTLE_REAL_MAX = 6;
+// Real seconds with nothing to drag on screen before the bot taps the replay button.
+constexpr double IDLE_REPLAY = 2;
+// The HUD button that starts the level again, by the name the gameplay screen gives it.
+constexpr const char* REPLAY_BUTTON = "ReplayButton";
+// Frames the finger stays at the end of a drag before it lifts, still pulling: a flick, then
+// longer holds for heavy or weakly pulled props.
+constexpr int HOLD_FRAMES[] = {4, 30, 60};
+// A level whose game time stands still (time scale 0) is given up after this many times the
+// game-time limit in real time.
+constexpr double REAL_LIMIT_FACTOR = 5;
+
+// What the object looks like on screen: its mesh renderers, or its origin when it has none.
+bool VisibleBounds(GameObject* object, Bounds& out) {
+    std::vector<Renderer*> renderers;
+    object->GetComponentsInChildren<Renderer>(renderers);
+    bool any = false;
+    for (Renderer* r : renderers) {
+        // The rubber band and the finger marker are not the object.
+        if (!r->IsVisible() || (!dynamic_cast<MeshRenderer*>(r) && !dynamic_cast<SkinnedMeshRenderer*>(r))) continue;
+        Bounds b = r->WorldBounds();
+        if (!any) out = b;
+        else out.Encapsulate(b);
+        any = true;
+    }
+    if (!any) out = Bounds(object->GetTransform()->Position(), Vector3::zero());
+    return true;
+}
+
+Vector3 Middle(GameObject* object) {
+    Bounds b;
+    VisibleBounds(object, b);
+    return b.center;
+}
+
+// Pixels and depth through the main camera; false when behind it or off screen.
+bool ToScreen(Vector3 world, Vector2& out) {
+    Camera* camera = Camera::Main();
+    if (!camera) return false;
+    Vector3 p = camera->WorldToScreenPoint(world);
+    out = {p.x, p.y};
+    return p.z > 0 && p.x >= 0 && p.y >= 0 && p.x <= Screen::Width() && p.y <= Screen::Height();
+}
+
+// The rectangle the object covers on screen.
+bool ScreenRect(GameObject* object, Vector2& lo, Vector2& hi) {
+    Camera* camera = Camera::Main();
+    if (!camera) return false;
+    Bounds b;
+    VisibleBounds(object, b);
+    const Vector3 mn = b.Min(), mx = b.Max();
+    bool first = true;
+    for (int i = 0; i < 8; ++i) {
+        Vector3 corner{(i & 1) ? mx.x : mn.x, (i & 2) ? mx.y : mn.y, (i & 4) ? mx.z : mn.z};
+        Vector3 p = camera->WorldToScreenPoint(corner);
+        if (p.z <= 0) continue;
+        Vector2 q{p.x, p.y};
+        lo = first ? q : Vector2{std::min(lo.x, q.x), std::min(lo.y, q.y)};
+        hi = first ? q : Vector2{std::max(hi.x, q.x), std::max(hi.y, q.y)};
+        first = false;
+    }
+    return !first;
+}
+
+// Kept off the edges, so a flung object stays in view.
+Vector2 ClampToScreen(Vector2 p) {
+    const float w = static_cast<float>(Screen::Width()), h = static_cast<float>(Screen::Height());
+    const float mx = w * 0.06f, my = h * 0.06f;
+    return {Mathf::Clamp(p.x, mx, w - mx), Mathf::Clamp(p.y, my, h - my)};
+}
+
+// Draggable objects on screen now: the doll (the draggable on the doll layer) and the props.
+struct Draggables {
+    GameObject* doll = nullptr;
+    std::vector<GameObject*> props;
+};
+
+Draggables FindDraggables() {
+    Draggables d;
+    const int dollLayer = LayerMask::NameToLayer(Const::LayerDoll);
+    for (ObjectControllerBase* c : FindObjectsOfType<ObjectControllerBase>()) {
+        GameObject* go = c->GetGameObject();
+        Vector2 screen;
+        if (!c->Enabled() || !c->_canDrag || !ToScreen(Middle(go), screen)) continue;
+        if (go->Layer() == dollLayer && !d.doll) d.doll = go;
+        else if (std::find(d.props.begin(), d.props.end(), go) == d.props.end()) d.props.push_back(go);
+    }
+    return d;
+}
+
+int TemplateOf(const std::string& levelName, int level) {
+    auto at = levelName.find("LevelStage_");
+    if (at != std::string::npos) {
+        int t = std::atoi(levelName.c_str() + at + 11);
+        if (t > 0) return t;
+    }
+    return (level - 1) % 40 + 1;
+}
+
+} // namespace
+
+AutoplayBot::AutoplayBot(Options options, std::function<void(const std::string&)> report)
+    : _options(options), _report(std::move(report)), _level(options.firstLevel) {
+    if (!_report)
+        _report = [](const std::string& line) {
+            std::printf("%s\n", line.c_str());
+            std::fflush(stdout);
+        };
+    EventBus<GameplayEvents>::Add(this, [this](const GameplayEvents& e) {
+        if (e.EventType == GameplayEventType::WinGame) OnWinGame();
+    });
+}
+
+AutoplayBot::~AutoplayBot() {
+    EventBus<GameplayEvents>::Remove(this);
+    if (_phase != Phase::Waiting) FingerInput::QueueUp(_options.fingerId);
+}
+
+std::string AutoplayBot::Line(const LevelResult& r) {
+    char buf[160];
+    if (r.won)
+        std::snprintf(buf, sizeof buf, "level %d template %d: won in %.1f s game time, %d drags", r.level, r.templateIndex,
+                      r.seconds, r.drags);
+    else
+        std::snprintf(buf, sizeof buf, "level %d template %d: NOT WON after %.1f s", r.level, r.templateIndex, r.seconds);
+    return buf;
+}
+
+void AutoplayBot::OnWinGame() {
+    if (_inLevel) _winSeen = true;
+}
+
+void AutoplayBot::BeginLevel(GamePlayController* gameplay) {
+    _inLevel = true;
+    _waitingTime = 0;
+    _levelObject = gameplay->CurrentLevel();
+    _templateIndex = TemplateOf(_levelObject->Name(), _level);
+    _gameTime = _realTime = 0;
+    _drags = 0;
+    _winSeen = false;
+    _planStep = 0;
+    _attempt = 0;
+    _idle = 0;
+    _phase = Phase::Waiting;
+    _waitReal = FIRST_WAIT;
+    _waitGame = 0;
+}
+
+void AutoplayBot::FinishLevel(bool won) {
+    Lift();
+    LevelResult r{_level, _templateIndex, won, _gameTime, _drags};
+    _results.push_back(r);
+    _report(Line(r));
+    _inLevel = false;
+    _levelObject = nullptr;
+    if (!won) _outcome = Outcome::NotWon;
+    else if (_level >= _options.lastLevel) _outcome = Outcome::AllWon;
+    else ++_level;
+}
+
+void AutoplayBot::Abandon() {
+    if (_outcome != Outcome::Playing) return;
+    if (_inLevel) FinishLevel(false);
+    _outcome = Outcome::NotWon;
+}
+
+void AutoplayBot::Lift() {
+    if (_phase != Phase::Waiting) FingerInput::QueueUp(_options.fingerId, _finger);
+    _phase = Phase::Waiting;
+    _waitReal = SETTLE_REAL;
+    _waitGame = SETTLE_GAME;
+}
+
+void AutoplayBot::Step() {
+    if (_outcome != Outcome::Playing) return;
+    GamePlayController* gameplay = GamePlayController::Instance();
+
+    if (!_inLevel) {
+        // Between levels: wait for the screen that plays the next one.
+        if (gameplay && gameplay->CurrentLevel() && gameplay->CurrentLevelIndex() == _level) {
+            BeginLevel(gameplay);
+        } else {
+            // A level that never comes (no template, a screen that does not build) is not won.
+            _waitingTime += Time::UnscaledDeltaTime();
+            if (_waitingTime >= _options.levelTimeLimit) {
+                _inLevel = true;
+                _templateIndex = TemplateOf({}, _level);
+                _gameTime = 0;
+                _drags = 0;
+                FinishLevel(false);
+            }
+            return;
+        }
+    } else {
+        _gameTime += Time::DeltaTime();
+        _realTime += Time::UnscaledDeltaTime();
+    }
+
+    // Won: the event came and the next level number is stored.
+    if (_winSeen && UserDataLevelManager::Instance().GetIndexLevel() > _level) {
+        FinishLevel(true);
+        return;
+    }
+    if (_gameTime >= _options.levelTimeLimit || _realTime >= _options.levelTimeLimit * REAL_LIMIT_FACTOR) {
+        FinishLevel(false);
+        return;
+    }
+    if (!gameplay || !gameplay->CurrentLevel() || _winSeen) return;
+    // The screen was rebuilt without a win (a replay): the same level goes on, and so does its clock.
+    if (gameplay->CurrentLevel() != _levelObject.Get()) {
+        if (gameplay->CurrentLevelIndex() != _level) return;
+        Lift();
+        _levelObject = gameplay->CurrentLevel();
+        _planStep = 0;
+        _waitReal = FIRST_WAIT;
+        return;
+    }
+    GameManager* manager = gameplay->GameManger();
+    if (!manager || !manager->GameCamera() || !Camera::Main()) return;
+
+    switch (_phase) {
+    case Phase::Waiting: {
+        _waitReal -= Time::UnscaledDeltaTime();
+        _waitGame -= Time::DeltaTime();
+        const bool settled = _waitReal <= 0 && (_waitGame <= 0 || _waitReal <= SETTLE_REAL - SETTLE_REAL_MAX);
+        if (!settled) return;
+        Gesture g;
+        Vector2 press;
+        if (!NextGesture(g) || !PressPoint(g, press)) {
+            // Nothing left to drag on screen: start the level again, as a player would.
+            _idle += 0.25;
+            if (_idle >= IDLE_REPLAY && TapReplay()) _idle = 0;
+            else _waitReal = 0.25;
+            return;
+        }
+        _idle = 0;
+        _gesture = g;
+        _start = _finger = press;
+        _frame = 0;
+        FingerInput::QueueDown(_options.fingerId, press);
+        ++_drags;
+        _phase = Phase::Moving;
+        return;
+    }
+    case Phase::Moving: {
+        ++_frame;
+        const float t = static_cast<float>(_frame) / static_cast<float>(std::max(1, _gesture.frames));
+        // Ease in and out, as a finger speeds up and slows down.
+        const float s = t * t * (3 - 2 * t);
+        const Vector2 end = AimPoint(_gesture, _start);
+        // An arc lifts the object over what stands between it and the target.
+        const float lift = _gesture.arc * static_cast<float>(Screen::Height()) * std::sin(Mathf::PI * t);
+        _finger = ClampToScreen(_start + (end - _start) * s + Vector2{0, lift});
+        FingerInput::QueueMove(_options.fingerId, _finger);
+        if (_frame >= _gesture.frames) {
+            _phase = Phase::Holding;
+            _frame = 0;
+        }
+        return;
+    }
+    case Phase::Tapping:
+        FingerInput::QueueUp(_options.fingerId, _finger);
+        _phase = Phase::Waiting;
+        _waitReal = FIRST_WAIT;
+        _waitGame = 0;
+        return;
+    case Phase::Holding:
+        _finger = ClampToScreen(AimPoint(_gesture, _start));
+        if (++_frame < _gesture.holdFrames) {
+            FingerInput::QueueMove(_options.fingerId, _finger);
+            return;
+        }
+        Lift();
+        return;
+    }
+}
+
+bool AutoplayBot::NextGesture(Gesture& out) {
+    GamePlayController* gameplay = GamePlayController::Instance();
+    GameObject* level = gameplay ? gameplay->CurrentLevel() : nullptr;
+    if (!level) return false;
+
+    // The level's authored drags come first, once each.
+    if (AutoplayPlan* plan = level->GetComponent<AutoplayPlan>()) {
+        while (_planStep < plan->steps.size()) {
+            const AutoplayPlan::Step& step = plan->steps[_planStep++];
+            GameObject* object = step.object.Get();
+            if (!object || !object->ActiveInHierarchy()) continue;
+            out = Gesture{};
+            out.object = object;
+            out.target = step.target;
+            out.toObject = static_cast<bool>(step.target);
+            out.point = step.point;
+            out.overshoot = 1.2f;
+            return true;
+        }
+    }
+
+    Draggables d = FindDraggables();
+    if (d.props.empty() && !d.doll) return false;
+    // Props nearest the doll first: they are the ones a player tries.
+    if (d.doll) {
+        const Vector3 doll = Middle(d.doll);
+        std::stable_sort(d.props.begin(), d.props.end(), [&](GameObject* a, GameObject* b) {
+            return Vector3::Distance(Middle(a), doll) < Vector3::Distance(Middle(b), doll);
+        });
+    }
+    // One round: every prop into the doll, then the doll into every prop; each round flings
+    // harder and faster, and every other one aims high and presses elsewhere.
+    struct Move {
+        GameObject* object;
+        GameObject* target;
+    };
+    std::vector<Move> moves;
+    for (GameObject* p : d.props) moves.push_back({p, d.doll});
+    if (d.doll)
+        for (GameObject* p : d.props) moves.push_back({d.doll, p});
+    if (moves.empty()) moves.push_back({d.doll, nullptr});
+
+    const int round = _attempt / static_cast<int>(moves.size());
+    const Move& m = moves[static_cast<std::size_t>(_attempt) % moves.size()];
+    ++_attempt;
+    out = Gesture{};
+    out.object = m.object;
+    out.target = m.target;
+    out.toObject = m.target != nullptr;
+    // No target (a doll alone): pull it up and to the side.
+    if (!m.target) out.point = Middle(m.object) + Vector3{round % 2 ? -3.0f : 3.0f, 3, 0};
+    // Past the target by turns short and long, reaching further each round.
+    static constexpr float OVERSHOOT[] = {1.0f, 1.4f, 0.8f, 1.8f, 1.2f, 2.4f};
+    out.overshoot = OVERSHOOT[round % 6] + 0.3f * static_cast<float>(round / 6);
+    out.frames = std::max(18, 36 - 6 * round);
+    out.holdFrames = HOLD_FRAMES[round % 3];
+    out.arc = round % 2 == 1 ? 0.25f : 0.0f;
+    out.alternatePress = round % 2 == 1;
+    out.aimHigh = round % 2 == 1;
+    return true;
+}
+
+bool AutoplayBot::TapReplay() {
+    GameObject* button = FindGameObject(REPLAY_BUTTON);
+    auto* rect = button ? dynamic_cast<RectTransform*>(button->GetTransform()) : nullptr;
+    if (!rect) return false;
+    _finger = rect->ScreenRect().center();
+    FingerInput::QueueDown(_options.fingerId, _finger);
+    _phase = Phase::Tapping;
+    return true;
+}
+
+bool AutoplayBot::PressPoint(const Gesture& g, Vector2& out) const {
+    GameObject* object = g.object.Get();
+    if (!object) return false;
+    std::vector<Vector3> candidates;
+    Bounds b;
+    VisibleBounds(object, b);
+    if (g.alternatePress) candidates.push_back(object->GetTransform()->Position());
+    candidates.push_back(b.center);
+    candidates.push_back(b.center + Vector3{0, b.extents.y * 0.5f, 0});
+    candidates.push_back(b.center - Vector3{0, b.extents.y * 0.5f, 0});
+    if (!g.alternatePress) candidates.push_back(object->GetTransform()->Position());
+
+    // A press on the doll where a prop covers it would pick the prop.
+    std::vector<std::pair<Vector2, Vector2>> covers;
+    if (object->Layer() == LayerMask::NameToLayer(Const::LayerDoll))
+        for (GameObject* p : FindDraggables().props) {
+            Vector2 lo, hi;
+            if (ScreenRect(p, lo, hi)) covers.emplace_back(lo, hi);
+        }
+    for (const Vector3& world : candidates) {
+        Vector2 p;
+        if (!ToScreen(world, p)) continue;
+        // HUD buttons are for people, not for the bot.
+        if (Fingers::IsOverGui(p)) continue;
+        bool covered = false;
+        for (auto& [lo, hi] : covers) covered |= p.x >= lo.x && p.x <= hi.x && p.y >= lo.y && p.y <= hi.y;
+        if (covered) continue;
+        out = p;
+        return true;
+    }
+    return false;
+}
+
+Vector2 AutoplayBot::AimPoint(const Gesture& g, Vector2 start) const {
+    Vector3 world = g.point;
+    if (g.toObject) {
+        GameObject* target = g.target.Get();
+        // The target is gone: the finger stays where it is.
+        if (!target) return _finger;
+        Bounds b;
+        VisibleBounds(target, b);
+        world = b.center + Vector3{0, g.aimHigh ? b.extents.y * 0.5f : 0.0f, 0};
+    }
+    Camera* camera = Camera::Main();
+    if (!camera) return start;
+    Vector3 p = camera->WorldToScreenPoint(world);
+    const Vector2 aim{p.x, p.y};
+    return start + (aim - start) * g.overshoot;
+}

@@ -1,0 +1,5 @@
+#include "game/level/CameraAdjuster.h"
+
+#include "platform/core/ComponentRegistry.h"
+
+REGISTER_COMPONENT(CameraAdjuster);

@@ -1,0 +1,5 @@
+#include "game/level/DestroyManager.h"
+
+#include "platform/core/ComponentRegistry.h"
+
+REGISTER_COMPONENT(DestroyManager);

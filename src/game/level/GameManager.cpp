@@ -1,0 +1,353 @@
+#include "game/level/GameManager.h"
+#include "game/common/LogText.h"
+
+#include "game/common/Const.h"
+#include "game/level/GamePlayController.h"
+#include "game/props/ObjectControllerBase.h"
+#include "game/sound/SoundAndVibration.h"
+
+#include "Tessarine/Firebase/FirebaseManager.h"
+#include "Tessarine/Firebase/FirebaseRemoteConfigHelper.h"
+#include "Tessarine/ScenesManager/Manager.h"
+#include "VarkoGames/Common/RemoteConfigKey.h"
+#include "VarkoGames/Common/TrackingName.h"
+#include "VarkoGames/Common/TrackingParameter.h"
+#include "VarkoGames/UserSaveData/UserDataLevelManager.h"
+#include "VarkoGames/VarkoAdsManager/VarkoAdsManager.h"
+
+#include "platform/anim/Animator.h"
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/Debug.h"
+#include "platform/core/Layers.h"
+#include "platform/core/PlayerPrefs.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/input/Finger.h"
+#include "platform/input/Fingers.h"
+#include "platform/kit/CameraShaker.h"
+#include "platform/kit/Haptics.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/Camera.h"
+#include "platform/sdk/InvariantNumber.h"
+#include "platform/tween/Tweens.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/Text.h"
+
+#include <charconv>
+#include <limits>
+
+using namespace platform;
+using Tessarine::FirebaseManagerNS::FirebaseRemoteConfigHelper;
+using Tessarine::ScenesManager::Manager;
+using VarkoGames::Common::RemoteConfigKey;
+using VarkoGames::Common::TrackingName;
+using VarkoGames::Common::TrackingParameter;
+using VarkoGames::UserSaveData::UserDataLevelManager;
+namespace Ads = VarkoGames::VarkoAdsManager;
+
+REGISTER_COMPONENT(GameManager);
+
+namespace {
+
+int CurrentLevel() {
+    GamePlayController* gameplay = GamePlayController::Instance();
+    return gameplay ? gameplay->CurrentLevelIndex() : 0;
+}
+
+Vector3 ScreenPoint(const Finger& finger) { return {finger.ScreenPosition.x, finger.ScreenPosition.y, 0}; }
+
+} // namespace
+
+void GameManager::Awake() {
+    FirebaseRemoteConfigHelper::CheckAndHandleFetchConfig(
+        [this](Object* sender, bool success) { OnRemoteConfigFetch(sender, success); }, this);
+}
+
+void GameManager::OnEnable() {
+    Fingers::OnFingerDown().Add(this, [this](const Finger& f) { OnFingerDown(f); });
+    Fingers::OnFingerUpdate().Add(this, [this](const Finger& f) { OnFingerUpdate(f); });
+    Fingers::OnFingerUp().Add(this, [this](const Finger& f) { OnFingerUp(f); });
+}
+
+void GameManager::OnDisable() {
+    Fingers::OnFingerDown().Remove(this);
+    Fingers::OnFingerUpdate().Remove(this);
+    Fingers::OnFingerUp().Remove(this);
+}
+
+void GameManager::OnDestroy() {
+    FirebaseRemoteConfigHelper::onFetchComplete.Remove(this);
+    for (Button* button : {_hintBtn.Get(), _replayBtn.Get(), _settingBtn.Get(), _btnComplete.Get(), _btnNextLevel.Get(), _debugMax.Get()})
+        if (button) button->OnClick().Remove(this);
+}
+
+// ---- HUD ---------------------------------------------------------------------------------------
+
+void GameManager::SetShown(Component* c, bool shown) {
+    if (c) c->GetGameObject()->SetActive(shown);
+}
+
+void GameManager::OnSetup() {
+    SetShown(_ImageNotice.Get(), false);
+    auto wire = [this](Button* button, void (GameManager::*handler)()) {
+        if (button) button->OnClick().Add(this, [this, handler] { (this->*handler)(); });
+    };
+    wire(_hintBtn.Get(), &GameManager::OnClickHintButton);
+    wire(_replayBtn.Get(), &GameManager::OnClickReplayBtn);
+    wire(_settingBtn.Get(), &GameManager::OnClickSettingButton);
+    wire(_btnComplete.Get(), &GameManager::OnClickCompleteLevel);
+    wire(_btnNextLevel.Get(), &GameManager::OnClickNextLevelBtn);
+    wire(_debugMax.Get(), &GameManager::DebugMax);
+    RefreshIconAds();
+}
+
+bool GameManager::CheckIconAds() const {
+    return UserDataLevelManager::Instance().IsFreeHint() != Const::TotalFreeHint;
+}
+
+void GameManager::RefreshIconAds() { SetShown(_iconAds.Get(), CheckIconAds()); }
+
+void GameManager::LevelIndexUI(float index) {
+    if (_levelText) _levelText->SetText("Level " + FloatText(index));
+}
+
+void GameManager::EnableUIControl(bool isOn) {
+    RefreshIconAds();
+    SetShown(_settingBtn.Get(), isOn);
+    SetShown(_hintBtn.Get(), isOn);
+    SetShown(_replayBtn.Get(), isOn);
+    SetShown(_levelText.Get(), isOn);
+}
+
+void GameManager::UICompleteLevel(bool isOn) {
+    EnableUIControl(!isOn);
+    SetShown(_completeImage.Get(), isOn);
+}
+
+void GameManager::SetHintButton(int levelIndex) {
+    // The first three levels teach the drag; no hints there.
+    if (levelIndex >= 1 && levelIndex <= 3) SetShown(_hintBtn.Get(), false);
+}
+
+void GameManager::SetupTutorials(bool isOn) {
+    if (GameObject* t = _tutorial.Get()) t->SetActive(isOn);
+}
+
+void GameManager::ShowBannerBg(const Ads::API::AdData& /*adData*/) {
+    Debug::Log("Show Banner Bg");
+    SetShown(_bannerBG.Get(), true);
+}
+
+void GameManager::OnRemoteConfigFetch(Object* /*sender*/, bool e) {
+    if (e) _levelShowAd = FirebaseRemoteConfigHelper::GetInt(RemoteConfigKey::show_ad_stage_played, 2);
+}
+
+// ---- camera ------------------------------------------------------------------------------------
+
+void GameManager::OnSetupCamera(Camera* camera) {
+    // The level's camera is meant to be the main camera; one that is not tagged still plays.
+    Camera* main = Camera::Main();
+    _camera = main ? main : camera;
+    _cameraShake = _camera ? _camera->GetComponentInParent<CameraShaker>() : nullptr;
+}
+
+Camera* GameManager::GameCamera() const { return _camera.Get(); }
+
+void GameManager::CameraZoom(Transform* dollTranform) {
+    Camera* camera = _camera.Get();
+    if (!camera || !dollTranform) return;
+    Transform* t = camera->GetTransform();
+    Debug::Log("distance Camera " + FloatText(Vector3::Distance(t->Position(), dollTranform->Position())));
+    camera->SetFieldOfView(60);
+    Tweens::FieldOfView(camera, 50, 0.1f).OnComplete([camera] { Tweens::FieldOfView(camera, 60, 0.5f); });
+    Tweens::LookAt(t, dollTranform->Position() + dollTranform->Up(), 0.1f);
+    // Later shakes centre on where the camera looks now (Euler angles, each in 0..360).
+    if (CameraShaker* shaker = _cameraShake.Get()) shaker->SetRestRotationOffset(t->EulerAngles());
+}
+
+void GameManager::CameraShake(float magnitus, float roughtness, float fadeinTime, float fadeOuttime) {
+    Debug::Log("Shake");
+    if (CameraShaker* shaker = _cameraShake.Get()) shaker->ShakeOnce(magnitus, roughtness, fadeinTime, fadeOuttime);
+}
+
+// ---- fingers -----------------------------------------------------------------------------------
+
+ObjectControllerBase* GameManager::HeldController() const { return _icontroller.Get(); }
+
+void GameManager::OnFingerDown(const Finger& finger) {
+    if (StatusGame == GameplayEventType::WinGame) return;
+    // Any touch ends the tutorial freeze, a touch on the HUD as well.
+    if (_isTutorialOn) {
+        SetupTutorials(false);
+        Time::SetTimeScale(1);
+    }
+    if (finger.StartedOverGui) {
+        Debug::Log("OVer UI ");
+        return;
+    }
+    const int dollLayer = LayerMask::NameToLayer(Const::LayerDoll);
+    const int obstacleLayer = LayerMask::NameToLayer(Const::LayerObstacle);
+    Camera* camera = _camera.Get();
+    if (!camera) return;
+
+    Ray ray = camera->ScreenPointToRay(ScreenPoint(finger));
+    RaycastHit hit;
+    // Props take a thin ray and come first; the doll takes a fat sweep where no prop is.
+    bool picked = obstacleLayer >= 0 && Physics::Raycast(ray, hit, Physics::Infinity, 1u << obstacleLayer);
+    if (!picked && dollLayer >= 0)
+        picked = Physics::SphereCast(ray, _radiusSphereRaycast, hit, Physics::Infinity, 1u << dollLayer);
+    if (!picked || !hit.transform) return;
+    // One finger holds at a time.
+    if (_icontroller) return;
+
+    _transformSelect = hit.transform;
+    Debug::Log("OnFingerDown " + hit.transform->Name());
+    SelectItem(finger);
+}
+
+void GameManager::SelectItem(const Finger& finger) {
+    StatusGame = GameplayEventType::PlayGame;
+    _canDrag = true;
+    Transform* selected = _transformSelect.Get();
+    _icontroller = selected ? selected->GetGameObject()->GetComponentInParent<ObjectControllerBase>(true) : nullptr;
+    if (ObjectControllerBase* held = _icontroller.Get()) held->OnSelect(selected, ScreenPoint(finger));
+}
+
+void GameManager::OnFingerUpdate(const Finger& finger) {
+    if (StatusGame == GameplayEventType::WinGame || finger.StartedOverGui || !_canDrag) return;
+    // Every finger on the screen drives the held object.
+    if (ObjectControllerBase* held = _icontroller.Get()) held->OnDrag(ScreenPoint(finger));
+}
+
+void GameManager::OnFingerUp(const Finger& /*finger*/) {
+    if (StatusGame == GameplayEventType::WinGame) return;
+    // Lifting any finger lets go.
+    if (ObjectControllerBase* held = _icontroller.Get()) held->OnRelease();
+    _transformSelect = nullptr;
+    _canDrag = false;
+    _icontroller = nullptr;
+}
+
+// ---- buttons -----------------------------------------------------------------------------------
+
+void GameManager::OnClickHintButton() {
+    auto& progress = UserDataLevelManager::Instance();
+    if (progress.IsFreeHint() > 0) {
+        Debug::Log("Free");
+        OnHint.Invoke();
+        progress.UpdateFreeHint();
+    } else {
+        Ref<GameManager> self(this);
+        Ads::API::VarkoAdsManager::Instance()->ShowReward(Ads::PlacementIDs::Reward_Hint, [self](bool success) {
+            // The screen may have been rebuilt while the advertisement was up.
+            GameManager* manager = self.Get();
+            if (!success || !manager) return;
+            Debug::Log("Free dell");
+            manager->OnHint.Invoke();
+        });
+    }
+    RefreshIconAds();
+    if (GamePlayController* gameplay = GamePlayController::Instance()) gameplay->UserDataTracking.hint_id += 1;
+    FirebaseManager::LogEvent(TrackingName::Hint_Tap, TrackingParameter::stage_id, CurrentLevel());
+}
+
+void GameManager::OnClickReplayBtn() {
+    EnableUIControl(false);
+    IsReload = true;
+    const int level = CurrentLevel();
+    if (_levelShowAd < level)
+        Ads::API::VarkoAdsManager::Instance()->ShowInterstitial(Ads::PlacementIDs::Inter_Replay, [] {});
+    Manager::Load(GamePlayController::GAMEPLAY_SCENE_NAME);
+    Debug::Log("OnClickReplayBtn");
+    FirebaseManager::LogEvent(TrackingName::Gameplay_RePlay_Tap, TrackingParameter::stage_id, level);
+}
+
+void GameManager::OnClickSettingButton() { Manager::Add("PopupSetting"); }
+
+void GameManager::OnClickCompleteLevel() { OnWinLevel(); }
+
+void GameManager::OnClickNextLevelBtn() {
+    std::string text = _inputField ? _inputField->GetText() : std::string();
+    Debug::Log("Text input" + text);
+    if (text.empty()) return;
+    std::int64_t n = 0;
+    try {
+        n = sdk::InvariantNumber::ParseInt64(text);
+    } catch (const sdk::FormatError&) {
+        return;
+    }
+    if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max()) return;
+    Debug::Log("Text input " + std::to_string(n));
+    if (GamePlayController* gameplay = GamePlayController::Instance()) gameplay->SetupLevel(static_cast<int>(n));
+}
+
+void GameManager::DebugMax() { Ads::API::VarkoAdsManager::Instance()->OpenDebuggerMenu(); }
+
+// ---- win and tutorial --------------------------------------------------------------------------
+
+void GameManager::OnWinLevel() {
+    auto* sound = SoundAndVibration::Instance();
+    if (_fxData.CompleteAudio) sound->PlaySound(_fxData.CompleteAudio, 0.5f, 0);
+    UICompleteLevel(true);
+    sound->Vibrate(HapticPreset::Success);
+    // Real time, so slow motion on the last hit does not stretch it; dies with the screen.
+    Invoke([this] { WinStep(); }, WIN_DELAY, true);
+}
+
+void GameManager::WinStep() {
+    // Only the first step of a screen acts; none after replay was pressed.
+    if (StatusGame == GameplayEventType::WinGame || IsReload) return;
+    const int level = CurrentLevel();
+    GamePlayController* gameplay = GamePlayController::Instance();
+    std::string name = TrackingName::Gameplay_Complete_Stage;
+    name.replace(name.find("{0}"), 3, std::to_string(level));
+    FirebaseManager::LogEvent(name, gameplay ? gameplay->CreateGameTrackingParameters() : std::vector<sdk::Parameter>{});
+    StatusGame = GameplayEventType::WinGame;
+    if (level < _levelShowAd) {
+        GameplayEvents::Trigger(GameplayEventType::WinGame);
+        return;
+    }
+    Ref<GameManager> self(this);
+    Ads::API::VarkoAdsManager::Instance()->ShowInterstitial(Ads::PlacementIDs::Inter_NextLevel, [self] {
+        if (self) GameplayEvents::Trigger(GameplayEventType::WinGame);
+    });
+}
+
+Routine GameManager::TutorialEnable() {
+    Ref<GameManager> self(this);
+    co_await WaitForSeconds(0.2);
+    if (!self) co_return;
+    if (PlayerPrefs::GetInt(Const::Tutorial_Level_1, 0) == 0) {
+        _isTutorialOn = true;
+        SetupTutorials(true);
+        Time::SetTimeScale(0);
+    } else if (PlayerPrefs::GetInt(Const::Tutorial_Level_2, 0) == 0) {
+        _isTutorialOn = true;
+        SetupTutorials(true);
+        if (Animator* anim = _animTutorial.Get()) anim->SetTrigger(TUTORIAL_LVL2_TRIGGER);
+        Time::SetTimeScale(0);
+    }
+}
+
+void GameManager::VisitFields(FieldVisitor& v) {
+    v("_cameraShake", _cameraShake);
+    v("_ImageNotice", _ImageNotice);
+    v("_levelText", _levelText);
+    v("_replayBtn", _replayBtn);
+    v("_settingBtn", _settingBtn);
+    v("_hintBtn", _hintBtn);
+    v("_completeImage", _completeImage);
+    v("_iconAds", _iconAds);
+    v("_bannerBG", _bannerBG);
+    v("_radiusSphereRaycast", _radiusSphereRaycast);
+    v("_inputField", _inputField);
+    v("_btnComplete", _btnComplete);
+    v("_btnNextLevel", _btnNextLevel);
+    v("_debugMax", _debugMax);
+    v("_tutorial", _tutorial);
+    v("_animTutorial", _animTutorial);
+    v("_levelShowAd", _levelShowAd);
+    v("_fxData", _fxData);
+}

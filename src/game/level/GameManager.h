@@ -1,0 +1,135 @@
+// The gameplay screen's hub for what the player touches: picks props by a thin ray (they come
+// first) and the doll by a fat sphere sweep, forwards select, drag and release to the held
+// object; runs the HUD, hints (one free per install, then a rewarded ad), replay, the tutorial
+// freeze and the win flow (a second later in real time: analytics, the WinGame event, from a
+// remote-configured level on behind an interstitial). One per gameplay screen; main thread only.
+// Ad callbacks and delayed steps that arrive after the screen is gone do nothing.
+#pragma once
+
+#include "game/common/GameplayEvents.h"
+
+#include "platform/audio/AudioClip.h"
+#include "platform/core/Component.h"
+#include "platform/core/Event.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Routine.h"
+#include "platform/math/Vector3.h"
+
+#include <string>
+
+namespace platform {
+class Animator;
+class Button;
+class Camera;
+class CameraShaker;
+class Image;
+class InputField;
+class Text;
+class Transform;
+struct Finger;
+} // namespace platform
+
+namespace VarkoGames::VarkoAdsManager::API {
+class AdData;
+}
+
+class ObjectControllerBase;
+
+class GameManager : public platform::Component {
+public:
+    // The clips every gameplay class plays; authored in the gameplay screen, each may be absent.
+    struct FXData {
+        platform::AudioClipPtr BreakAudio;
+        platform::AudioClipPtr ExplosionAudio;
+        platform::AudioClipPtr BgMusic;       // at volume 0.5
+        platform::AudioClipPtr CompleteAudio; // at volume 0.5
+        platform::AudioClipPtr BurnAudio;
+        platform::AudioClipPtr ThurnderStorm;
+
+        template <class V>
+        void Fields(V& v) {
+            v("BreakAudio", BreakAudio);
+            v("ExplosionAudio", ExplosionAudio);
+            v("BgMusic", BgMusic);
+            v("CompleteAudio", CompleteAudio);
+            v("BurnAudio", BurnAudio);
+            v("ThurnderStorm", ThurnderStorm);
+        }
+    };
+
+    // Seconds of real time between the win and its confirmation.
+    static constexpr float WIN_DELAY = 1;
+    static constexpr const char* TUTORIAL_LVL2_TRIGGER = "PlayLvl2";
+
+    void OnSetup();
+    void OnSetupCamera(platform::Camera* camera);
+    void LevelIndexUI(float index);
+    void EnableUIControl(bool isOn);
+    void UICompleteLevel(bool isOn);
+    void SetHintButton(int levelIndex);
+    platform::Routine TutorialEnable();
+    void OnWinLevel();
+    void CameraZoom(platform::Transform* dollTranform);
+    void CameraShake(float magnitus, float roughtness, float fadeinTime, float fadeOuttime);
+    void ShowBannerBg(const VarkoGames::VarkoAdsManager::API::AdData& adData);
+    void OnRemoteConfigFetch(platform::Object* sender, bool e);
+    bool CheckIconAds() const;
+    void SetupTutorials(bool isOn);
+
+    void OnClickHintButton();
+    void OnClickReplayBtn();
+    void OnClickSettingButton();
+    void OnClickCompleteLevel();
+    void OnClickNextLevelBtn();
+    void DebugMax();
+
+    void OnFingerDown(const platform::Finger& finger);
+    void OnFingerUpdate(const platform::Finger& finger);
+    void OnFingerUp(const platform::Finger& finger);
+
+    const FXData& FXdata() const { return _fxData; }
+    // The held object, or null.
+    ObjectControllerBase* HeldController() const;
+    platform::Camera* GameCamera() const;
+    int LevelShowAd() const { return _levelShowAd; }
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+    void VisitFields(platform::FieldVisitor& v) override;
+
+    GameplayEventType StatusGame = GameplayEventType::StartGame;
+    platform::Event<> OnHint;   // a hint was granted
+    bool IsReload = false;      // replay pressed; the screen is being rebuilt
+
+private:
+    void SelectItem(const platform::Finger& finger);
+    void RefreshIconAds();
+    static void SetShown(platform::Component* c, bool shown);
+    void WinStep();
+
+    platform::Ref<platform::Camera> _camera;
+    platform::Ref<platform::Transform> _transformSelect;
+    platform::Ref<ObjectControllerBase> _icontroller;
+    bool _canDrag = false;
+    platform::Ref<platform::CameraShaker> _cameraShake;
+    platform::Ref<platform::Image> _ImageNotice;
+    platform::Ref<platform::Text> _levelText;
+    platform::Ref<platform::Button> _replayBtn;
+    platform::Ref<platform::Button> _settingBtn;
+    platform::Ref<platform::Button> _hintBtn;
+    platform::Ref<platform::Image> _completeImage;
+    platform::Ref<platform::Image> _iconAds;
+    platform::Ref<platform::Image> _bannerBG;
+    float _radiusSphereRaycast = 2; // world units
+    platform::Ref<platform::InputField> _inputField;
+    platform::Ref<platform::Button> _btnComplete;
+    platform::Ref<platform::Button> _btnNextLevel;
+    platform::Ref<platform::Button> _debugMax;
+    platform::Ref<platform::GameObject> _tutorial;
+    platform::Ref<platform::Animator> _animTutorial;
+    bool _isTutorialOn = false;
+    int _levelShowAd = 0;
+    FXData _fxData;
+};

@@ -1,0 +1,5 @@
+#include "game/props/ItemExplosion.h"
+
+#include "platform/core/ComponentRegistry.h"
+
+REGISTER_COMPONENT(ItemExplosion);

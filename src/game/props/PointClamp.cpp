@@ -1,0 +1,5 @@
+#include "game/props/PointClamp.h"
+
+#include "platform/core/ComponentRegistry.h"
+
+REGISTER_COMPONENT(PointClamp);

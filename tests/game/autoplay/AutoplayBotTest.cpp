@@ -1,0 +1,212 @@
+// The autoplay bot on small levels of its own (tests/fixtures/assets/Resources/AutoplayLevels):
+// a test doll that breaks when a prop knocks it hard enough wins the level the way the game
+// does, so the bot has to win with its finger. Also the --autoplay and --levels flags.
+#include "game/support/GamePlayFixture.h"
+#include "support/Program.h"
+
+#include "game/autoplay/AutoplayBot.h"
+#include "game/props/ItemController.h"
+#include "game/props/ObjectControllerBase.h"
+#include "game/props/PointClamp.h"
+
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/Time.h"
+#include "platform/input/Fingers.h"
+#include "platform/physics/Collision.h"
+#include "platform/physics/Rigidbody.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+
+using namespace platform;
+
+namespace {
+
+// A doll for these levels: pulled like a prop, and broken by a prop (or only `_killer`) that hits
+// it faster than `_breakSpeed`, which starts the game manager's win flow as the real doll does.
+class AutoplayTestDoll : public ObjectControllerBase {
+public:
+    static inline int Breaks = 0;
+
+    void OnDrag(Vector3 screenPoint) override {
+        ObjectControllerBase::OnDrag(screenPoint);
+        if (!_rb || !_pointClamp || _distance <= 0.5f) return;
+        Vector3 pull = DirectContrain(_directVector.Normalized()) * (_force * 2 * _distance * _distance / Screen::Width());
+        _rb->AddForce(pull - _rb->Velocity(), ForceMode::Acceleration);
+    }
+    void OnCollisionEnter(const Collision& c) override {
+        if (_broken || !c.gameObject || !c.gameObject->GetComponentInParent<ItemController>()) return;
+        if (_killer && c.gameObject != _killer.Get()) return;
+        if (c.relativeVelocity.Magnitude() < _breakSpeed) return;
+        _broken = true;
+        ++Breaks;
+        GamePlayController::Instance()->GameManger()->OnWinLevel();
+    }
+    void VisitFields(FieldVisitor& v) override {
+        ObjectControllerBase::VisitFields(v);
+        v("_breakSpeed", _breakSpeed);
+        v("_killer", _killer);
+    }
+
+private:
+    float _breakSpeed = 2; // m/s
+    Ref<GameObject> _killer;
+    bool _broken = false;
+};
+REGISTER_COMPONENT(AutoplayTestDoll);
+
+// The game's assets with the bot's levels as LevelData, linked in a temporary folder.
+const std::filesystem::path& AutoplayAssetRoot() {
+    namespace fs = std::filesystem;
+    static testsupport::TempDir dir("ragdoll-autoplay");
+    static bool made = false;
+    if (!made) {
+        made = true;
+        const fs::path root = dir.Path(), game = RAGDOLL_ASSET_DIR;
+        for (auto& e : fs::directory_iterator(game))
+            if (e.path().filename() != "Resources") fs::create_symlink(e.path(), root / e.path().filename());
+        fs::create_directories(root / "Resources");
+        for (auto& e : fs::directory_iterator(game / "Resources"))
+            if (e.path().filename() != "LevelData") fs::create_symlink(e.path(), root / "Resources" / e.path().filename());
+        fs::create_directory_symlink(fs::path(RAGDOLL_TEST_ASSETS) / "Resources" / "AutoplayLevels", root / "Resources" / "LevelData");
+    }
+    return dir.Path();
+}
+
+class Autoplay : public gameplaytest::GamePlayScreen {
+protected:
+    void SetUp() override {
+        GamePlayScreen::SetUp();
+        Resources::SetAssetRoot(AutoplayAssetRoot());
+        Resources::UnloadUnusedAssets();
+        AutoplayTestDoll::Breaks = 0;
+    }
+    // Runs the bot from the level in place until it is done or `seconds` of real time pass.
+    bool Play(AutoplayBot& bot, double seconds) {
+        return h->RunUntil([&] {
+            bot.Step();
+            return bot.State() != AutoplayBot::Outcome::Playing;
+        }, seconds);
+    }
+    std::vector<std::string> lines;
+    std::function<void(const std::string&)> Report() {
+        return [this](const std::string& line) { lines.push_back(line); };
+    }
+};
+
+TEST_F(Autoplay, WinsASimpleLevelWithRealFingerDragsThroughTheTutorialFreeze) {
+    AutoplayBot::Options options;
+    options.firstLevel = options.lastLevel = 1;
+    AutoplayBot bot(options, Report());
+    int downs = 0, updates = 0, ups = 0;
+    int key = 0;
+    Fingers::OnFingerDown().Add(&key, [&](const Finger&) { ++downs; });
+    Fingers::OnFingerUpdate().Add(&key, [&](const Finger&) { ++updates; });
+    Fingers::OnFingerUp().Add(&key, [&](const Finger&) { ++ups; });
+
+    Open(1, true); // the first tutorial: time stands still until the first touch
+    ASSERT_TRUE(Play(bot, 60)) << "the bot never finished";
+    Fingers::OnFingerDown().Remove(&key);
+    Fingers::OnFingerUpdate().Remove(&key);
+    Fingers::OnFingerUp().Remove(&key);
+
+    ASSERT_EQ(bot.State(), AutoplayBot::Outcome::AllWon);
+    ASSERT_EQ(bot.Results().size(), 1u);
+    const AutoplayBot::LevelResult& r = bot.Results()[0];
+    EXPECT_TRUE(r.won);
+    EXPECT_EQ(r.level, 1);
+    EXPECT_EQ(r.templateIndex, 1);
+    EXPECT_GE(r.drags, 1);
+    EXPECT_GT(r.seconds, 0.5);
+    EXPECT_EQ(AutoplayTestDoll::Breaks, 1) << "won by knocking the doll";
+    EXPECT_EQ(Progress().GetIndexLevel(), 2) << "the next level is saved";
+    EXPECT_EQ(CountEvents("Gameplay_Complete_Stage_1"), 1);
+    // Every drag is a press, updates over several frames and a release.
+    EXPECT_EQ(downs, r.drags);
+    EXPECT_GE(ups, r.drags - 1);
+    EXPECT_GE(updates, downs * 18);
+    EXPECT_TRUE(h->Log().ContainsSubstring("OnFingerDown Crate"));
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_TRUE(std::regex_match(lines[0], std::regex(R"(level 1 template 1: won in \d+\.\d s game time, \d+ drags)"))) << lines[0];
+    EXPECT_EQ(lines[0], AutoplayBot::Line(r));
+}
+
+TEST_F(Autoplay, ReportsNotWonWhenTheLimitPassesOnALevelItCannotWin) {
+    AutoplayBot::Options options;
+    options.firstLevel = 2;
+    options.lastLevel = 3;
+    options.levelTimeLimit = 8;
+    AutoplayBot bot(options, Report());
+    Open(2);
+    ASSERT_TRUE(Play(bot, 20));
+    EXPECT_EQ(bot.State(), AutoplayBot::Outcome::NotWon);
+    ASSERT_EQ(bot.Results().size(), 1u) << "no level after the one lost";
+    const AutoplayBot::LevelResult& r = bot.Results()[0];
+    EXPECT_FALSE(r.won);
+    EXPECT_NEAR(r.seconds, 8, 0.05);
+    EXPECT_GE(r.drags, 3) << "it kept trying";
+    EXPECT_EQ(Progress().GetIndexLevel(), 2);
+    EXPECT_EQ(AutoplayTestDoll::Breaks, 0);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], "level 2 template 2: NOT WON after 8.0 s");
+    EXPECT_FALSE(bot.Touching()) << "the finger is lifted";
+}
+
+// Only the far ball breaks this doll and a decoy crate is nearer; the level's plan names the
+// ball, so the first drag wins. Winning the last level of the range ends the run.
+TEST_F(Autoplay, FollowsTheLevelsPlanFirst) {
+    AutoplayBot::Options options;
+    options.firstLevel = options.lastLevel = 3;
+    options.levelTimeLimit = 20;
+    AutoplayBot bot(options, Report());
+    Open(3);
+    ASSERT_TRUE(Play(bot, 30));
+    ASSERT_EQ(bot.State(), AutoplayBot::Outcome::AllWon);
+    EXPECT_EQ(bot.Results()[0].drags, 1);
+    EXPECT_EQ(Progress().GetIndexLevel(), 4);
+}
+
+TEST_F(Autoplay, GoesOnToTheNextLevelAfterAWinAndReportsEach) {
+    AutoplayBot::Options options;
+    options.firstLevel = 1;
+    options.lastLevel = 2;
+    options.levelTimeLimit = 15;
+    AutoplayBot bot(options, Report());
+    Open(1);
+    ASSERT_TRUE(Play(bot, 60));
+    EXPECT_EQ(bot.State(), AutoplayBot::Outcome::NotWon);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_TRUE(bot.Results()[0].won);
+    EXPECT_EQ(lines[1], "level 2 template 2: NOT WON after 15.0 s");
+    EXPECT_EQ(Progress().GetIndexLevel(), 2);
+}
+
+struct FlagCase {
+    const char* args;
+    const char* error; // part of the one-line error
+};
+
+TEST(AutoplayFlags, BadLevelRangesAreOneLineErrorsWithExitTwo) {
+    testsupport::TempDir dir("ragdoll-autoplay-flags");
+    const FlagCase cases[] = {
+        {"--autoplay --levels", "--levels needs a range A-B"},
+        {"--autoplay --levels 3", "expected A-B"},
+        {"--autoplay --levels 0-4", "expected A-B"},
+        {"--autoplay --levels 5-4", "expected A-B"},
+        {"--autoplay --levels -1-4", "expected A-B"},
+        {"--autoplay --levels 1-x", "expected A-B"},
+        {"--autoplay --levels 1-2-3", "expected A-B"},
+        {"--autoplay --levels 1-99999999999", "expected A-B"},
+        {"--levels 1-10", "--levels works only with --autoplay"},
+        {"--autoplay --level 3", "cannot be combined"},
+    };
+    for (const FlagCase& c : cases) {
+        testsupport::ProgramRun r = testsupport::RunRagdoll("--headless --frames 1 --data-dir " + dir.Path().string() + " " + c.args);
+        EXPECT_EQ(r.exitCode, 2) << c.args << "\n" << r.output;
+        EXPECT_EQ(testsupport::Lines(r.output), 1u) << c.args << "\n" << r.output;
+        EXPECT_TRUE(testsupport::Has(r.output, c.error)) << c.args << "\n" << r.output;
+    }
+}
+
+} // namespace

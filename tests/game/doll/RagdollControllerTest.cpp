@@ -1,0 +1,340 @@
+// The doll's damage model and destruction routes on the gameplay screen: the limb list and its
+// parts, hit points and endurance, the contact latch, particle hits, the direct route of
+// hazards, the real- and game-time waits, and the win hand-off with its tutorial keys.
+#include "game/support/GamePlayFixture.h"
+#include "game/support/ItemControllerWorld.h"
+
+#include "game/doll/AnimatorManager.h"
+#include "game/common/Const.h"
+#include "game/tracking/DataTimeTracking.h"
+#include "game/props/ItemController.h"
+#include "game/doll/RagdollController.h"
+#include "game/doll/RagdollPart.h"
+#include "game/level/SlowMotionEfx.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Layers.h"
+#include "platform/core/PlayerPrefs.h"
+#include "platform/core/Resources.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Collision.h"
+#include "platform/physics/ParticleSystem.h"
+#include "platform/physics/Rigidbody.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace platform;
+using gameplaytest::GamePlayScreen;
+using gameplaytest::SetField;
+
+namespace {
+
+class DollOnScreen : public GamePlayScreen {
+protected:
+    // Opens the screen on `level` and puts a fresh dog doll on its floor, not started yet:
+    // `configure` may still change its editor values.
+    void Place(int level = 3, const std::function<void(RagdollController*)>& configure = {}, bool tutorials = false) {
+        Open(level, tutorials);
+        slow = GameObject::Create("SlowMotion")->AddComponent<SlowMotionEfx>();
+        SetField(slow, "_slowMotionTimescale", 0.2f);
+        GameObject* proto = Resources::Load("Doll/DogDoll");
+        ASSERT_NE(proto, nullptr);
+        GameObject* go = Instantiate(proto, Vector3{2.5f, 0.3f, 0}, Quaternion::identity());
+        doll = go->GetComponent<RagdollController>();
+        ASSERT_NE(doll, nullptr);
+        SetField(doll, "_slowMotion", Ref<SlowMotionEfx>(slow));
+        SetField(doll, "_timeDestroy", 0.5f);
+        if (configure) configure(doll);
+        h->Frame();
+        h->Log().Clear();
+    }
+
+    // A prop of that kind, away from the doll; with a particle effect of its own.
+    ItemController* Prop(const std::string& name, DestroyStatement kind) {
+        GameObject* go = GameObject::Create(name);
+        go->SetTag(Const::LayerObstacle);
+        go->SetLayer(LayerMask::Obstacle);
+        go->GetTransform()->SetPosition({-3, 3, 0});
+        go->AddComponent<BoxCollider>();
+        go->AddComponent<Rigidbody>()->SetUseGravity(false);
+        auto* item = go->AddComponent<ItemController>();
+        GameObject* fx = GameObject::Create(name + "Fx");
+        fx->GetTransform()->SetParent(go->GetTransform(), false);
+        auto* ps = fx->AddComponent<ParticleSystem>();
+        SetField(item, "_typeDestroy", kind);
+        SetField(item, "_vfxItem", Ref<ParticleSystem>(ps));
+        return item;
+    }
+    // The prop's collider touches a limb at `speed`.
+    void Hit(ItemController* prop, float speed) {
+        Collision c;
+        c.collider = prop->GetComponent<Collider>();
+        c.gameObject = prop->GetGameObject();
+        c.transform = prop->GetTransform();
+        c.relativeVelocity = {speed, 0, 0};
+        doll->OnRagdollCollision(&c, nullptr);
+    }
+    int Logged(const std::string& line) const {
+        int n = 0;
+        for (auto& m : h->Log().Messages()) n += m.message == line;
+        return n;
+    }
+    float Endurance() const { return doll->Endurance(); }
+
+    SlowMotionEfx* slow = nullptr;
+    RagdollController* doll = nullptr;
+};
+
+TEST_F(DollOnScreen, AShortColliderListIsRebuiltFromTheDollAndEveryColliderGetsAPart) {
+    struct Case {
+        int authored;
+        size_t expected;
+    } cases[] = {{0, 12}, {18, 12}, {19, 19}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.authored);
+        Place(3, [&](RagdollController* d) {
+            std::vector<Collider*> own;
+            d->GetGameObject()->GetComponentsInChildren<Collider>(own);
+            ASSERT_EQ(own.size(), 12u);
+            std::vector<Ref<Collider>> list;
+            // The pelvis twice over: an editor list that is long but not the doll's own.
+            for (int i = 0; i < c.authored; ++i) list.push_back(own[i < 12 ? i : 0]);
+            SetField(d, "_collidersPart", list);
+        });
+        EXPECT_EQ(doll->CollidersPart().size(), c.expected);
+        for (auto& collider : doll->CollidersPart()) {
+            ASSERT_TRUE(collider);
+            EXPECT_NE(collider->GetComponent<RagdollPart>(), nullptr) << collider->Name();
+        }
+        std::vector<RagdollPart*> parts;
+        doll->GetGameObject()->GetComponentsInChildren<RagdollPart>(parts);
+        EXPECT_EQ(parts.size(), 12u) << "one per limb, never two";
+        h.reset();
+        SetUp();
+    }
+}
+
+TEST_F(DollOnScreen, TouchHitsCostAHitPointAndTheLastOneDestroys) {
+    struct Case {
+        int hp;
+        bool firstKills;
+    } cases[] = {{1, true}, {2, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hp);
+        Place(3, [&](RagdollController* d) { SetField(d, "_hpCount", c.hp); });
+        ItemController* blade = Prop("Blade", DestroyStatement::TouchDestroy);
+        Hit(blade, 1);
+        EXPECT_EQ(doll->IsDestroy(), c.firstKills);
+        EXPECT_EQ(Logged("Touch Destroy"), c.firstKills ? 1 : 0);
+        EXPECT_TRUE(doll->IsCollision());
+        if (!c.firstKills) {
+            EXPECT_EQ(doll->HpCount(), 1);
+            h->Frame(0.02);
+            EXPECT_TRUE(doll->IsCollision()) << "the latch holds for 0.05 s of game time";
+            h->Frames(3, 0.02);
+            EXPECT_FALSE(doll->IsCollision());
+            Hit(blade, 1);
+            EXPECT_TRUE(doll->IsDestroy()) << "the second touch destroys";
+        }
+        EXPECT_FALSE(doll->_canDrag) << "a touch kill takes the doll from the finger";
+        h.reset();
+        SetUp();
+    }
+}
+
+// Endurance 10 to begin with; each row is one hit after the other.
+TEST_F(DollOnScreen, CollisionsSpendTheEnduranceFirstThenHitPoints) {
+    Place(3, [](RagdollController* d) {
+        SetField(d, "_endurance", 10.0f);
+        SetField(d, "_hpCount", 3);
+    });
+    ItemController* bat = Prop("Bat", DestroyStatement::CollisionDestroy);
+    struct Step {
+        float speed;
+        float endurance;
+        int hp;
+    } steps[] = {
+        {4, 6, 3},    // below: only the endurance drops
+        {6, 0, 2},    // equal: spent, and it costs a hit point
+        {0.5f, -0.5f, 1}, // after: every hit costs one, however soft
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.speed);
+        bat->_canDrag = false;
+        doll->_canDrag = false;
+        h->Log().Clear();
+        Hit(bat, s.speed);
+        EXPECT_FLOAT_EQ(Endurance(), s.endurance);
+        EXPECT_EQ(doll->HpCount(), s.hp);
+        EXPECT_EQ(Logged("PlayVFX"), 1) << "the prop's effect plays on every hit";
+        EXPECT_FALSE(doll->IsDestroy());
+        if (s.endurance > 0) {
+            EXPECT_FALSE(doll->IsCollision()) << "absorbed: the next contact is taken at once";
+            EXPECT_TRUE(bat->_canDrag);
+            EXPECT_TRUE(doll->_canDrag) << "back to its value at start-up";
+        } else {
+            EXPECT_TRUE(doll->IsCollision());
+        }
+        h->Frames(4, 0.02);
+        EXPECT_FALSE(doll->IsCollision());
+    }
+    // A particle of the bat's effect: speed 0, and it still costs the last point.
+    doll->_canDrag = true;
+    doll->OnRagdollCollision(nullptr, bat->VfxItem()->GetGameObject());
+    EXPECT_EQ(doll->HpCount(), 0);
+    EXPECT_TRUE(doll->IsDestroy());
+    EXPECT_TRUE(doll->_canDrag) << "a collision kill leaves dragging alone";
+}
+
+TEST_F(DollOnScreen, AParticleHitCountsAndStartsSlowMotionEvenWhenItDoesNotKill) {
+    Place(3, [](RagdollController* d) { SetField(d, "_hpCount", 2); });
+    ItemController* hose = Prop("Hose", DestroyStatement::CollisionDestroy);
+    doll->OnRagdollCollision(nullptr, hose->VfxItem()->GetGameObject());
+    EXPECT_EQ(doll->HpCount(), 1);
+    EXPECT_FALSE(doll->IsDestroy());
+    EXPECT_FLOAT_EQ(Time::TimeScale(), 0.2f);
+    EXPECT_EQ(doll->ItemInteract(), hose);
+
+    // Particles that belong to no prop do nothing and leave the doll open to the next hit.
+    h->RunFor(1);
+    ASSERT_FLOAT_EQ(Time::TimeScale(), 1);
+    GameObject* steam = GameObject::Create("Steam");
+    steam->AddComponent<ParticleSystem>();
+    doll->OnRagdollCollision(nullptr, steam);
+    EXPECT_EQ(doll->HpCount(), 1);
+    EXPECT_FLOAT_EQ(Time::TimeScale(), 1);
+    EXPECT_FALSE(doll->IsCollision());
+}
+
+TEST_F(DollOnScreen, ASecondContactWhileOneIsHandledIsIgnoredEntirely) {
+    Place(3, [](RagdollController* d) { SetField(d, "_hpCount", 3); });
+    ItemController* blade = Prop("Blade", DestroyStatement::TouchDestroy);
+    ItemController* spikes = Prop("Spikes", DestroyStatement::TouchDestroy);
+    Hit(blade, 1);
+    h->Log().Clear();
+    Hit(spikes, 1);
+    doll->OnRagdollCollision(nullptr, spikes->VfxItem()->GetGameObject());
+    EXPECT_EQ(doll->HpCount(), 2);
+    EXPECT_EQ(Logged("PlayVFX"), 0);
+    EXPECT_EQ(doll->ItemInteract(), blade);
+}
+
+TEST_F(DollOnScreen, TakeDameWithoutANodeReplaysTheEffectOfThePropThatHitLast) {
+    Place();
+    ItemController* pillow = Prop("Pillow", DestroyStatement::None);
+    Hit(pillow, 1);
+    EXPECT_TRUE(doll->IsCollision()) << "a None contact keeps the latch";
+    pillow->VfxItem()->Stop(true, true);
+    h->Log().Clear();
+    doll->TakeDame(DestroyStatement::TouchDestroy, nullptr);
+    EXPECT_EQ(Logged("PlayVFX"), 1);
+    EXPECT_TRUE(pillow->VfxItem()->IsPlaying());
+    EXPECT_EQ(doll->ItemInteract(), pillow);
+    EXPECT_FALSE(doll->_canDrag);
+    h->Frame();
+    EXPECT_EQ(Logged("Touch Destoy"), 1);
+    EXPECT_TRUE(doll->IsDestroy());
+}
+
+// Time runs at half speed; the wait is 1 s: one route counts it in real time, the other in game.
+TEST_F(DollOnScreen, TheExplosionWaitsInRealTimeOnContactAndInGameTimeWhenDirect) {
+    struct Case {
+        bool direct;
+        double handOff; // real seconds
+    } cases[] = {{false, 1}, {true, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.direct);
+        Place(3, [](RagdollController* d) { SetField(d, "_timeDestroy", 1.0f); });
+        ItemController* bomb = Prop("Bomb", DestroyStatement::Explosion);
+        SetField(slow, "_slowMotionTimescale", 0.5f);
+        slow->StartSlowMotion();
+        if (c.direct) doll->TakeDame(DestroyStatement::Explosion, bomb->GetTransform());
+        else Hit(bomb, 1);
+        h->Frame(0.02);
+        EXPECT_EQ(Logged("Explosion Destroy"), 1);
+        EXPECT_FALSE(bomb->GetGameObject()->ActiveSelf()) << "the bomb is gone";
+        h->RunFor(c.handOff - 0.1, 0.02);
+        EXPECT_EQ(Logged("Dispatch "), 0);
+        h->RunFor(0.15, 0.02);
+        EXPECT_EQ(Logged("Dispatch "), 1);
+        EXPECT_EQ(Logged("_isDestroy True"), c.direct ? 0 : 1) << "only the contact route logs its flag";
+        h.reset();
+        SetUp();
+    }
+}
+
+TEST_F(DollOnScreen, OnlyTheFirstOfTwoFinishingRoutinesHandsOffTheWin) {
+    Place();
+    ItemController* wire = Prop("Wire", DestroyStatement::ElectricDestroy);
+    Hit(wire, 1); // hands off after 5 s of real time
+    doll->TakeDame(DestroyStatement::TouchDestroy, nullptr); // after 0.5 s
+    h->RunFor(1, 0.05);
+    EXPECT_EQ(Logged("Dispatch "), 1);
+    EXPECT_FALSE(doll->IsDestroy());
+    h->RunFor(5, 0.05);
+    EXPECT_EQ(Logged("Dispatch "), 1) << "the electric routine finds the flag cleared";
+}
+
+TEST_F(DollOnScreen, DuringAReloadOnlyTheCompletionTimeIsRecorded) {
+    Place(1, {}, true);
+    Gm()->IsReload = true;
+    DataTimeTracking::Instance()->SetTimerStageSec(42);
+    doll->TakeDame(DestroyStatement::TouchDestroy, nullptr);
+    h->RunFor(1, 0.05);
+    EXPECT_EQ(Logged("Dispatch "), 0);
+    EXPECT_TRUE(doll->IsDestroy()) << "the flag stays set";
+    // The stage clock ticks on by 0.05 s a frame during the wait.
+    EXPECT_NEAR(Gp()->UserDataTracking.time_complete, 42, 1.5);
+    EXPECT_EQ(PlayerPrefs::GetInt(Const::Tutorial_Level_1), 0);
+}
+
+TEST_F(DollOnScreen, WinningRecordsTheFirstCompletionTimeAndTheTutorialKeyOfLevelsOneAndTwo) {
+    struct Case {
+        int level;
+        float timeComplete; // already recorded
+        int tutorial1, tutorial2;
+        float expectedTime;
+    } cases[] = {{1, 0, 1, 0, 42}, {2, 0, 0, 2, 42}, {3, 0, 0, 0, 42}, {3, 7, 0, 0, 7}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        Place(c.level, {}, true);
+        Gp()->UserDataTracking.time_complete = c.timeComplete;
+        DataTimeTracking::Instance()->SetTimerStageSec(42);
+        doll->TakeDame(DestroyStatement::TouchDestroy, nullptr);
+        h->RunFor(0.7, 0.05);
+        EXPECT_EQ(Logged("Dispatch "), 1);
+        // The stage clock ticks on by 0.05 s a frame during the wait; a recorded time stays exact.
+        EXPECT_NEAR(Gp()->UserDataTracking.time_complete, c.expectedTime, c.timeComplete > 0 ? 0 : 1);
+        EXPECT_EQ(PlayerPrefs::GetInt(Const::Tutorial_Level_1), c.tutorial1);
+        EXPECT_EQ(PlayerPrefs::GetInt(Const::Tutorial_Level_2), c.tutorial2);
+        h.reset();
+        SetUp();
+    }
+}
+
+// The level author and the bot count on it: untouched, the doll stands and the level stays open.
+TEST_F(DollOnScreen, LeftAloneTheDollStandsStillForAMinuteAndNothingIsWon) {
+    Place();
+    Transform* head = doll->GetTransform()->Find("Pelvis/Chest/Head");
+    ASSERT_NE(head, nullptr);
+    h->RunFor(1, 0.05);
+    Vector3 start = head->Position();
+    float drift = 0;
+    for (int i = 0; i < 59; ++i) {
+        h->RunFor(1, 0.05);
+        drift = std::max(drift, Vector3::Distance(head->Position(), start));
+    }
+    EXPECT_LT(drift, 0.05f) << head->Position().ToString();
+    EXPECT_GT(head->Position().y, 1.4f);
+    EXPECT_FALSE(doll->IsCollision());
+    EXPECT_EQ(Logged("Dispatch "), 0);
+    EXPECT_NE(Gm()->StatusGame, GameplayEventType::WinGame);
+}
+
+} // namespace

@@ -1,0 +1,202 @@
+// The shipped levels in the gameplay screen: levels 1 to 10 build without a logged error, hand
+// their own camera to the game as the main camera, show the doll and every prop apart on a
+// portrait screen, and stay unwon for 30 s without a touch. Saved levels 11 to 40 have no
+// template yet: the screen logs which one is missing and keeps running.
+#include "game/level/GameManager.h"
+#include "game/level/GamePlayController.h"
+#include "game/props/ItemController.h"
+#include "game/level/LevelController.h"
+#include "game/doll/RagdollController.h"
+
+#include "Tessarine/Firebase/FirebaseManager.h"
+#include "VarkoGames/UserSaveData/UserDataLevelManager.h"
+
+#include "platform/core/Debug.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/PlayerPrefs.h"
+#include "platform/core/Resources.h"
+#include "platform/core/World.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Screen.h"
+#include "platform/sdk/SdkDoubles.h"
+#include "platform/testing/Harness.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+using namespace platform;
+using VarkoGames::UserSaveData::UserDataLevelManager;
+
+namespace {
+
+constexpr int SCREEN_W = 540, SCREEN_H = 960;
+
+struct ScreenRect {
+    float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f;
+    bool Empty() const { return maxX < minX; }
+    bool Overlaps(const ScreenRect& o) const {
+        return minX < o.maxX && o.minX < maxX && minY < o.maxY && o.minY < maxY;
+    }
+    std::string Text() const {
+        return "[" + std::to_string(int(minX)) + ".." + std::to_string(int(maxX)) + "] x [" + std::to_string(int(minY)) +
+               ".." + std::to_string(int(maxY)) + "]";
+    }
+};
+
+// Where the enabled renderers under `go` show on screen.
+ScreenRect OnScreen(Camera* camera, GameObject* go) {
+    ScreenRect r;
+    std::vector<Renderer*> renderers;
+    go->GetComponentsInChildren<Renderer>(renderers);
+    for (Renderer* renderer : renderers) {
+        if (!renderer->Enabled()) continue;
+        Bounds b = renderer->WorldBounds();
+        for (int corner = 0; corner < 8; ++corner) {
+            Vector3 p{corner & 1 ? b.Max().x : b.Min().x, corner & 2 ? b.Max().y : b.Min().y, corner & 4 ? b.Max().z : b.Min().z};
+            Vector3 s = camera->WorldToScreenPoint(p);
+            r.minX = std::min(r.minX, s.x), r.maxX = std::max(r.maxX, s.x);
+            r.minY = std::min(r.minY, s.y), r.maxY = std::max(r.maxY, s.y);
+        }
+    }
+    return r;
+}
+
+class ShippedLevelScreen : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Screen::SetSize(SCREEN_W, SCREEN_H);
+        UserDataLevelManager::ResetInstance();
+        Resources::SetAssetRoot({});
+        Resources::UnloadUnusedAssets();
+        h = std::make_unique<Harness>();
+        sdk::Sdk::Use(analytics);
+        sdk::Sdk::Use(app);
+        FirebaseManager::instance();
+        h->Frame();
+        ASSERT_TRUE(app->Answer(sdk::DependencyStatus::Available));
+        h->Frame();
+    }
+    void TearDown() override {
+        h.reset();
+        Resources::UnloadUnusedAssets();
+        UserDataLevelManager::ResetInstance();
+        Screen::Reset();
+    }
+    // Opens the gameplay screen on a saved level with both tutorials done, so time runs.
+    void OpenSaved(int level) {
+        UserDataLevelManager::Instance().SetLevelIndex(level);
+        PlayerPrefs::SetInt("Tutorial_LVL_1", 1);
+        PlayerPrefs::SetInt("Tutorial_LVL_2", 2);
+        ASSERT_TRUE(h->LoadScene("GamePlay"));
+    }
+    static GamePlayController* Gp() { return GamePlayController::Instance(); }
+    static GameManager* Gm() { return Gp() ? Gp()->GameManger() : nullptr; }
+
+    std::unique_ptr<Harness> h;
+    std::shared_ptr<testsupport::RecordingAnalytics> analytics = std::make_shared<testsupport::RecordingAnalytics>();
+    std::shared_ptr<testsupport::ScriptedFirebaseApp> app = std::make_shared<testsupport::ScriptedFirebaseApp>();
+};
+
+class ShippedLevel : public ShippedLevelScreen, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ShippedLevel, BuildsShowsDollAndPropsApartAndIsNotWonWithoutATouch) {
+    const int n = GetParam();
+    OpenSaved(n);
+    ASSERT_TRUE(h->RunUntil([] { return Gm() && Gm()->GameCamera(); }, 2)) << "level never in place";
+    for (const LogMessage& m : h->Log().Messages())
+        EXPECT_NE(m.type, LogType::Error) << m.message;
+
+    GameObject* level = Gp()->CurrentLevel();
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(level->Name().rfind("LevelStage_" + std::to_string(n), 0), 0u) << level->Name();
+    auto* controller = level->GetComponent<LevelController>();
+    ASSERT_NE(controller, nullptr);
+    Camera* camera = Gm()->GameCamera();
+    EXPECT_EQ(camera, controller->GetCamera()) << "the level's camera is the main camera";
+    EXPECT_EQ(camera, Camera::Main());
+
+    auto* doll = level->GetComponentInChildren<RagdollController>();
+    ASSERT_NE(doll, nullptr);
+    std::vector<ItemController*> props;
+    level->GetComponentsInChildren<ItemController>(props);
+    ASSERT_FALSE(props.empty());
+
+    // A finger must reach every prop, clear of the doll, between the HUD and the banner.
+    h->RunFor(1);
+    ScreenRect dollRect = OnScreen(camera, doll->GetGameObject());
+    ASSERT_FALSE(dollRect.Empty());
+    for (ItemController* prop : props) {
+        SCOPED_TRACE(prop->GetGameObject()->Name());
+        ScreenRect r = OnScreen(camera, prop->GetGameObject());
+        EXPECT_GE(r.minX, 0) << r.Text();
+        EXPECT_LE(r.maxX, SCREEN_W) << r.Text();
+        EXPECT_GE(r.minY, SCREEN_H * 0.1f) << r.Text();
+        EXPECT_LE(r.maxY, SCREEN_H * 0.85f) << r.Text();
+        EXPECT_FALSE(r.Overlaps(dollRect)) << "prop " << r.Text() << " doll " << dollRect.Text();
+    }
+
+    // Nothing falls onto the doll and nothing drifts into it.
+    h->RunFor(29);
+    EXPECT_FALSE(doll->IsCollision()) << "the doll was hit with no one touching the screen";
+    EXPECT_FALSE(doll->IsDestroy());
+    EXPECT_NE(Gm()->StatusGame, GameplayEventType::WinGame);
+    EXPECT_EQ(UserDataLevelManager::Instance().GetIndexLevel(), n);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevel, ::testing::Range(1, 11),
+                         [](const auto& info) { return "Level" + std::to_string(info.param); });
+
+// The first level as a player meets it: one drag of the blade onto the dog wins.
+TEST_F(ShippedLevelScreen, TheFirstLevelIsWonByDraggingTheBladeOntoTheDog) {
+    OpenSaved(1);
+    ASSERT_TRUE(h->RunUntil([] { return Gm() && Gm()->GameCamera(); }, 2));
+    GameObject* level = Gp()->CurrentLevel();
+    Camera* camera = Gm()->GameCamera();
+    auto* blade = level->GetComponentInChildren<ItemController>();
+    auto* doll = level->GetComponentInChildren<RagdollController>();
+    ASSERT_TRUE(blade && doll);
+    h->RunFor(0.5f);
+    auto screenOf = [&](GameObject* go) {
+        ScreenRect r = OnScreen(camera, go);
+        return Vector2{(r.minX + r.maxX) / 2, (r.minY + r.maxY) / 2};
+    };
+    Vector2 from = screenOf(blade->GetGameObject()), to = screenOf(doll->GetGameObject());
+    h->FingerDown(0, from);
+    h->Frame();
+    ASSERT_EQ(Gm()->HeldController(), blade);
+    for (int step = 1; step <= 20; ++step) {
+        h->FingerMove(0, from + (to - from) * (step / 20.0f));
+        h->Frame();
+    }
+    ASSERT_TRUE(h->RunUntil([&] { return doll->IsCollision(); }, 3)) << "the blade never reached the dog";
+    h->FingerUp(0);
+    EXPECT_TRUE(h->RunUntil([] { return UserDataLevelManager::Instance().GetIndexLevel() == 2; }, 8));
+}
+
+class MissingLevel : public ShippedLevelScreen, public ::testing::WithParamInterface<int> {};
+
+// Until the later levels ship, a saved level past 10 names its missing template and the screen
+// keeps running with the HUD up and no level.
+TEST_P(MissingLevel, LogsTheMissingTemplateAndKeepsRunning) {
+    const int n = GetParam();
+    OpenSaved(n);
+    h->RunFor(1);
+    EXPECT_TRUE(h->Log().Contains("GamePlay: no level template LevelData/LevelStage_" + std::to_string(n), LogType::Error));
+    ASSERT_NE(Gp(), nullptr);
+    EXPECT_EQ(Gp()->CurrentLevel(), nullptr);
+    EXPECT_EQ(Gp()->CurrentLevelIndex(), n);
+    h->FingerDown(0, {SCREEN_W / 2.0f, SCREEN_H / 2.0f});
+    h->Frame();
+    h->FingerUp(0);
+    h->RunFor(1);
+    EXPECT_EQ(UserDataLevelManager::Instance().GetIndexLevel(), n);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, MissingLevel, ::testing::Values(11, 25, 40),
+                         [](const auto& info) { return "Level" + std::to_string(info.param); });
+
+} // namespace
