@@ -12,7 +12,7 @@
 #include "platform/math/Vector3.h"
 #include "platform/math/Vector4.h"
 
-#include <nlohmann/json.hpp>
+#include "platform/core/Json.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,7 +26,6 @@
 
 namespace platform {
 
-using Json = nlohmann::ordered_json;
 
 class GameObject;
 class Component;

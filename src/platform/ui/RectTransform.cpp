@@ -17,7 +17,7 @@ namespace {
 // parent's through; the top of the tree (no canvas) is the screen.
 Rect RectOf(const Transform* t) {
     if (!t) {
-        Vector2 s(float(Screen::Width()), float(Screen::Height()));
+        Vector2 s{float(Screen::Width()), float(Screen::Height())};
         return Rect(-s.x * 0.5f, -s.y * 0.5f, s.x, s.y);
     }
     if (auto* rt = dynamic_cast<const RectTransform*>(t)) return rt->GetRect();

@@ -139,7 +139,7 @@ size_t UiSystem::AddGroup(Canvas* canvas, int sortOrder) {
 void UiSystem::Layout() {
     _items.clear();
     _groups.clear();
-    Vector2 screen(float(Screen::Width()), float(Screen::Height()));
+    Vector2 screen{float(Screen::Width()), float(Screen::Height())};
     for (size_t ci = 0; ci < _canvases.size(); ++ci) {
         Canvas* canvas = _canvases[ci];
         if (!canvas->IsActiveAndEnabled() || !canvas->IsRootCanvas()) continue;
