@@ -1,0 +1,626 @@
+#!/usr/bin/env python3
+"""Writes assets/Resources/LevelData/LevelStage_11..40.json from the layouts below.
+
+Every level keeps the room of levels 1-10 (sky, sun, soft ambient, floor, back wall with cap and
+skirting, hills and clouds behind it, a rug under the dog, the same camera) in its own colours,
+and adds one idea. Run it after changing a layout:  python3 scripts/levels/author_levels.py
+"""
+import json
+import os
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+OUT = os.path.join(HERE, "..", "..", "assets", "Resources", "LevelData")
+
+# --- the room --------------------------------------------------------------------------------------
+
+CAMERA_POS = [0, 2.1, -6.8]
+CAMERA_PITCH = 8
+
+
+def mesh(kind, color, smooth=0.15, unlit=False, shadows=True):
+    kinds = {"box": 1, "sphere": 2, "capsule": 3, "cylinder": 4, "cone": 5, "plane": 6, "disc": 7, "torus": 8}
+    m = {"type": "MeshRenderer", "_mesh": kinds[kind], "_material": {"color": color, "smoothness": smooth}}
+    if unlit:
+        m["_material"]["unlit"] = True
+    if not shadows:
+        m["_castShadows"] = False
+    return m
+
+
+def obj(name, pos=None, scale=None, rot=None, components=None, children=None, **extra):
+    o = {"name": name}
+    o.update(extra)
+    t = {}
+    if pos is not None:
+        t["position"] = [round(v, 4) for v in pos]
+    if rot is not None:
+        t["rotation"] = rot
+    if scale is not None:
+        t["scale"] = scale
+    if t:
+        o["transform"] = t
+    if components:
+        o["components"] = components
+    if children:
+        o["children"] = children
+    return o
+
+
+def box(name, pos, scale, color, collider=True, rot=None, kind="box", smooth=0.15):
+    comps = [{"type": "BoxCollider"}] if collider else []
+    comps.append(mesh(kind, color, smooth))
+    return obj(name, pos, scale, rot, comps)
+
+
+def room(p):
+    """p: palette with sky, floor, wall, rug, hill, picture; rug_x puts the rug under the dog."""
+    cam = obj("CameraRig", CAMERA_POS, children=[
+        obj("Main Camera", rot=[CAMERA_PITCH, 0, 0], id="cam", tag="MainCamera", components=[
+            {"type": "Camera", "_fieldOfView": 60, "_nearClipPlane": 0.3, "_farClipPlane": 80, "_clearFlags": 1,
+             "_gradientTop": p["sky"][0], "_gradientBottom": p["sky"][1], "_fogStart": 0, "_fogEnd": 0},
+            {"type": "CameraShaker", "_restRotationOffset": [CAMERA_PITCH, 0, 0]},
+        ])])
+    out = [
+        cam,
+        obj("Sun", rot=[52, p.get("sun_yaw", -28), 0], components=[
+            {"type": "Light", "_type": 1, "_color": p.get("sun", "#FFF4E2"), "_intensity": 0.95, "_shadows": 2,
+             "_shadowStrength": 0.42, "_shadowDistance": 25}]),
+        obj("Ambient", components=[
+            {"type": "Light", "_type": 5, "_color": p.get("ambient", "#FFF3E8"), "_intensity": 0.6,
+             "_groundColor": p.get("ground", "#E6CDB8")}]),
+        box("Floor", [0, -0.5, 2], [16, 1, 18], p["floor"]),
+        box("BackWall", [0, 1.75, 4.5], [16, 3.5, 0.5], p["wall"]),
+        box("WallCap", [0, 3.55, 4.45], [16, 0.14, 0.66], p.get("trim", "#FFFFFF"), collider=False),
+        box("Skirting", [0, 0.12, 4.2], [16, 0.24, 0.12], p.get("trim", "#FFFFFF"), collider=False),
+        obj("Cloud", [-3.2, 6.2, 14], [3.2, 1.2, 1], components=[mesh("sphere", "#FFFFFF", 0, unlit=True, shadows=False)]),
+        obj("Cloud2", [3.6, 7.4, 16], [4.0, 1.4, 1], components=[mesh("sphere", "#FFFFFF", 0, unlit=True, shadows=False)]),
+        obj("Hill", [-5, 2.0, 18], [16, 10, 4], components=[mesh("sphere", p["hill"][0], 0, shadows=False)]),
+        obj("Hill2", [7, 2.0, 21], [18, 12, 4], components=[mesh("sphere", p["hill"][1], 0, shadows=False)]),
+        obj("Rug", [p["rug_x"], 0.005 + p.get("rug_y", 0), p.get("rug_z", 0)], [1.7, 1, 1.7],
+            components=[mesh("disc", p["rug"], 0.05, shadows=False)]),
+        obj("SlowMotion", id="slowmo", components=[
+            {"type": "SlowMotionEfx", "_slowMotionTimescale": p.get("slowmo", 0.2), "_timeScaleDuration": 0.5}]),
+    ]
+    return out
+
+
+def plant(x, z=2.5, pot="#E07A5F", leaves=("#7CB36B", "#8CC47A")):
+    return [
+        obj("Pot", [x, 0.25, z], [0.45, 0.25, 0.45], components=[mesh("cylinder", pot)]),
+        obj("Leaves", [x, 0.8, z], [0.8, 0.9, 0.8], components=[mesh("sphere", leaves[0], 0.05)]),
+        obj("Leaves2", [x + 0.2, 1.15, z - 0.1], [0.5, 0.55, 0.5], components=[mesh("sphere", leaves[1], 0.05)]),
+    ]
+
+
+def picture(x, y=2.3, color="#8EC9F2", frame="#FFFFFF"):
+    return [
+        obj("Frame", [x, y, 4.22], [1.2, 0.9, 0.05], components=[mesh("box", frame)]),
+        obj("Picture", [x, y, 4.19], [1.0, 0.7, 0.03], components=[mesh("box", color, 0.05)]),
+    ]
+
+
+def window(x, y=2.2, sky="#BFE6FF", frame="#FFFFFF"):
+    return [
+        obj("WindowFrame", [x, y, 4.22], [1.3, 1.1, 0.05], components=[mesh("box", frame)]),
+        obj("WindowPane", [x, y, 4.19], [1.1, 0.9, 0.03], components=[mesh("box", sky, 0.6)]),
+        obj("WindowBar", [x, y, 4.17], [0.05, 0.9, 0.03], components=[mesh("box", frame)]),
+    ]
+
+
+# --- the dog and the props -------------------------------------------------------------------------
+
+POSES = {"idle": 0, "dance": 1, "sit": 2, "ball": 3, "jab": 6, "look": 7, "wave": 8, "bow": 9, "fruit": 10}
+
+
+def doll(pos, pose="idle", hp=1, endurance=0, time_destroy=1.5, yaw=0):
+    return obj("DogDoll", prefab="Doll/DogDoll", id="doll", pos=pos, rot=[0, yaw, 0], components=[
+        {"type": "RagdollController", "_hpCount": hp, "_endurance": endurance, "_timeDestroy": time_destroy,
+         "_slowMotion": "#slowmo:SlowMotionEfx"},
+        {"type": "AnimatorManager", "_layerAnim": POSES[pose]},
+    ])
+
+
+def prop(kind, pid, pos, rot=None, components=None, children=None, name=None):
+    o = {"prefab": "Props/" + kind, "name": name or kind, "id": pid}
+    t = {"position": [round(v, 4) for v in pos]}
+    if rot is not None:
+        t["rotation"] = rot
+    o["transform"] = t
+    if components:
+        o["components"] = components
+    if children:
+        o["children"] = children
+    return o
+
+
+def blast(bid, pos):
+    """The bomb's effect lives outside the bomb (the bomb is switched off as it goes off)."""
+    ps = lambda dur, life, speed, size, color, grav, count, end_size, end_color, blend: {
+        "type": "ParticleSystem", "_duration": dur, "_looping": False, "_playOnAwake": False,
+        "_startLifetime": {"min": life[0], "max": life[1]}, "_startSpeed": {"min": speed[0], "max": speed[1]},
+        "_startSize": {"min": size[0], "max": size[1]}, "_startColor": color, "_gravityModifier": grav,
+        "_simulationSpace": 1, "_maxParticles": 200, "_rateOverTime": 0,
+        "_bursts": [{"time": 0, "count": count, "cycles": 1, "interval": 0.01}],
+        "_shape": {"type": 1, "angle": 25, "radius": 0.4},
+        "_overLifetime": {"enabled": True, "startSize": 1, "endSize": end_size, "startColor": "#FFFFFF",
+                          "endColor": end_color},
+        "_renderer": {"renderMode": 0, "blendMode": blend}}
+    return obj("BombBlast", pos, id=bid, components=[
+        ps(1.5, (0.3, 0.7), (3, 8), (0.3, 0.6), "#FFD23F", -0.3, 70, 0.3, "#FF4E2000", 1)], children=[
+        obj("Smoke", components=[ps(1.5, (0.8, 1.4), (1, 3), (0.5, 0.9), "#7A7380", -0.15, 30, 1.8, "#CFC8D200", 0)])])
+
+
+def bomb(pid, pos, blast_at, depth=False, extra=None):
+    comp = {"type": "ItemExplosion", "_vfxItem": "#%s_blast:ParticleSystem" % pid}
+    if depth:
+        comp.update({"_horizontalMove": True, "_verticalMove": False, "_depthMove": True})
+    if extra:
+        comp.update(extra)
+    return [prop("Bomb", pid, pos, components=[comp], name="Bomb"), blast(pid + "_blast", blast_at)]
+
+
+def torch(pid, pos, rot=None):
+    """A lit torch: burns the dog on touch."""
+    flame = lambda looping, count, rate: {
+        "type": "ParticleSystem", "_duration": 1.0, "_looping": looping, "_playOnAwake": looping,
+        "_startLifetime": {"min": 0.3, "max": 0.6}, "_startSpeed": {"min": 0.5, "max": 1.2},
+        "_startSize": {"min": 0.14, "max": 0.26}, "_startColor": "#FFB43C", "_gravityModifier": -0.4,
+        "_simulationSpace": 1, "_maxParticles": 120, "_rateOverTime": rate,
+        "_bursts": [{"time": 0, "count": count, "cycles": 1, "interval": 0.01}] if count else [],
+        "_shape": {"type": 1, "angle": 15, "radius": 0.06},
+        "_overLifetime": {"enabled": True, "startSize": 1, "endSize": 0.2, "startColor": "#FFFFFF",
+                          "endColor": "#FF3A1A00"},
+        "_renderer": {"renderMode": 0, "blendMode": 1}}
+    tag = {"layer": "Obstacle", "tag": "Obstacle"}
+    return obj("Torch", pos, rot=rot, id=pid, layer="Obstacle", tag="Obstacle", components=[
+        {"type": "Rigidbody", "_mass": 1.2, "_drag": 0.05, "_angularDrag": 0.8, "_collisionDetection": 1},
+        {"type": "LineRenderer", "enabled": False, "_startWidth": 0.1, "_endWidth": 0.05, "_startColor": "#FFFFFF",
+         "_endColor": "#FFFFFFAA"},
+        {"type": "Outline", "enabled": False, "_outlineColor": "#FFE066", "_outlineWidth": 8},
+        {"type": "ItemController", "_force": 2600, "_dragForce": 4, "_horizontalMove": True, "_verticalMove": True,
+         "_depthMove": False, "_typeDestroy": 5, "_outLine": "#%s:Outline" % pid,
+         "_fingerPoint": "#%s_finger:SpriteRenderer" % pid, "_vfxItem": "#%s_vfx:ParticleSystem" % pid,
+         "_sfxItemInterract": "@Audio/Burn", "_sfxItemActive": "@Audio/Whoosh"},
+        {"type": "PointClamp"},
+    ], children=[
+        obj("Stick", [0, -0.22, 0], [0.12, 0.3, 0.12], components=[
+            {"type": "CapsuleCollider", "_radius": 0.5, "_height": 2}, mesh("cylinder", "#9C6B3F", 0.2)], **tag),
+        obj("Cup", [0, 0.12, 0], [0.22, 0.08, 0.22], components=[
+            {"type": "BoxCollider"}, mesh("cylinder", "#5B5F6B", 0.5)], **tag),
+        obj("Glow", [0, 0.25, 0], [0.2, 0.26, 0.2], components=[mesh("sphere", "#FFC44D", 0, unlit=True, shadows=False)]),
+        obj("Flame", [0, 0.26, 0], rot=[-90, 0, 0], components=[flame(True, 0, 30)]),
+        obj("Flare", [0, 0.26, 0], rot=[-90, 0, 0], id=pid + "_vfx", components=[flame(False, 40, 0)]),
+        obj("FingerPoint", id=pid + "_finger", components=[
+            {"type": "SpriteRenderer", "enabled": False, "_color": "#FFFFFFCC", "_size": 0.35}]),
+    ])
+
+
+def hinge(anchor, axis=(0, 0, 1), motor=None, limits=None):
+    h = {"type": "HingeJoint", "_anchor": list(anchor), "_axis": list(axis)}
+    if motor:
+        h.update({"_useMotor": True, "_motor": {"targetVelocity": motor[0], "force": motor[1]}})
+    if limits:
+        h.update({"_useLimits": True, "_limits": {"min": limits[0], "max": limits[1], "bounciness": 0}})
+    return h
+
+
+def dangling_wire(pid, pivot, length, name="LiveWire"):
+    """A live wire hanging plug up from a hook at `pivot`, its bare end `length` below."""
+    x, y, z = pivot
+    return prop("LiveWire", pid, [x, y - length + 0.7, z], rot=[0, 0, -90], name=name,
+                components=[hinge([-(length - 0.7), 0, 0])],
+                children=[cord(length - 0.7 - 0.72, pos=[-(length - 0.7 + 0.72) / 2, 0, 0], rot=[0, 0, 90])])
+
+
+def cord(length, color="#4A4A55", thick=0.05, pos=None, rot=None):
+    """The cord a prop hangs from, up to a pivot `length` above the prop's origin. It is part of the
+    prop: it swings with it, a finger on it picks the prop (its collider is wider than it looks)
+    and it hurts as the prop does."""
+    return obj("Cord", pos or [0, length / 2, 0], [thick, length / 2, thick], rot=rot, layer="Obstacle",
+               tag="Obstacle", components=[{"type": "BoxCollider", "_size": [0.15 / thick, 2, 0.15 / thick]},
+                                           mesh("cylinder", color, 0.3)])
+
+
+# --- levels ----------------------------------------------------------------------------------------
+
+LEVELS = {}
+
+
+def level(n):
+    def register(fn):
+        LEVELS[n] = fn
+        return fn
+    return register
+
+
+def build(n):
+    spec = LEVELS[n]()
+    children = room(spec["palette"]) + spec.get("decor", []) + spec["things"]
+    return {"name": "LevelStage_%d" % n,
+            "components": [{"type": "LevelController", "Camera": "#cam:Camera"}],
+            "children": children}
+
+
+def P(sky, floor, wall, rug, hill, rug_x, **kw):
+    p = {"sky": sky, "floor": floor, "wall": wall, "rug": rug, "hill": hill, "rug_x": rug_x}
+    p.update(kw)
+    return p
+
+
+GREEN_HILLS = ("#9BD67A", "#7FC76B")
+TEAL_HILLS = ("#8ED1B0", "#6FBF9A")
+GOLD_HILLS = ("#D9CF7A", "#C4B960")
+BLUE_HILLS = ("#8FB8E8", "#7AA6DB")
+PINK_HILLS = ("#E8A7C8", "#D98FB6")
+DUSK_HILLS = ("#9A8FD6", "#8576C4")
+
+
+@level(11)
+def _():
+    # Hammer blow: the dog sits on a stool and shrugs off a nudge; only a real swing of the bat breaks it.
+    return {"palette": P(("#7EC8F5", "#FFF0D6"), "#EFC79E", "#9FD8CB", "#F4A259", GREEN_HILLS, 0.9),
+            "decor": plant(-2.6) + picture(1.3, color="#F6D186"),
+            "things": [box("Stool", [0.9, 0.25, 0], [0.8, 0.5, 0.8], "#FFFFFF"),
+                       doll([0.9, 0.55, 0], "sit", endurance=2),
+                       prop("Bat", "prop0", [-1.25, 0.13, 0], rot=[0, 10, 0])]}
+
+
+@level(12)
+def _():
+    # A live wire hangs from the ceiling on a cord: swing it into the dog.
+    return {"palette": P(("#6FA8DC", "#E6F2FF"), "#D8C3A5", "#F7E1AE", "#8E7DBE", BLUE_HILLS, 0.9),
+            "decor": window(-1.0) + plant(2.6, pot="#6C8EBF"),
+            "things": [doll([0.9, 0.05, 0], "wave"),
+                       dangling_wire("prop0", [-0.25, 3.4, 0], 2.3),
+                       box("Hook", [-0.25, 3.4, 0], [0.3, 0.1, 0.3], "#7A7F8C", collider=False)]}
+
+
+@level(13)
+def _():
+    # The bomb waits on a high shelf: bring it down onto the dog.
+    return {"palette": P(("#F2A65A", "#FFF3D6"), "#F3D9B1", "#E9C46A", "#2A9D8F", GOLD_HILLS, 1.0),
+            "decor": picture(-0.2, 2.6, "#E76F51") + plant(-2.7, pot="#264653"),
+            "things": [box("Shelf", [-1.45, 2.2, 0.2], [1.0, 0.12, 0.7], "#B5835A"),
+                       box("Bracket", [-1.45, 2.0, 0.5], [0.1, 0.3, 0.1], "#8A6543", collider=False),
+                       doll([1.0, 0.05, 0], "dance")] + bomb("prop0", [-1.45, 2.56, 0.1], [1.0, 0.7, 0])}
+
+
+@level(14)
+def _():
+    # A torch on the side table: a flame is all it takes.
+    return {"palette": P(("#3D5A80", "#F9C784"), "#E0B48C", "#C97C5D", "#FFCB69", DUSK_HILLS, 0.85),
+            "decor": window(1.0, sky="#FFD6A0") + plant(-2.6, pot="#7D4E57"),
+            "things": [box("SideTable", [-1.35, 0.37, 0], [0.9, 0.74, 0.7], "#FFFFFF"),
+                       doll([0.85, 0.05, 0], "look"),
+                       torch("prop0", [-1.35, 1.12, 0])]}
+
+
+@level(15)
+def _():
+    # The dog stands on a tall shelf out of reach; the spikes wait on the floor. Pull the dog down.
+    return {"palette": P(("#A0C4FF", "#FDFFFC"), "#F1DCC9", "#BDE0FE", "#FFAFCC", PINK_HILLS, 1.1, rug_y=1.4),
+            "decor": picture(-1.6, 2.5, "#CDB4DB"),
+            "things": [box("TallShelf", [1.1, 0.7, 0.3], [1.0, 1.4, 0.9], "#FFFFFF"),
+                       box("ShelfTrim", [1.1, 1.38, 0.3], [1.06, 0.05, 0.96], "#FFAFCC", collider=False),
+                       doll([1.1, 1.45, 0.1], "bow"),
+                       prop("Spikes", "prop0", [-1.1, 0.2, 0])]}
+
+
+@level(16)
+def _():
+    # A boulder rests at the top of a ramp: one push and it rolls down into the dog.
+    return {"palette": P(("#5FB4E6", "#E9F7E1"), "#D4C19C", "#A7C957", "#F2E8CF", GREEN_HILLS, 1.2),
+            "decor": plant(2.7, pot="#6A994E"),
+            "things": [box("Ramp", [-0.9, 0.55, 0], [2.0, 0.16, 1.2], "#BC6C25", rot=[0, 0, -28]),
+                       box("RampPost", [-1.7, 0.5, 0], [0.3, 1.0, 1.0], "#DDA15E"),
+                       doll([1.2, 0.05, 0], "fruit", endurance=2),
+                       prop("Boulder", "prop0", [-1.45, 1.5, 0], components=[{"type": "Rigidbody", "_isKinematic": True}])]}
+
+
+@level(17)
+def _():
+    # A blade on a pendulum and a dog that shrugs off the first cut: swing it twice.
+    return {"palette": P(("#8E9AAF", "#FFE5EC"), "#EAD7C3", "#CBC0D3", "#FFC2D1", PINK_HILLS, 0.9),
+            "decor": picture(-0.4, 2.6, "#DEE2FF") + plant(2.6),
+            "things": [doll([0.9, 0.05, 0], "jab", hp=2),
+                       box("Hook", [-0.2, 3.4, 0], [0.3, 0.1, 0.3], "#7A7F8C", collider=False),
+                       prop("Blade", "prop0", [-0.2, 1.2, 0], components=[hinge([0, 2.2, 0])],
+                            children=[cord(2.2)])]}
+
+
+@level(18)
+def _():
+    # A blade behind a wall: lift it over.
+    return {"palette": P(("#4EA8DE", "#E0FBFC"), "#E9D8A6", "#94D2BD", "#EE9B00", TEAL_HILLS, 1.1),
+            "decor": plant(-2.7, pot="#005F73"),
+            "things": [box("MidWall", [-0.05, 0.4, 0], [0.25, 0.8, 1.6], "#0A9396"),
+                       box("MidWallCap", [-0.05, 0.82, 0], [0.31, 0.06, 1.66], "#FFFFFF", collider=False),
+                       doll([1.1, 0.05, 0], "idle"),
+                       prop("Blade", "prop0", [-1.45, 0.4, 0])]}
+
+
+@level(19)
+def _():
+    # Far and near: the bomb lies at the front of the room, the dog against the back wall.
+    return {"palette": P(("#FFB4A2", "#FFF1E6"), "#EDDCD2", "#FFD7BA", "#B5838D", PINK_HILLS, 0.4, rug_z=1.6),
+            "decor": picture(-1.2, 2.4, "#6D6875"),
+            "things": [doll([0.4, 0.05, 1.6], "wave"),
+                       box("Bench", [0.4, 0.2, 3.3], [2.2, 0.4, 0.6], "#B5838D")]
+            + bomb("prop0", [-0.9, 0.3, -0.9], [0.4, 0.7, 1.6], depth=True)}
+
+
+@level(20)
+def _():
+    # An anvil hangs on a spring from the ceiling: pull it down and let it bounce onto the dog.
+    return {"palette": P(("#577590", "#F8F9FA"), "#DAD7CD", "#A3B18A", "#F9844A", GREEN_HILLS, 0.9),
+            "decor": window(-1.6, sky="#CAF0F8"),
+            "things": [doll([0.9, 0.05, 0], "ball", endurance=3),
+                       box("Beam", [-1.2, 3.55, 0], [0.4, 0.1, 0.4], "#7A7F8C", collider=False),
+                       prop("Anvil", "prop0", [-1.2, 2.2, 0], components=[
+                           {"type": "SpringJoint", "_anchor": [0, 0.1, 0], "_autoConfigureConnectedAnchor": False,
+                            "_connectedAnchor": [-1.2, 3.5, 0], "_spring": 60, "_damper": 1, "_maxDistance": 0.2}],
+                            children=[cord(1.2, "#B0B3B8", 0.03)])]}
+
+
+@level(21)
+def _():
+    # A loose stack of crates stands between the boulder and the dog: smash through.
+    crates = []
+    for i, (x, y) in enumerate([(0, 0.25), (0, 0.75)]):
+        crates.append(obj("Crate%d" % i, [x, y, 0], [0.5, 0.5, 0.8], components=[
+            {"type": "Rigidbody", "_mass": 0.3, "_drag": 0.05, "_angularDrag": 0.5},
+            {"type": "BoxCollider"}, mesh("box", "#C9A26B" if i % 2 else "#DDB77F", 0.1)]))
+    return {"palette": P(("#90E0EF", "#FFF8E7"), "#E6CCB2", "#DDB892", "#7F5539", GOLD_HILLS, 1.2),
+            "decor": plant(2.7, pot="#9C6644") + picture(-1.6, 2.5, "#B08968"),
+            "things": crates + [doll([1.2, 0.05, 0], "look", endurance=1),
+                                prop("Boulder", "prop0", [-1.4, 0.45, 0])]}
+
+
+@level(22)
+def _():
+    # The anvil floats, frozen in the air above the dog's head... until it is touched.
+    return {"palette": P(("#9D4EDD", "#FFE5FF"), "#E5D4ED", "#C77DFF", "#FFD60A", DUSK_HILLS, 0.2),
+            "decor": picture(-1.4, 2.3, "#E0AAFF") + plant(2.6, pot="#5A189A"),
+            "things": [doll([0.2, 0.05, 0], "dance", endurance=2),
+                       prop("Anvil", "prop0", [1.35, 3.0, 0], components=[
+                           {"type": "Rigidbody", "_isKinematic": True}])]}
+
+
+@level(23)
+def _():
+    # The dog hides under a table, out of reach from above: slide the spikes in under it.
+    return {"palette": P(("#48CAE4", "#F1FAEE"), "#E9EDC9", "#CCD5AE", "#D4A373", TEAL_HILLS, 0.9),
+            "decor": window(-1.2, sky="#ADE8F4"),
+            "things": [box("TableTop", [0.9, 1.45, 0], [1.5, 0.1, 1.0], "#D4A373"),
+                       box("LegBack", [0.9, 0.7, 0.45], [1.4, 1.4, 0.08], "#C08A5B"),
+                       box("LegRight", [1.6, 0.7, 0], [0.1, 1.4, 0.9], "#C08A5B"),
+                       doll([0.9, 0.05, 0], "sit"),
+                       prop("Spikes", "prop0", [-1.2, 0.2, 0])]}
+
+
+@level(24)
+def _():
+    # A spinning blade turns on its axle by the wall: feed the dog to it.
+    return {"palette": P(("#F77F00", "#FFF3B0"), "#EDE0D4", "#FCBF49", "#D62828", GOLD_HILLS, -1.0),
+            "decor": plant(-2.7, pot="#003049"),
+            "things": [doll([-1.0, 0.05, 0], "jab"),
+                       box("Axle", [0.15, 1.2, 0.45], [0.2, 0.2, 0.5], "#5C5C66", kind="cylinder", rot=[90, 0, 0],
+                           collider=False),
+                       prop("Blade", "prop0", [0.15, 1.2, 0], components=[hinge([0, 0, 0], motor=(180, 40))])]}
+
+
+@level(25)
+def _():
+    # The dog has climbed a tall cupboard; a taser hangs from the ceiling beside it: swing it up.
+    return {"palette": P(("#7B9ACC", "#FCEFF9"), "#EADBC8", "#B8C0FF", "#FFD6FF", BLUE_HILLS, 1.2, rug_y=1.4),
+            "decor": picture(-1.4, 2.4, "#FFD6FF") + plant(-2.6, pot="#7B9ACC"),
+            "things": [box("Cupboard", [1.2, 0.7, 0.2], [0.9, 1.4, 0.8], "#D9B48A"),
+                       box("DoorLine", [1.2, 0.7, -0.21], [0.03, 1.2, 0.02], "#B98D62", collider=False),
+                       doll([1.2, 1.45, 0], "look"),
+                       box("Hook", [0.1, 3.45, 0], [0.3, 0.1, 0.3], "#7A7F8C", collider=False),
+                       prop("Taser", "prop0", [0.1, 1.65, 0], components=[hinge([0, 1.8, 0])],
+                            children=[cord(1.8)])]}
+
+
+@level(26)
+def _():
+    # Two torches, one on each side: the dog dances between them.
+    return {"palette": P(("#2B2D42", "#EDF2F4"), "#D8C8B8", "#8D99AE", "#EF233C", DUSK_HILLS, 0.0,
+                         sun="#FFE8CC"),
+            "decor": window(0.0, 2.5, sky="#FFD6A0"),
+            "things": [box("StandL", [-1.6, 0.4, 0], [0.5, 0.8, 0.5], "#FFFFFF"),
+                       box("StandR", [1.6, 0.4, 0], [0.5, 0.8, 0.5], "#FFFFFF"),
+                       doll([0.0, 0.05, 0], "dance"),
+                       torch("prop0", [-1.6, 1.18, 0]),
+                       torch("prop1", [1.6, 1.18, 0])]}
+
+
+@level(27)
+def _():
+    # The dog is on a high ledge; a boulder waits below it: throw the boulder up.
+    return {"palette": P(("#00B4D8", "#CAF0F8"), "#F4E3C1", "#FFB703", "#219EBC", TEAL_HILLS, -1.1, rug_y=1.0),
+            "decor": plant(2.6, pot="#023047"),
+            "things": [box("Ledge", [-1.1, 0.5, 0.3], [1.2, 1.0, 1.0], "#FFFFFF"),
+                       doll([-1.1, 1.05, 0.1], "fruit"),
+                       prop("Boulder", "prop0", [1.2, 0.45, 0])]}
+
+
+@level(28)
+def _():
+    # A tough dog: the bat only bounces off it; the live wire does not.
+    return {"palette": P(("#CDB4DB", "#FFF0F3"), "#E9DAC1", "#A2D2FF", "#FFC8DD", PINK_HILLS, 0.0),
+            "decor": picture(-1.0, 2.5, "#BDE0FE"),
+            "things": [doll([0.0, 0.05, 0.2], "ball", endurance=60),
+                       prop("LiveWire", "prop1", [-1.35, 0.092, 0.2], rot=[0, 5, 0]),
+                       box("SideTable", [1.4, 0.37, 0.2], [0.8, 0.74, 0.7], "#FFFFFF"),
+                       prop("Bat", "prop0", [1.45, 0.87, 0.2], rot=[0, 0, 0])]}
+
+
+@level(29)
+def _():
+    # The bomb sits on top of a wobbly tower of crates across the room: bring it down on the dog.
+    crates = [obj("Crate%d" % i, [-1.3 + dx, 0.3 + 0.6 * i, 0.1], [0.6, 0.6, 0.6], rot=[0, yaw, 0], components=[
+        {"type": "Rigidbody", "_mass": 1.0, "_drag": 0.05, "_angularDrag": 0.5},
+        {"type": "BoxCollider"}, mesh("box", c, 0.1)])
+        for i, (dx, yaw, c) in enumerate([(0, 0, "#DDB77F"), (0.05, 12, "#C9A26B"), (-0.04, -8, "#DDB77F")])]
+    return {"palette": P(("#6A4C93", "#FFE8D6"), "#E8D5C4", "#FFCA3A", "#8AC926", DUSK_HILLS, 1.2),
+            "decor": plant(2.7, pot="#1982C4") + picture(0.3, 2.7, "#8AC926"),
+            "things": crates + [doll([1.2, 0.05, 0], "wave")]
+            + bomb("prop0", [-1.3, 2.15, 0.1], [1.2, 0.7, 0])}
+
+
+@level(30)
+def _():
+    # The dog on a tower of loose crates, spikes on the floor: topple the tower.
+    crates = [obj("Crate%d" % i, [1.0, 0.3 + 0.6 * i, 0], [0.7, 0.6, 0.7], components=[
+        {"type": "Rigidbody", "_mass": 1.5, "_drag": 0.05, "_angularDrag": 0.5},
+        {"type": "BoxCollider"}, mesh("box", c, 0.1)]) for i, c in enumerate(["#DDB77F", "#C9A26B"])]
+    return {"palette": P(("#118AB2", "#E6FAFF"), "#F1E3D3", "#06D6A0", "#FFD166", TEAL_HILLS, -0.9),
+            "decor": window(-1.4, sky="#BDEFFF"),
+            "things": crates + [doll([1.0, 1.25, 0], "fruit"),
+                                prop("Spikes", "prop0", [-1.1, 0.2, 0])]}
+
+
+@level(31)
+def _():
+    # A spinning blade above the dog on the ceiling: lift the dog into it.
+    return {"palette": P(("#FF8FA3", "#FFF0F3"), "#F4E1D2", "#FFCCD5", "#C9184A", PINK_HILLS, 0.0),
+            "decor": plant(-2.6, pot="#800F2F") + picture(1.6, 2.6, "#FFB3C1"),
+            "things": [doll([0.0, 0.05, 0], "bow"),
+                       box("Axle", [0.0, 2.75, 0.45], [0.16, 0.16, 0.5], "#5C5C66", kind="cylinder", rot=[90, 0, 0],
+                           collider=False),
+                       prop("Blade", "prop0", [0.0, 2.75, 0], components=[hinge([0, 0, 0], motor=(240, 60))])]}
+
+
+@level(32)
+def _():
+    # The dog on a high pedestal, a taser on the floor behind a low wall.
+    return {"palette": P(("#264653", "#E9F5DB"), "#E4D5B7", "#B5C99A", "#E76F51", GREEN_HILLS, 1.2, rug_y=0.9),
+            "decor": window(-0.4, sky="#D8F3DC"),
+            "things": [box("Pedestal", [1.2, 0.45, 0], [1.0, 0.9, 1.0], "#FFFFFF"),
+                       box("LowWall", [-0.3, 0.35, 0], [0.25, 0.7, 1.4], "#87986A"),
+                       doll([1.2, 0.95, 0], "idle"),
+                       prop("Taser", "prop0", [-1.5, 0.3, 0], rot=[0, 0, 90])]}
+
+
+@level(33)
+def _():
+    # Anvil up high, blade down low, a tough dog in between.
+    return {"palette": P(("#0077B6", "#CAF0F8"), "#E2D1C3", "#90E0EF", "#03045E", BLUE_HILLS, -0.1),
+            "decor": plant(2.7, pot="#0077B6"),
+            "things": [box("Cupboard", [-1.5, 1.1, 0.2], [0.9, 2.2, 0.8], "#D9B48A"),
+                       doll([-0.1, 0.05, 0], "sit", hp=2, endurance=2),
+                       prop("Anvil", "prop0", [-1.5, 2.48, 0.2]),
+                       prop("Blade", "prop1", [1.5, 0.4, 0])]}
+
+
+@level(34)
+def _():
+    # Spikes slide in from one side, a boulder from the other, across a dog that takes two hits.
+    return {"palette": P(("#E76F51", "#FFF4E6"), "#F2E2CE", "#F4A261", "#2A9D8F", GOLD_HILLS, 0.0),
+            "decor": picture(0.0, 2.6, "#264653"),
+            "things": [doll([0.0, 0.05, 0], "fruit", hp=2),
+                       prop("Spikes", "prop0", [-1.45, 0.2, 0], rot=[0, 90, 0]),
+                       prop("Boulder", "prop1", [1.5, 0.45, 0])]}
+
+
+@level(35)
+def _():
+    # A bomb in a high alcove over the door, the dog on the far side of a tall wall.
+    return {"palette": P(("#3A86FF", "#F0F4FF"), "#E8DCCB", "#8338EC", "#FFBE0B", DUSK_HILLS, 1.2),
+            "decor": plant(-2.7, pot="#FB5607"),
+            "things": [box("TallWall", [0.1, 0.9, 0.1], [0.3, 1.8, 1.8], "#C2A4F5"),
+                       box("TallWallCap", [0.1, 1.82, 0.1], [0.36, 0.06, 1.86], "#FFFFFF", collider=False),
+                       box("Alcove", [-1.4, 2.2, 0.3], [1.0, 0.12, 0.8], "#B5835A"),
+                       doll([1.2, 0.05, 0], "look")]
+            + bomb("prop0", [-1.4, 2.56, 0.2], [1.2, 0.7, 0])}
+
+
+@level(36)
+def _():
+    # A torch hangs like a lantern on a cord over the table where the dog sits: swing it down.
+    lantern = torch("prop0", [-0.2, 1.4, 0])
+    lantern["components"].append(hinge([0, 1.95, 0]))
+    lantern["children"].append(cord(1.95))
+    return {"palette": P(("#001D3D", "#FFD60A"), "#E5D3B3", "#003566", "#FFC300", DUSK_HILLS, 0.8, rug_y=0.74,
+                         sun="#FFF1C1"),
+            "decor": window(-0.6, 2.6, sky="#FFE566"),
+            "things": [box("Table", [0.8, 0.37, 0], [1.1, 0.74, 0.8], "#FFFFFF"),
+                       doll([0.8, 0.8, 0], "sit"),
+                       box("Hook", [-0.2, 3.35, 0], [0.3, 0.1, 0.3], "#7A7F8C", collider=False),
+                       lantern]}
+
+
+@level(37)
+def _():
+    # A torch at the top of the stairs, the dog at the bottom.
+    steps = [box("Step%d" % i, [-1.5 + 0.0 * i, 0.2 + 0.4 * i, 0.1], [1.0 - 0.0 * i, 0.4, 1.0], c)
+             for i, c in enumerate(["#FFFFFF", "#F1F1F1", "#E4E4E4"])]
+    steps = [box("Step0", [-1.1, 0.2, 0.1], [1.8, 0.4, 1.0], "#FFFFFF"),
+             box("Step1", [-1.4, 0.6, 0.1], [1.2, 0.4, 1.0], "#F1F1F1"),
+             box("Step2", [-1.7, 1.0, 0.1], [0.6, 0.4, 1.0], "#E4E4E4")]
+    return {"palette": P(("#F28482", "#FFF8F0"), "#EAD2AC", "#84A59D", "#F6BD60", GREEN_HILLS, 1.2),
+            "decor": picture(0.6, 2.6, "#F5CAC3"),
+            "things": steps + [doll([1.2, 0.05, 0], "bow"),
+                               torch("prop0", [-1.7, 1.6, 0.0])]}
+
+
+@level(38)
+def _():
+    # The dog in a pit between two blocks: blade from one side, bomb from the other.
+    return {"palette": P(("#FFADAD", "#FFFFFC"), "#FDFFB6", "#CAFFBF", "#9BF6FF", TEAL_HILLS, 0.0, rug_y=0),
+            "decor": window(-1.6, sky="#A0C4FF"),
+            "things": [box("BlockL", [-1.35, 0.45, 0], [1.1, 0.9, 1.2], "#FFD6A5"),
+                       box("BlockR", [1.35, 0.45, 0], [1.1, 0.9, 1.2], "#FFD6A5"),
+                       doll([0.0, 0.05, 0], "jab", hp=2, endurance=1),
+                       prop("Blade", "prop1", [-1.35, 1.3, 0])]
+            + bomb("prop0", [1.35, 1.2, 0], [0.0, 0.7, 0])}
+
+
+@level(39)
+def _():
+    # A torch, a taser and a bomb around a dog that takes three hits.
+    return {"palette": P(("#5E548E", "#F9E3F0"), "#EADCD5", "#BE95C4", "#E0B1CB", DUSK_HILLS, 0.0),
+            "decor": picture(0.0, 2.7, "#9F86C0"),
+            "things": [doll([0.0, 0.05, 0.2], "dance", hp=3),
+                       box("SideTable", [1.5, 0.37, 0], [0.7, 0.74, 0.7], "#FFFFFF"),
+                       torch("prop1", [-1.5, 0.5, 0.2], rot=[0, 0, 0]),
+                       prop("Taser", "prop2", [1.5, 1.1, 0], rot=[0, 180, 0])]
+            + bomb("prop0", [-1.0, 2.4, 0.3], [0.0, 0.7, 0.2])
+            + [box("Shelf", [-1.0, 2.05, 0.35], [1.0, 0.12, 0.7], "#B5835A")]}
+
+
+@level(40)
+def _():
+    # The finale: the dog on a pedestal among a torch, a boulder on a ramp, a bomb on a shelf and a
+    # live wire on a cord; the boulder alone will not break it.
+    return {"palette": P(("#FF6B6B", "#FFF3B0"), "#F7E1C6", "#4ECDC4", "#FFE66D", GOLD_HILLS, 0.3, rug_y=0.6),
+            "decor": window(0.3, 2.9, sky="#FFF3B0"),
+            "things": [box("Pedestal", [0.3, 0.3, 0.3], [1.2, 0.6, 1.2], "#FFFFFF"),
+                       doll([0.3, 0.65, 0.3], "bow", hp=2, endurance=2),
+                       box("Ramp", [1.45, 0.5, 0.3], [1.2, 0.14, 1.0], "#BC6C25", rot=[0, 0, 25]),
+                       box("RampPost", [1.85, 0.45, 0.3], [0.3, 0.9, 0.9], "#DDA15E"),
+                       prop("Boulder", "prop1", [1.7, 1.3, 0.3], components=[{"type": "Rigidbody", "_isKinematic": True}]),
+                       torch("prop2", [-1.6, 0.45, 0.3]),
+                       box("Shelf", [-1.5, 2.3, 0.4], [0.9, 0.12, 0.7], "#B5835A"),
+                       dangling_wire("prop3", [1.3, 3.45, 0.3], 1.7)]
+            + bomb("prop0", [-1.5, 2.66, 0.3], [0.3, 1.3, 0.3])}
+
+
+def main():
+    only = set(int(a) for a in sys.argv[1:])
+    for n in sorted(LEVELS):
+        if only and n not in only:
+            continue
+        path = os.path.join(OUT, "LevelStage_%d.json" % n)
+        with open(path, "w") as f:
+            json.dump(build(n), f, indent=1)
+            f.write("\n")
+    missing = [n for n in range(11, 41) if n not in LEVELS]
+    if missing:
+        print("no layout for", missing)
+
+
+if __name__ == "__main__":
+    main()
