@@ -10,7 +10,10 @@ import os
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-OUT = os.path.join(HERE, "..", "..", "assets", "Resources", "LevelData")
+RESOURCES = os.path.join(HERE, "..", "..", "assets", "Resources")
+OUT = os.path.join(RESOURCES, "LevelData")
+# The invisible walls that keep flying pieces in the standard camera's view, where they exist.
+CAGE = os.path.exists(os.path.join(RESOURCES, "Room", "Cage.json"))
 
 # --- the room --------------------------------------------------------------------------------------
 
@@ -70,6 +73,7 @@ def room(p):
             {"type": "Light", "_type": 5, "_color": p.get("ambient", "#FFF3E8"), "_intensity": 0.6,
              "_groundColor": p.get("ground", "#E6CDB8")}]),
         box("Floor", [0, -0.5, 2], [16, 1, 18], p["floor"]),
+    ] + ([{"prefab": "Room/Cage", "name": "Cage"}] if CAGE else []) + [
         box("BackWall", [0, 1.75, 4.5], [16, 3.5, 0.5], p["wall"]),
         box("WallCap", [0, 3.55, 4.45], [16, 0.14, 0.66], p.get("trim", "#FFFFFF"), collider=False),
         box("Skirting", [0, 0.12, 4.2], [16, 0.24, 0.12], p.get("trim", "#FFFFFF"), collider=False),
@@ -80,7 +84,7 @@ def room(p):
         obj("Rug", [p["rug_x"], 0.005 + p.get("rug_y", 0), p.get("rug_z", 0)], [1.7, 1, 1.7],
             components=[mesh("disc", p["rug"], 0.05, shadows=False)]),
         obj("SlowMotion", id="slowmo", components=[
-            {"type": "SlowMotionEfx", "_slowMotionTimescale": p.get("slowmo", 0.2), "_timeScaleDuration": 0.5}]),
+            {"type": "SlowMotionEfx", "_slowMotionTimescale": p.get("slowmo", 0.3), "_timeScaleDuration": 1.2}]),
     ]
     return out
 
@@ -196,6 +200,48 @@ def torch(pid, pos, rot=None):
     ])
 
 
+def spinner(pid, pos, arm=0.5, speed=540):
+    """A buzz saw that hovers where it is put and spins its two blades: drag it into the dog."""
+    tag = {"layer": "Obstacle", "tag": "Obstacle"}
+    blades = [obj("Blade%d" % i, [0, 0, 0], rot=[0, 0, a], children=[
+        obj("Steel", [0, arm / 2 + 0.08, 0], [0.16, arm, 0.04], components=[
+            {"type": "BoxCollider"}, mesh("box", "#D9E4EC", 0.85)], **tag),
+        obj("Edge", [0.09, arm / 2 + 0.08, 0], [0.03, arm, 0.03], components=[mesh("box", "#F25F5C", 0.5)])])
+        for i, a in enumerate([0, 120, 240])]
+    return obj("Spinner", pos, id=pid, components=[
+        {"type": "Rigidbody", "_mass": 2.0, "_drag": 1.5, "_angularDrag": 0.5, "_useGravity": False,
+         "_collisionDetection": 1},
+        {"type": "LineRenderer", "enabled": False, "_startWidth": 0.1, "_endWidth": 0.05, "_startColor": "#FFFFFF",
+         "_endColor": "#FFFFFFAA"},
+        {"type": "Outline", "enabled": False, "_outlineColor": "#FFE066", "_outlineWidth": 8},
+        {"type": "ItemController", "_force": 2600, "_dragForce": 4, "_horizontalMove": True, "_verticalMove": True,
+         "_depthMove": False, "_typeDestroy": 1, "_outLine": "#%s:Outline" % pid,
+         "_fingerPoint": "#%s_finger:SpriteRenderer" % pid, "_vfxItem": "#%s_vfx:ParticleSystem" % pid,
+         "_sfxItemInterract": "@Audio/SawLoop", "_sfxItemActive": "@Audio/Whoosh"},
+        {"type": "PointClamp"},
+    ], children=[
+        obj("Hub", [0, 0, 0], [0.3, 0.3, 0.3], components=[{"type": "SphereCollider"}, mesh("sphere", "#5C5C66", 0.6)],
+            **tag),
+        obj("Rotor", [0, 0, -0.05], id=pid + "_rotor", components=[
+            {"type": "Rigidbody", "_mass": 0.6, "_drag": 0.05, "_angularDrag": 0.05, "_useGravity": False,
+             "_collisionDetection": 1},
+            hinge([0, 0, 0], motor=(speed, 60)) | {"_connectedBody": "#%s:Rigidbody" % pid},
+            {"type": "PointClamp"}], children=blades),
+        obj("Sparks", [0, 0, 0], id=pid + "_vfx", components=[{
+            "type": "ParticleSystem", "_duration": 1.0, "_looping": False, "_playOnAwake": False,
+            "_startLifetime": {"min": 0.2, "max": 0.5}, "_startSpeed": {"min": 3, "max": 6},
+            "_startSize": {"min": 0.05, "max": 0.12}, "_startColor": "#FFE45C", "_gravityModifier": 0.6,
+            "_simulationSpace": 1, "_maxParticles": 200, "_rateOverTime": 0,
+            "_bursts": [{"time": 0, "count": 40, "cycles": 1, "interval": 0.01}],
+            "_shape": {"type": 0, "angle": 25, "radius": 0.2},
+            "_overLifetime": {"enabled": True, "startSize": 1, "endSize": 0.2, "startColor": "#FFFFFF",
+                              "endColor": "#FFB00000"},
+            "_renderer": {"renderMode": 1, "blendMode": 1, "lengthScale": 0.08}}]),
+        obj("FingerPoint", id=pid + "_finger", components=[
+            {"type": "SpriteRenderer", "enabled": False, "_color": "#FFFFFFCC", "_size": 0.35}]),
+    ], **tag)
+
+
 def hinge(anchor, axis=(0, 0, 1), motor=None, limits=None):
     h = {"type": "HingeJoint", "_anchor": list(anchor), "_axis": list(axis)}
     if motor:
@@ -258,12 +304,13 @@ DUSK_HILLS = ("#9A8FD6", "#8576C4")
 
 @level(11)
 def _():
-    # Hammer blow: the dog sits on a stool and shrugs off a nudge; only a real swing of the bat breaks it.
+    # Batter up: the dog sits on a stool; swing the bat at it.
     return {"palette": P(("#7EC8F5", "#FFF0D6"), "#EFC79E", "#9FD8CB", "#F4A259", GREEN_HILLS, 0.9),
             "decor": plant(-2.6) + picture(1.3, color="#F6D186"),
             "things": [box("Stool", [0.9, 0.25, 0], [0.8, 0.5, 0.8], "#FFFFFF"),
-                       doll([0.9, 0.55, 0], "sit", endurance=2),
-                       prop("Bat", "prop0", [-1.25, 0.13, 0], rot=[0, 10, 0])]}
+                       doll([0.9, 0.55, 0], "sit"),
+                       box("SideTable", [-1.3, 0.37, 0], [0.9, 0.74, 0.7], "#FFFFFF"),
+                       prop("Bat", "prop0", [-1.2, 0.87, 0], rot=[0, 0, 0])]}
 
 
 @level(12)
@@ -343,11 +390,11 @@ def _():
 @level(19)
 def _():
     # Far and near: the bomb lies at the front of the room, the dog against the back wall.
-    return {"palette": P(("#FFB4A2", "#FFF1E6"), "#EDDCD2", "#FFD7BA", "#B5838D", PINK_HILLS, 0.4, rug_z=1.6),
+    return {"palette": P(("#FFB4A2", "#FFF1E6"), "#EDDCD2", "#FFD7BA", "#B5838D", PINK_HILLS, 0.4, rug_z=1.3),
             "decor": picture(-1.2, 2.4, "#6D6875"),
-            "things": [doll([0.4, 0.05, 1.6], "wave"),
+            "things": [doll([0.4, 0.05, 1.3], "wave"),
                        box("Bench", [0.4, 0.2, 3.3], [2.2, 0.4, 0.6], "#B5838D")]
-            + bomb("prop0", [-0.9, 0.3, -0.9], [0.4, 0.7, 1.6], depth=True)}
+            + bomb("prop0", [-0.9, 0.3, -0.7], [0.4, 0.7, 1.3], depth=True)}
 
 
 @level(20)
@@ -365,16 +412,15 @@ def _():
 
 @level(21)
 def _():
-    # A loose stack of crates stands between the boulder and the dog: smash through.
-    crates = []
-    for i, (x, y) in enumerate([(0, 0.25), (0, 0.75)]):
-        crates.append(obj("Crate%d" % i, [x, y, 0], [0.5, 0.5, 0.8], components=[
-            {"type": "Rigidbody", "_mass": 0.3, "_drag": 0.05, "_angularDrag": 0.5},
-            {"type": "BoxCollider"}, mesh("box", "#C9A26B" if i % 2 else "#DDB77F", 0.1)]))
-    return {"palette": P(("#90E0EF", "#FFF8E7"), "#E6CCB2", "#DDB892", "#7F5539", GOLD_HILLS, 1.2),
-            "decor": plant(2.7, pot="#9C6644") + picture(-1.6, 2.5, "#B08968"),
-            "things": crates + [doll([1.2, 0.05, 0], "look", endurance=1),
-                                prop("Boulder", "prop0", [-1.4, 0.45, 0])]}
+    # Bowling: the dog waits at the end of a lane between two rails; roll the boulder down it.
+    return {"palette": P(("#90E0EF", "#FFF8E7"), "#E6CCB2", "#DDB892", "#7F5539", GOLD_HILLS, 1.3),
+            "decor": plant(2.7, pot="#9C6644") + picture(-0.2, 2.6, "#B08968"),
+            "things": [box("RailBack", [0, 0.12, 0.75], [3.8, 0.24, 0.12], "#9C6644"),
+                       box("RailFront", [0, 0.12, -0.75], [3.8, 0.24, 0.12], "#9C6644"),
+                       box("Lane", [0, 0.01, 0], [3.8, 0.02, 1.38], "#F3D5B5", collider=False),
+                       box("Stop", [1.95, 0.2, 0], [0.12, 0.4, 1.62], "#7F5539"),
+                       doll([1.3, 0.05, 0], "look"),
+                       prop("Boulder", "prop0", [-1.4, 0.45, 0])]}
 
 
 @level(22)
@@ -401,26 +447,24 @@ def _():
 
 @level(24)
 def _():
-    # A spinning blade turns on its axle by the wall: feed the dog to it.
-    return {"palette": P(("#F77F00", "#FFF3B0"), "#EDE0D4", "#FCBF49", "#D62828", GOLD_HILLS, -1.0),
-            "decor": plant(-2.7, pot="#003049"),
-            "things": [doll([-1.0, 0.05, 0], "jab"),
-                       box("Axle", [0.15, 1.2, 0.45], [0.2, 0.2, 0.5], "#5C5C66", kind="cylinder", rot=[90, 0, 0],
-                           collider=False),
-                       prop("Blade", "prop0", [0.15, 1.2, 0], components=[hinge([0, 0, 0], motor=(180, 40))])]}
+    # A buzz saw hovers in the air, spinning: guide it into the dog.
+    return {"palette": P(("#F77F00", "#FFF3B0"), "#EDE0D4", "#FCBF49", "#D62828", GOLD_HILLS, -0.9),
+            "decor": plant(-2.7, pot="#003049") + picture(0.3, 2.7, "#EAE2B7"),
+            "things": [doll([-0.9, 0.05, 0], "jab"),
+                       spinner("prop0", [1.2, 1.6, 0])]}
 
 
 @level(25)
 def _():
     # The dog has climbed a tall cupboard; a taser hangs from the ceiling beside it: swing it up.
-    return {"palette": P(("#7B9ACC", "#FCEFF9"), "#EADBC8", "#B8C0FF", "#FFD6FF", BLUE_HILLS, 1.2, rug_y=1.4),
+    return {"palette": P(("#7B9ACC", "#FCEFF9"), "#EADBC8", "#B8C0FF", "#FFD6FF", BLUE_HILLS, 1.3, rug_y=1.4),
             "decor": picture(-1.4, 2.4, "#FFD6FF") + plant(-2.6, pot="#7B9ACC"),
-            "things": [box("Cupboard", [1.2, 0.7, 0.2], [0.9, 1.4, 0.8], "#D9B48A"),
-                       box("DoorLine", [1.2, 0.7, -0.21], [0.03, 1.2, 0.02], "#B98D62", collider=False),
-                       doll([1.2, 1.45, 0], "look"),
-                       box("Hook", [0.1, 3.45, 0], [0.3, 0.1, 0.3], "#7A7F8C", collider=False),
-                       prop("Taser", "prop0", [0.1, 1.65, 0], components=[hinge([0, 1.8, 0])],
-                            children=[cord(1.8)])]}
+            "things": [box("Cupboard", [1.3, 0.7, 0.2], [0.9, 1.4, 0.8], "#D9B48A"),
+                       box("DoorLine", [1.3, 0.7, -0.21], [0.03, 1.2, 0.02], "#B98D62", collider=False),
+                       doll([1.3, 1.45, 0], "look"),
+                       box("Hook", [0.3, 3.5, 0], [0.3, 0.1, 0.3], "#7A7F8C", collider=False),
+                       prop("Taser", "prop0", [0.3, 2.0, 0], components=[hinge([0, 1.5, 0])],
+                            children=[cord(1.5)])]}
 
 
 @level(26)
@@ -439,10 +483,10 @@ def _():
 @level(27)
 def _():
     # The dog is on a high ledge; a boulder waits below it: throw the boulder up.
-    return {"palette": P(("#00B4D8", "#CAF0F8"), "#F4E3C1", "#FFB703", "#219EBC", TEAL_HILLS, -1.1, rug_y=1.0),
+    return {"palette": P(("#00B4D8", "#CAF0F8"), "#F4E3C1", "#FFB703", "#219EBC", TEAL_HILLS, -1.1, rug_y=0.8),
             "decor": plant(2.6, pot="#023047"),
-            "things": [box("Ledge", [-1.1, 0.5, 0.3], [1.2, 1.0, 1.0], "#FFFFFF"),
-                       doll([-1.1, 1.05, 0.1], "fruit"),
+            "things": [box("Ledge", [-1.1, 0.4, 0.3], [1.2, 0.8, 1.0], "#FFFFFF"),
+                       doll([-1.1, 0.85, 0.1], "fruit"),
                        prop("Boulder", "prop0", [1.2, 0.45, 0])]}
 
 
@@ -484,13 +528,13 @@ def _():
 
 @level(31)
 def _():
-    # A spinning blade above the dog on the ceiling: lift the dog into it.
-    return {"palette": P(("#FF8FA3", "#FFF0F3"), "#F4E1D2", "#FFCCD5", "#C9184A", PINK_HILLS, 0.0),
-            "decor": plant(-2.6, pot="#800F2F") + picture(1.6, 2.6, "#FFB3C1"),
-            "things": [doll([0.0, 0.05, 0], "bow"),
-                       box("Axle", [0.0, 2.75, 0.45], [0.16, 0.16, 0.5], "#5C5C66", kind="cylinder", rot=[90, 0, 0],
-                           collider=False),
-                       prop("Blade", "prop0", [0.0, 2.75, 0], components=[hinge([0, 0, 0], motor=(240, 60))])]}
+    # A board of spikes is stuck to the ceiling right above the dog: knock it loose.
+    return {"palette": P(("#FF8FA3", "#FFF0F3"), "#F4E1D2", "#FFCCD5", "#C9184A", PINK_HILLS, 0.2),
+            "decor": plant(-2.6, pot="#800F2F") + picture(1.6, 2.4, "#FFB3C1"),
+            "things": [doll([0.2, 0.05, 0], "bow"),
+                       box("Mount", [0.2, 3.75, 0], [1.6, 0.08, 0.7], "#8A8A96", collider=False),
+                       prop("Spikes", "prop0", [0.2, 3.45, 0], rot=[180, 0, 0],
+                            components=[{"type": "Rigidbody", "_isKinematic": True}])]}
 
 
 @level(32)

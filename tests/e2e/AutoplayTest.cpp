@@ -58,6 +58,59 @@ TEST(AutoplayE2E, WinsLevelsOneToTenWithAtLeastOneDragEach) {
     EXPECT_TRUE(Has(prefs.output, R"(USER_DATA_LEVEL={"LevelIndex":11,)")) << prefs.output;
 }
 
+// Levels 11-40, played by the bot in ranges that run side by side, and saved levels past the last
+// template playing the templates again in order. Each of levels 11-40 is won with at most 12
+// drags, and in each of their ranges at least 6 of the 10 levels take at most 4, which keeps the
+// median at 4 or less.
+struct BotRange {
+    int first, last;
+};
+void PrintTo(const BotRange& r, std::ostream* os) { *os << r.first << "-" << r.last; }
+
+class AutoplayRangeE2E : public ::testing::TestWithParam<BotRange> {};
+
+TEST_P(AutoplayRangeE2E, WinsEveryLevelOfTheRangeInOrder) {
+    const BotRange range = GetParam();
+    TempDir dir("ragdoll-autoplay-range");
+    ProgramRun run = RunRagdoll("--headless --autoplay --levels " + std::to_string(range.first) + "-" +
+                                std::to_string(range.last) + " --data-dir " + dir.Path().string());
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+
+    const std::regex won(R"(level (\d+) template (\d+): won in (\d+\.\d) s game time, (\d+) drags.*)");
+    std::istringstream lines(run.output);
+    std::string line;
+    int next = range.first, fewDrags = 0;
+    while (std::getline(lines, line)) {
+        if (line.rfind("level ", 0) != 0) continue;
+        std::smatch m;
+        ASSERT_TRUE(std::regex_match(line, m, won)) << line;
+        EXPECT_EQ(std::stoi(m[1]), next) << line;
+        EXPECT_EQ(std::stoi(m[2]), (next - 1) % 40 + 1) << "the templates repeat in order: " << line;
+        const int drags = std::stoi(m[4]);
+        EXPECT_GE(drags, 1) << line;
+        if (range.last <= 40) {
+            EXPECT_LE(drags, 12) << line;
+        }
+        fewDrags += drags <= 4;
+        ++next;
+    }
+    EXPECT_EQ(next, range.last + 1) << run.output;
+    if (range.last <= 40) {
+        EXPECT_GE(fewDrags * 10, (range.last - range.first + 1) * 6) << run.output;
+    }
+
+    ProgramRun prefs = RunRagdoll("--prefs --data-dir " + dir.Path().string());
+    EXPECT_TRUE(Has(prefs.output, "USER_DATA_LEVEL={\"LevelIndex\":" + std::to_string(range.last + 1) + ","))
+        << prefs.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Ranges, AutoplayRangeE2E,
+                         ::testing::Values(BotRange{11, 20}, BotRange{21, 30}, BotRange{31, 40},
+                                           BotRange{41, 60}, BotRange{61, 80}),
+                         [](const auto& info) {
+                             return "Levels" + std::to_string(info.param.first) + "To" + std::to_string(info.param.last);
+                         });
+
 TEST(AutoplayE2E, ARunWithoutInputWinsNoLevel) {
     TempDir dir("ragdoll-autoplay-idle");
     ProgramRun run = RunRagdoll("--headless --level 1 --seconds 30 --data-dir " + dir.Path().string());

@@ -5,6 +5,7 @@
 #include "game/level/GameManager.h"
 #include "game/level/GamePlayController.h"
 #include "game/common/GameplayEvents.h"
+#include "game/doll/RagdollController.h"
 #include "game/props/ObjectControllerBase.h"
 
 #include "VarkoGames/UserSaveData/UserDataLevelManager.h"
@@ -129,6 +130,12 @@ Draggables FindDraggables() {
         else if (std::find(d.props.begin(), d.props.end(), go) == d.props.end()) d.props.push_back(go);
     }
     return d;
+}
+
+// The dog is breaking (burning, shocked, blown apart): a player watches rather than drags on.
+bool DollBreaking(GameObject* level) {
+    auto* doll = level ? level->GetComponentInChildren<RagdollController>() : nullptr;
+    return doll && doll->IsDestroy();
 }
 
 int TemplateOf(const std::string& levelName, int level) {
@@ -267,6 +274,10 @@ void AutoplayBot::Step() {
         _waitGame -= Time::DeltaTime();
         const bool settled = _waitReal <= 0 && (_waitGame <= 0 || _waitReal <= SETTLE_REAL - SETTLE_REAL_MAX);
         if (!settled) return;
+        if (DollBreaking(gameplay->CurrentLevel())) {
+            _waitReal = 0.25;
+            return;
+        }
         Gesture g;
         Vector2 press;
         if (!NextGesture(g) || !PressPoint(g, press)) {

@@ -1,7 +1,7 @@
-// The shipped levels in the gameplay screen: levels 1 to 10 build without a logged error, hand
-// their own camera to the game as the main camera, show the doll and every prop apart on a
-// portrait screen, and stay unwon for 30 s without a touch. Saved levels 11 to 40 have no
-// template yet: the screen logs which one is missing and keeps running.
+// The shipped levels in the gameplay screen: saved levels 1 to 41 (41 plays the first template
+// again) build without a logged error with a doll and at least one prop, hand their own camera to
+// the game as the main camera, show the doll and every prop apart on a portrait screen, and stay
+// unwon for 30 s without a touch.
 #include "game/level/GameManager.h"
 #include "game/level/GamePlayController.h"
 #include "game/props/ItemController.h"
@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <memory>
 #include <string>
 
@@ -112,7 +113,12 @@ TEST_P(ShippedLevel, BuildsShowsDollAndPropsApartAndIsNotWonWithoutATouch) {
 
     GameObject* level = Gp()->CurrentLevel();
     ASSERT_NE(level, nullptr);
-    EXPECT_EQ(level->Name().rfind("LevelStage_" + std::to_string(n), 0), 0u) << level->Name();
+    // Past the last template the templates repeat in order.
+    const std::string expected = "LevelStage_" + std::to_string((n - 1) % 40 + 1);
+    const std::string& name = level->Name();
+    EXPECT_TRUE(name.rfind(expected, 0) == 0 && (name.size() == expected.size() || !std::isdigit(static_cast<unsigned char>(name[expected.size()]))))
+        << "saved level " << n << " built " << name;
+    EXPECT_EQ(Gp()->CurrentLevelIndex(), n);
     auto* controller = level->GetComponent<LevelController>();
     ASSERT_NE(controller, nullptr);
     Camera* camera = Gm()->GameCamera();
@@ -147,7 +153,7 @@ TEST_P(ShippedLevel, BuildsShowsDollAndPropsApartAndIsNotWonWithoutATouch) {
     EXPECT_EQ(UserDataLevelManager::Instance().GetIndexLevel(), n);
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevel, ::testing::Range(1, 11),
+INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevel, ::testing::Range(1, 42),
                          [](const auto& info) { return "Level" + std::to_string(info.param); });
 
 // The first level as a player meets it: one drag of the blade onto the dog wins.
@@ -176,27 +182,5 @@ TEST_F(ShippedLevelScreen, TheFirstLevelIsWonByDraggingTheBladeOntoTheDog) {
     h->FingerUp(0);
     EXPECT_TRUE(h->RunUntil([] { return UserDataLevelManager::Instance().GetIndexLevel() == 2; }, 8));
 }
-
-class MissingLevel : public ShippedLevelScreen, public ::testing::WithParamInterface<int> {};
-
-// Until the later levels ship, a saved level past 10 names its missing template and the screen
-// keeps running with the HUD up and no level.
-TEST_P(MissingLevel, LogsTheMissingTemplateAndKeepsRunning) {
-    const int n = GetParam();
-    OpenSaved(n);
-    h->RunFor(1);
-    EXPECT_TRUE(h->Log().Contains("GamePlay: no level template LevelData/LevelStage_" + std::to_string(n), LogType::Error));
-    ASSERT_NE(Gp(), nullptr);
-    EXPECT_EQ(Gp()->CurrentLevel(), nullptr);
-    EXPECT_EQ(Gp()->CurrentLevelIndex(), n);
-    h->FingerDown(0, {SCREEN_W / 2.0f, SCREEN_H / 2.0f});
-    h->Frame();
-    h->FingerUp(0);
-    h->RunFor(1);
-    EXPECT_EQ(UserDataLevelManager::Instance().GetIndexLevel(), n);
-}
-
-INSTANTIATE_TEST_SUITE_P(Levels, MissingLevel, ::testing::Values(11, 25, 40),
-                         [](const auto& info) { return "Level" + std::to_string(info.param); });
 
 } // namespace

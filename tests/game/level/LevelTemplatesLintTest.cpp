@@ -177,11 +177,11 @@ INSTANTIATE_TEST_SUITE_P(Resources, ShippedTemplate, ::testing::ValuesIn(Shipped
                              return name;
                          });
 
-// The table above must cover what ships: every level from 1 to 10 and the props they nest.
-TEST(ShippedTemplates, IncludeTheFirstTenLevelsAndTheProps) {
+// The table above must cover what ships: every level from 1 to 40 and the props they nest.
+TEST(ShippedTemplates, IncludeEveryLevelAndTheProps) {
     auto paths = ShippedTemplates();
     auto has = [&](const std::string& p) { return std::find(paths.begin(), paths.end(), p) != paths.end(); };
-    for (int n = 1; n <= 10; ++n) EXPECT_TRUE(has("LevelData/LevelStage_" + std::to_string(n))) << n;
+    for (int n = 1; n <= 40; ++n) EXPECT_TRUE(has("LevelData/LevelStage_" + std::to_string(n))) << n;
     for (const char* prop : {"Blade", "Spikes", "Bat", "Anvil", "Boulder", "Taser", "LiveWire", "Bomb"})
         EXPECT_TRUE(has(std::string("Props/") + prop)) << prop;
 }
