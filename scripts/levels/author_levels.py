@@ -15,6 +15,23 @@ OUT = os.path.join(RESOURCES, "LevelData")
 # The invisible walls that keep flying pieces in the standard camera's view, where they exist.
 CAGE = os.path.exists(os.path.join(RESOURCES, "Room", "Cage.json"))
 
+
+def HAS(*props):
+    """Whether every named prop template ships; a level uses them when they do and falls back to
+    the first props otherwise."""
+    return all(os.path.exists(os.path.join(RESOURCES, "Props", p + ".json")) for p in props)
+
+
+def _pull():
+    """The pull strength and damping the shipped props use, so the props built here feel the same."""
+    with open(os.path.join(RESOURCES, "Props", "Bat.json")) as f:
+        bat = json.load(f)
+    c = next(c for c in bat["components"] if c["type"] == "ItemController")
+    return c["_force"], c["_dragForce"]
+
+
+PULL_FORCE, PULL_DAMPING = _pull()
+
 # --- the room --------------------------------------------------------------------------------------
 
 CAMERA_POS = [0, 2.1, -6.8]
@@ -182,7 +199,7 @@ def torch(pid, pos, rot=None):
         {"type": "LineRenderer", "enabled": False, "_startWidth": 0.1, "_endWidth": 0.05, "_startColor": "#FFFFFF",
          "_endColor": "#FFFFFFAA"},
         {"type": "Outline", "enabled": False, "_outlineColor": "#FFE066", "_outlineWidth": 8},
-        {"type": "ItemController", "_force": 2600, "_dragForce": 4, "_horizontalMove": True, "_verticalMove": True,
+        {"type": "ItemController", "_force": PULL_FORCE, "_dragForce": PULL_DAMPING, "_horizontalMove": True, "_verticalMove": True,
          "_depthMove": False, "_typeDestroy": 5, "_outLine": "#%s:Outline" % pid,
          "_fingerPoint": "#%s_finger:SpriteRenderer" % pid, "_vfxItem": "#%s_vfx:ParticleSystem" % pid,
          "_sfxItemInterract": "@Audio/Burn", "_sfxItemActive": "@Audio/Whoosh"},
@@ -214,7 +231,7 @@ def spinner(pid, pos, arm=0.5, speed=540):
         {"type": "LineRenderer", "enabled": False, "_startWidth": 0.1, "_endWidth": 0.05, "_startColor": "#FFFFFF",
          "_endColor": "#FFFFFFAA"},
         {"type": "Outline", "enabled": False, "_outlineColor": "#FFE066", "_outlineWidth": 8},
-        {"type": "ItemController", "_force": 2600, "_dragForce": 4, "_horizontalMove": True, "_verticalMove": True,
+        {"type": "ItemController", "_force": PULL_FORCE, "_dragForce": PULL_DAMPING, "_horizontalMove": True, "_verticalMove": True,
          "_depthMove": False, "_typeDestroy": 1, "_outLine": "#%s:Outline" % pid,
          "_fingerPoint": "#%s_finger:SpriteRenderer" % pid, "_vfxItem": "#%s_vfx:ParticleSystem" % pid,
          "_sfxItemInterract": "@Audio/SawLoop", "_sfxItemActive": "@Audio/Whoosh"},
@@ -271,6 +288,7 @@ def cord(length, color="#4A4A55", thick=0.05, pos=None, rot=None):
 # --- levels ----------------------------------------------------------------------------------------
 
 LEVELS = {}
+VARIANTS = {}
 
 
 def level(n):
@@ -280,8 +298,17 @@ def level(n):
     return register
 
 
+def variant(n, *props):
+    """The layout of level n once the named prop templates ship."""
+    def register(fn):
+        VARIANTS[n] = (props, fn)
+        return fn
+    return register
+
+
 def build(n):
-    spec = LEVELS[n]()
+    props, fn = VARIANTS.get(n, ((), None))
+    spec = fn() if fn and HAS(*props) else LEVELS[n]()
     children = room(spec["palette"]) + spec.get("decor", []) + spec["things"]
     return {"name": "LevelStage_%d" % n,
             "components": [{"type": "LevelController", "Camera": "#cam:Camera"}],
@@ -438,9 +465,9 @@ def _():
     # The dog hides under a table, out of reach from above: slide the spikes in under it.
     return {"palette": P(("#48CAE4", "#F1FAEE"), "#E9EDC9", "#CCD5AE", "#D4A373", TEAL_HILLS, 0.9),
             "decor": window(-1.2, sky="#ADE8F4"),
-            "things": [box("TableTop", [0.9, 1.45, 0], [1.5, 0.1, 1.0], "#D4A373"),
-                       box("LegBack", [0.9, 0.7, 0.45], [1.4, 1.4, 0.08], "#C08A5B"),
-                       box("LegRight", [1.6, 0.7, 0], [0.1, 1.4, 0.9], "#C08A5B"),
+            "things": [box("TableTop", [0.9, 2.1, 0], [1.5, 0.1, 1.0], "#D4A373"),
+                       box("LegBack", [0.9, 1.05, 0.45], [1.4, 2.1, 0.08], "#C08A5B"),
+                       box("LegRight", [1.6, 1.05, 0], [0.1, 2.1, 0.9], "#C08A5B"),
                        doll([0.9, 0.05, 0], "sit"),
                        prop("Spikes", "prop0", [-1.2, 0.2, 0])]}
 
@@ -650,6 +677,362 @@ def _():
                        box("Shelf", [-1.5, 2.3, 0.4], [0.9, 0.12, 0.7], "#B5835A"),
                        dangling_wire("prop3", [1.3, 3.45, 0.3], 1.7)]
             + bomb("prop0", [-1.5, 2.66, 0.3], [0.3, 1.3, 0.3])}
+
+
+# --- the same ideas with the hazards and physical props ----------------------------------------------
+
+
+def ext_blast(pid, kind, pos, blast_at, components=None, rot=None, ic="ItemController"):
+    """A prop that blows up, with its effect outside it (it is switched off as it goes off)."""
+    comp = [{"type": ic, "_vfxItem": "#%s_blast:ParticleSystem" % pid}] + (components or [])
+    return [prop(kind, pid, pos, rot=rot, components=comp), blast(pid + "_blast", blast_at)]
+
+
+@variant(11, "Hammer")
+def _():
+    # Hammer time: a mallet pounds away just out of the dog's reach.
+    return {"palette": P(("#7EC8F5", "#FFF0D6"), "#EFC79E", "#9FD8CB", "#F4A259", GREEN_HILLS, 0.85),
+            "decor": plant(2.6) + picture(1.3, color="#F6D186"),
+            "things": [doll([0.85, 0.05, 0], "wave"),
+                       prop("Hammer", "prop0", [-1.2, 0, 0])]}
+
+
+@variant(13, "GasDrum")
+def _():
+    # A gas drum waits on a high shelf: bring it down onto the dog.
+    return {"palette": P(("#F2A65A", "#FFF3D6"), "#F3D9B1", "#E9C46A", "#2A9D8F", GOLD_HILLS, 1.0),
+            "decor": picture(-0.2, 2.6, "#E76F51") + plant(-2.7, pot="#264653"),
+            "things": [box("Shelf", [-1.45, 2.2, 0.2], [1.0, 0.12, 0.7], "#B5835A"),
+                       box("Bracket", [-1.45, 2.0, 0.5], [0.1, 0.3, 0.1], "#8A6543", collider=False),
+                       doll([1.0, 0.05, 0], "dance")]
+            + ext_blast("prop0", "GasDrum", [-1.45, 2.26, 0.1], [1.0, 0.7, 0])}
+
+
+@variant(14, "Torch")
+def _():
+    # A torch on the side table: a flame is all it takes.
+    return {"palette": P(("#3D5A80", "#F9C784"), "#E0B48C", "#C97C5D", "#FFCB69", DUSK_HILLS, 0.85),
+            "decor": window(1.0, sky="#FFD6A0") + plant(-2.6, pot="#7D4E57"),
+            "things": [box("SideTable", [-1.35, 0.37, 0], [0.9, 0.74, 0.7], "#FFFFFF"),
+                       doll([0.85, 0.05, 0], "look"),
+                       prop("Torch", "prop0", [-1.35, 1.16, 0])]}
+
+
+@variant(15, "Ladder")
+def _():
+    # The dog stands on a ladder laid across two stools, spikes on the floor below: pull the
+    # ladder away.
+    return {"palette": P(("#A0C4FF", "#FDFFFC"), "#F1DCC9", "#BDE0FE", "#FFAFCC", PINK_HILLS, 1.1),
+            "decor": picture(-1.6, 2.5, "#CDB4DB"),
+            "things": [box("StoolL", [-0.15, 0.55, 0.1], [0.4, 1.1, 0.6], "#FFFFFF"),
+                       box("StoolR", [1.75, 0.55, 0.1], [0.3, 1.1, 0.6], "#FFFFFF"),
+                       prop("Ladder", "prop1", [0.8, 1.15, 0.1], components=[
+                           {"type": "LadderAction", "_ragdollDriver": "#doll:ActiveRagdoll"}]),
+                       doll([0.8, 1.25, 0.1], "bow", endurance=3),
+                       prop("Spikes", "prop0", [-1.3, 0.2, 0.1])]}
+
+
+@variant(16, "Switch")
+def _():
+    # A boulder rests at the top of a ramp that ends on a trip switch; the switch holds a weight
+    # over the dog.
+    return {"palette": P(("#5FB4E6", "#E9F7E1"), "#D4C19C", "#A7C957", "#F2E8CF", GREEN_HILLS, 1.1),
+            "decor": plant(2.7, pot="#6A994E"),
+            "things": [box("Ramp", [-1.55, 0.55, 0], [1.1, 0.16, 1.0], "#BC6C25", rot=[0, 0, -32]),
+                       box("RampPost", [-1.95, 0.5, 0], [0.25, 1.0, 0.9], "#DDA15E"),
+                       prop("Switch", "switch", [-0.9, 0, 0], name="Switch"),
+                       doll([1.1, 0.05, 0], "fruit"),
+                       prop("Boulder", "prop0", [-1.75, 1.35, 0], components=[{"type": "Rigidbody", "_isKinematic": True}])]}
+
+
+@variant(17, "Bumper")
+def _():
+    # A blade on a pendulum, a bumper behind the dog that throws it back: two cuts.
+    return {"palette": P(("#8E9AAF", "#FFE5EC"), "#EAD7C3", "#CBC0D3", "#FFC2D1", PINK_HILLS, 0.6),
+            "decor": picture(-1.4, 2.6, "#DEE2FF"),
+            "things": [doll([0.6, 0.05, 0], "jab", hp=2),
+                       prop("Bumper", "bumper", [1.5, 0.9, 0], name="Bumper"),
+                       box("BumperStand", [1.5, 0.2, 0], [0.3, 0.4, 0.3], "#8E9AAF"),
+                       box("Hook", [-0.4, 3.4, 0], [0.3, 0.1, 0.3], "#7A7F8C", collider=False),
+                       prop("Blade", "prop0", [-0.4, 1.2, 0], components=[hinge([0, 2.2, 0])],
+                            children=[cord(2.2)])]}
+
+
+@variant(18, "Saw")
+def _():
+    # A saw runs back and forth on its rail, turning just short of the dog: bring them together.
+    return {"palette": P(("#4EA8DE", "#E0FBFC"), "#E9D8A6", "#94D2BD", "#EE9B00", TEAL_HILLS, -1.35),
+            "decor": plant(2.7, pot="#005F73"),
+            "things": [doll([-1.35, 0.05, 0], "idle"),
+                       prop("Saw", "prop0", [0.7, 1.1, 0])]}
+
+
+@variant(19, "GravityZone")
+def _():
+    # The dog floats in a gravity bubble at the back of the room; the bomb lies at the front.
+    return {"palette": P(("#FFB4A2", "#FFF1E6"), "#EDDCD2", "#FFD7BA", "#B5838D", PINK_HILLS, 0.4, rug_z=1.3),
+            "decor": picture(-1.2, 2.4, "#6D6875"),
+            "things": [prop("GravityZone", "zone", [0.4, 1.6, 1.3], name="GravityZone"),
+                       doll([0.4, 0.05, 1.3], "wave")]
+            + bomb("prop0", [-0.9, 0.3, -0.7], [0.4, 1.4, 1.3], depth=True)}
+
+
+@variant(20, "HangContainer")
+def _():
+    # A crate hangs from a hook over the dog: swing it, or tear it down.
+    return {"palette": P(("#577590", "#F8F9FA"), "#DAD7CD", "#A3B18A", "#F9844A", GREEN_HILLS, 1.0),
+            "decor": window(-1.6, sky="#CAF0F8"),
+            "things": [doll([1.0, 0.05, 0], "sit"),
+                       prop("HangContainer", "prop0", [-0.2, 2.45, 0])]}
+
+
+@variant(21, "Cannon", "BrickWall")
+def _():
+    # A cannon behind a brick wall, the dog beyond it: load the cannon with the boulder.
+    return {"palette": P(("#90E0EF", "#FFF8E7"), "#E6CCB2", "#DDB892", "#7F5539", GOLD_HILLS, 1.4),
+            "decor": plant(2.7, pot="#9C6644") + picture(-0.2, 2.6, "#B08968"),
+            "things": [prop("BrickWall", "wall", [0, 0, 0], components=[{"type": "CreateWall", "_row": 3, "_col": 1,
+                                                                          "_offset": 0.0}], name="BrickWall"),
+                       doll([1.4, 0.05, 0], "look"),
+                       prop("Cannon", "prop0", [-1.1, 0, 0], components=[
+                           {"type": "CannonFire", "_dollTransform": "#doll/Pelvis", "_wall": "#wall:CreateWall"}]),
+                       box("Shelf", [-1.6, 1.7, 0.2], [0.7, 0.1, 0.6], "#B5835A"),
+                       prop("Boulder", "prop1", [-1.6, 2.2, 0.1])]}
+
+
+@variant(22, "Switch")
+def _():
+    # A heavy weight hangs over the dog from a trip switch: drop anything onto the switch.
+    return {"palette": P(("#9D4EDD", "#FFE5FF"), "#E5D4ED", "#C77DFF", "#FFD60A", DUSK_HILLS, 0.6),
+            "decor": picture(-0.4, 2.5, "#E0AAFF"),
+            "things": [doll([0.6, 0.05, 0], "dance"),
+                       prop("Switch", "switch", [-1.4, 0, 0], name="Switch"),
+                       box("Shelf", [-1.35, 1.5, 0.3], [0.9, 0.1, 0.6], "#B5835A"),
+                       box("Bracket", [-1.35, 1.3, 0.55], [0.1, 0.3, 0.1], "#8A6543", collider=False),
+                       prop("Bat", "prop1", [-1.35, 1.65, 0.1])]}
+
+
+@variant(23, "Microwave")
+def _():
+    # The dog stands by an open microwave with a board of spikes inside.
+    return {"palette": P(("#48CAE4", "#F1FAEE"), "#E9EDC9", "#CCD5AE", "#D4A373", TEAL_HILLS, 1.45),
+            "decor": window(1.3, 2.7, sky="#ADE8F4"),
+            "things": [doll([1.45, 0.05, 0], "sit"),
+                       prop("Microwave", "oven", [-0.6, 0.12, 0.2], name="Microwave", components=[
+                           {"type": "MicrowaveBehavior", "_dogDoll": "#doll",
+                            "_dogDollController": "#doll:RagdollController"}]),
+                       prop("Spikes", "prop0", [-0.5, 0.34, 0])]}
+
+
+@variant(24, "Spinner")
+def _():
+    # A buzz saw hovers in the air, spinning, under a ceiling fan: guide it into the dog.
+    return {"palette": P(("#F77F00", "#FFF3B0"), "#EDE0D4", "#FCBF49", "#D62828", GOLD_HILLS, -0.9),
+            "decor": plant(-2.7, pot="#003049") + picture(0.3, 2.4, "#EAE2B7"),
+            "things": [doll([-0.9, 0.05, 0], "jab"),
+                       prop("Spinner", "fan", [0.3, 3.3, 0.3], rot=[90, 0, 0], name="Spinner"),
+                       spinner("prop0", [1.2, 1.6, 0])]}
+
+
+@variant(25, "Rope")
+def _():
+    # The dog dangles from a rope; a taser hangs on a cord beside it: swing it over.
+    d = doll([1.25, 1.05, 0], "look")
+    d["components"][0]["_isSetPosition"] = False
+    return {"palette": P(("#7B9ACC", "#FCEFF9"), "#EADBC8", "#B8C0FF", "#FFD6FF", BLUE_HILLS, 1.25),
+            "decor": picture(-1.4, 2.4, "#FFD6FF") + plant(-2.6, pot="#7B9ACC"),
+            "things": [d,
+                       prop("Rope", "rope", [1.25, 5.35, 0], name="Rope", components=[
+                           {"type": "RopeAttachment", "_body": "#doll/Pelvis:Rigidbody"},
+                           {"type": "RopeController", "_dogDollController": "#doll:RagdollController"}]),
+                       box("Hook", [0.3, 3.5, 0], [0.3, 0.1, 0.3], "#7A7F8C", collider=False),
+                       prop("Taser", "prop0", [0.3, 2.0, 0], components=[hinge([0, 1.5, 0])],
+                            children=[cord(1.5)])]}
+
+
+@variant(26, "Microwave", "Torch")
+def _():
+    # A huge microwave with its door open and a torch left inside: put the dog in.
+    return {"palette": P(("#2B2D42", "#EDF2F4"), "#D8C8B8", "#8D99AE", "#EF233C", DUSK_HILLS, 1.5,
+                         sun="#FFE8CC"),
+            "decor": window(1.4, 2.7, sky="#FFD6A0"),
+            "things": [doll([1.5, 0.05, 0], "dance"),
+                       prop("Microwave", "oven", [-0.35, 0.12, 0.2], name="Microwave", components=[
+                           {"type": "MicrowaveBehavior", "_dogDoll": "#doll",
+                            "_dogDollController": "#doll:RagdollController"}]),
+                       prop("Torch", "prop0", [-0.35, 0.3, 0.1], rot=[0, 0, 80])]}
+
+
+@variant(27, "CarDraggable")
+def _():
+    # A toy car waits at the far end of the room: once it is touched it drives.
+    return {"palette": P(("#00B4D8", "#CAF0F8"), "#F4E3C1", "#FFB703", "#219EBC", TEAL_HILLS, 1.3),
+            "decor": plant(2.7, pot="#023047") + picture(-0.4, 2.6, "#8ECAE6"),
+            "things": [doll([1.3, 0.05, 0], "fruit"),
+                       prop("CarDraggable", "car", [-0.95, 0, 0], rot=[0, 90, 0], name="Car",
+                            components=[{"type": "Car", "_distanceCar": 4}])]}
+
+
+@variant(28, "HangContainer")
+def _():
+    # A tough dog: the hanging crate only bumps it; the live wire does not.
+    return {"palette": P(("#CDB4DB", "#FFF0F3"), "#E9DAC1", "#A2D2FF", "#FFC8DD", PINK_HILLS, 0.0),
+            "decor": picture(-1.0, 2.5, "#BDE0FE"),
+            "things": [doll([0.0, 0.05, 0.0], "ball", endurance=60),
+                       prop("LiveWire", "prop1", [-1.35, 0.092, 0.0], rot=[0, 5, 0]),
+                       prop("HangContainer", "prop0", [1.35, 2.35, 0])]}
+
+
+@variant(29, "Gun")
+def _():
+    # A gun on a stand keeps firing at the wall behind it: turn it on the dog.
+    return {"palette": P(("#6A4C93", "#FFE8D6"), "#E8D5C4", "#FFCA3A", "#8AC926", DUSK_HILLS, 1.2),
+            "decor": plant(2.7, pot="#1982C4") + picture(0.3, 2.7, "#8AC926"),
+            "things": [doll([1.2, 0.05, 0], "wave"),
+                       prop("Gun", "prop0", [-1.2, 0.97, 0], rot=[0, 180, 0])]}
+
+
+@variant(30, "Rope")
+def _():
+    # The dog dangles from a rope over a board of spikes: pull it down till the rope gives.
+    d = doll([0.5, 1.05, 0], "idle")
+    d["components"][0]["_isSetPosition"] = False
+    return {"palette": P(("#118AB2", "#E6FAFF"), "#F1E3D3", "#06D6A0", "#FFD166", TEAL_HILLS, 0.5),
+            "decor": window(-1.4, sky="#BDEFFF"),
+            "things": [d,
+                       prop("Rope", "rope", [0.5, 5.35, 0], name="Rope", components=[
+                           {"type": "RopeAttachment", "_body": "#doll/Pelvis:Rigidbody"},
+                           {"type": "RopeController", "_dogDollController": "#doll:RagdollController"}]),
+                       prop("Spikes", "prop0", [0.5, 0.2, 0])]}
+
+
+@variant(31, "Ladder")
+def _():
+    # The dog stands on a ladder across two stools; a board of spikes is stuck to the ceiling above.
+    return {"palette": P(("#FF8FA3", "#FFF0F3"), "#F4E1D2", "#FFCCD5", "#C9184A", PINK_HILLS, 0.2),
+            "decor": plant(-2.6, pot="#800F2F") + picture(1.6, 2.4, "#FFB3C1"),
+            "things": [box("StoolL", [-0.85, 0.37, 0.1], [0.35, 0.74, 0.6], "#FFFFFF"),
+                       box("StoolR", [1.25, 0.37, 0.1], [0.35, 0.74, 0.6], "#FFFFFF"),
+                       prop("Ladder", "prop1", [0.2, 0.79, 0.1], components=[
+                           {"type": "LadderAction", "_ragdollDriver": "#doll:ActiveRagdoll"}]),
+                       doll([0.2, 0.9, 0.1], "bow", endurance=3),
+                       box("Mount", [0.2, 3.75, 0], [1.6, 0.08, 0.7], "#8A8A96", collider=False),
+                       prop("Spikes", "prop0", [0.2, 3.45, 0], rot=[180, 0, 0],
+                            components=[{"type": "Rigidbody", "_isKinematic": True}])]}
+
+
+@variant(32, "GravityZone")
+def _():
+    # The dog floats in a humming gravity bubble; a taser lies on the floor below.
+    return {"palette": P(("#264653", "#E9F5DB"), "#E4D5B7", "#B5C99A", "#E76F51", GREEN_HILLS, 0.8),
+            "decor": window(-0.9, sky="#D8F3DC"),
+            "things": [prop("GravityZone", "zone", [0.8, 1.6, 0], name="GravityZone"),
+                       doll([0.8, 0.05, 0], "idle"),
+                       prop("Taser", "prop0", [-1.4, 0.3, 0], rot=[0, 0, 90])]}
+
+
+@variant(33, "Hammer")
+def _():
+    # A mallet and a blade, and a tough dog in between.
+    return {"palette": P(("#0077B6", "#CAF0F8"), "#E2D1C3", "#90E0EF", "#03045E", BLUE_HILLS, 0.5),
+            "decor": plant(2.7, pot="#0077B6"),
+            "things": [doll([0.5, 0.05, 0], "sit", hp=2, endurance=2),
+                       prop("Hammer", "prop0", [-1.45, 0, 0]),
+                       prop("Blade", "prop1", [1.6, 0.4, 0])]}
+
+
+@variant(34, "CarDraggable")
+def _():
+    # A car on one side, spikes on the other, and a dog that takes two hits.
+    return {"palette": P(("#E76F51", "#FFF4E6"), "#F2E2CE", "#F4A261", "#2A9D8F", GOLD_HILLS, 0.3),
+            "decor": picture(0.0, 2.6, "#264653"),
+            "things": [doll([0.3, 0.05, 0], "fruit", hp=2),
+                       prop("CarDraggable", "car", [-1.35, 0, 0], rot=[0, 90, 0], name="Car",
+                            components=[{"type": "Car", "_distanceCar": 3.5}]),
+                       prop("Spikes", "prop0", [1.45, 0.2, 0], rot=[0, 90, 0])]}
+
+
+@variant(35, "Cannon", "BrickWall")
+def _():
+    # The dog hides behind a tall brick wall; a cannon waits across the room, a bomb up high.
+    return {"palette": P(("#3A86FF", "#F0F4FF"), "#E8DCCB", "#8338EC", "#FFBE0B", DUSK_HILLS, 1.3),
+            "decor": plant(-2.7, pot="#FB5607"),
+            "things": [prop("BrickWall", "wall", [0, 0, 0], components=[{"type": "CreateWall", "_row": 4, "_col": 1,
+                                                                          "_offset": 0.0}], name="BrickWall"),
+                       doll([1.3, 0.05, 0], "look"),
+                       prop("Cannon", "prop1", [-1.15, 0, 0], components=[
+                           {"type": "CannonFire", "_dollTransform": "#doll/Pelvis", "_wall": "#wall:CreateWall"}]),
+                       box("Alcove", [-1.4, 2.2, 0.3], [1.0, 0.12, 0.8], "#B5835A")]
+            + bomb("prop0", [-1.4, 2.56, 0.2], [1.3, 0.7, 0])}
+
+
+@variant(36, "Torch")
+def _():
+    # A torch hangs like a lantern on a cord over the table where the dog sits: swing it down.
+    lantern = prop("Torch", "prop0", [-0.2, 1.2, 0], components=[hinge([0, 2.15, 0])],
+                   children=[cord(1.7, pos=[0, 1.3, 0])])
+    return {"palette": P(("#001D3D", "#FFD60A"), "#E5D3B3", "#003566", "#FFC300", DUSK_HILLS, 0.8, rug_y=0.74,
+                         sun="#FFF1C1"),
+            "decor": window(-0.6, 2.6, sky="#FFE566"),
+            "things": [box("Table", [0.8, 0.37, 0], [1.1, 0.74, 0.8], "#FFFFFF"),
+                       doll([0.8, 0.8, 0], "sit"),
+                       box("Hook", [-0.2, 3.35, 0], [0.3, 0.1, 0.3], "#7A7F8C", collider=False),
+                       lantern]}
+
+
+@variant(37, "Torch")
+def _():
+    # A torch at the top of the stairs, the dog at the bottom.
+    return {"palette": P(("#F28482", "#FFF8F0"), "#EAD2AC", "#84A59D", "#F6BD60", GREEN_HILLS, 1.2),
+            "decor": picture(0.6, 2.6, "#F5CAC3"),
+            "things": [box("Step0", [-1.1, 0.2, 0.1], [1.8, 0.4, 1.0], "#FFFFFF"),
+                       box("Step1", [-1.4, 0.6, 0.1], [1.2, 0.4, 1.0], "#F1F1F1"),
+                       box("Step2", [-1.7, 1.0, 0.1], [0.6, 0.4, 1.0], "#E4E4E4"),
+                       doll([1.2, 0.05, 0], "bow"),
+                       prop("Torch", "prop0", [-1.7, 1.62, 0.0])]}
+
+
+@variant(38, "Saw")
+def _():
+    # The dog in a pit between two blocks, a saw running over it and a bomb on one side.
+    return {"palette": P(("#FFADAD", "#FFFFFC"), "#FDFFB6", "#CAFFBF", "#9BF6FF", TEAL_HILLS, 0.0),
+            "decor": window(-1.6, sky="#A0C4FF"),
+            "things": [box("BlockL", [-1.35, 0.45, 0], [1.1, 0.9, 1.2], "#FFD6A5"),
+                       box("BlockR", [1.35, 0.45, 0], [1.1, 0.9, 1.2], "#FFD6A5"),
+                       doll([0.0, 0.05, 0], "jab", hp=2, endurance=1),
+                       prop("Saw", "prop1", [0, 2.6, 0.1])]
+            + bomb("prop0", [1.35, 1.2, 0], [0.0, 0.7, 0])}
+
+
+@variant(39, "Torch", "GasDrum")
+def _():
+    # A torch, a gas drum and a taser around the dog: light the drum.
+    return {"palette": P(("#5E548E", "#F9E3F0"), "#EADCD5", "#BE95C4", "#E0B1CB", DUSK_HILLS, 0.1),
+            "decor": picture(0.0, 2.7, "#9F86C0"),
+            "things": [doll([0.1, 0.05, 0.2], "dance", hp=3),
+                       box("SideTable", [1.5, 0.37, 0], [0.7, 0.74, 0.7], "#FFFFFF"),
+                       prop("Torch", "prop1", [-1.55, 0.7, 0.2]),
+                       prop("Taser", "prop2", [1.5, 1.1, 0], rot=[0, 180, 0])]
+            + ext_blast("prop0", "GasDrum", [-0.9, 0, 0.3], [0.1, 0.7, 0.2])}
+
+
+@variant(40, "Torch", "GasDrum", "Campfire", "Spinner", "Bumper", "Saw", "Gun")
+def _():
+    # The finale: the dog on a pedestal under a running saw, a campfire, a gas drum, a fan, a gun
+    # and a bumper round it, a torch and a live wire to hand; the first hit will not do.
+    return {"palette": P(("#FF6B6B", "#FFF3B0"), "#F7E1C6", "#4ECDC4", "#FFE66D", GOLD_HILLS, 0.3, rug_y=0.6),
+            "decor": window(0.3, 2.9, sky="#FFF3B0"),
+            "things": [box("Pedestal", [0.3, 0.3, 0.3], [1.2, 0.6, 1.2], "#FFFFFF"),
+                       doll([0.3, 0.65, 0.3], "bow", hp=2, endurance=2),
+                       prop("Saw", "prop4", [0.3, 3.2, 0.3]),
+                       prop("Campfire", "prop1", [1.5, 0, 0.3]),
+                       prop("Bumper", "bumper", [-0.9, 0.45, 0.3], name="Bumper"),
+                       prop("Spinner", "spinner", [-0.5, 3.0, 0.8], name="Spinner"),
+                       box("GunShelf", [1.5, 1.55, 0.5], [0.7, 0.1, 0.6], "#B5835A"),
+                       prop("Gun", "prop5", [1.4, 2.57, 0.5]),
+                       prop("Torch", "prop2", [-1.6, 0.45, 0.3]),
+                       dangling_wire("prop3", [-1.2, 3.45, 0.3], 1.7)]
+            + ext_blast("prop0", "GasDrum", [-1.5, 0, 0.3], [0.3, 1.3, 0.3])}
 
 
 def main():

@@ -66,6 +66,20 @@ ScreenRect OnScreen(Camera* camera, GameObject* go) {
     return r;
 }
 
+// Whether `prop`, clipped to `band`, leaves a patch a finger can press (40 px by 20 px at 540 px
+// width: a thin rail or deck still counts) outside `doll`: the clipped rectangle itself when it
+// clears the doll, else one of its four slabs beside the doll's rectangle.
+bool HasFingerPatch(const ScreenRect& prop, const ScreenRect& band, const ScreenRect& doll) {
+    auto fits = [](float w, float h) { return std::max(w, h) >= 40 && std::min(w, h) >= 20; };
+    ScreenRect c{std::max(prop.minX, band.minX), std::max(prop.minY, band.minY), std::min(prop.maxX, band.maxX),
+                 std::min(prop.maxY, band.maxY)};
+    const float w = c.maxX - c.minX, h = c.maxY - c.minY;
+    if (!fits(w, h)) return false;
+    if (!c.Overlaps(doll)) return true;
+    return fits(doll.minX - c.minX, h) || fits(c.maxX - doll.maxX, h) || fits(w, doll.minY - c.minY) ||
+           fits(w, c.maxY - doll.maxY);
+}
+
 class ShippedLevelScreen : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -131,18 +145,19 @@ TEST_P(ShippedLevel, BuildsShowsDollAndPropsApartAndIsNotWonWithoutATouch) {
     level->GetComponentsInChildren<ItemController>(props);
     ASSERT_FALSE(props.empty());
 
-    // A finger must reach every prop, clear of the doll, between the HUD and the banner.
+    // A finger must reach every prop, clear of the doll, between the HUD and the banner. Loose
+    // props show whole and apart from the doll; a fixture the doll stands on or a rail that runs
+    // past the screen's edge needs a finger-sized patch of itself there.
     h->RunFor(1);
     ScreenRect dollRect = OnScreen(camera, doll->GetGameObject());
     ASSERT_FALSE(dollRect.Empty());
+    const ScreenRect band{0, SCREEN_H * 0.1f, SCREEN_W, SCREEN_H * 0.85f};
     for (ItemController* prop : props) {
         SCOPED_TRACE(prop->GetGameObject()->Name());
         ScreenRect r = OnScreen(camera, prop->GetGameObject());
-        EXPECT_GE(r.minX, 0) << r.Text();
-        EXPECT_LE(r.maxX, SCREEN_W) << r.Text();
-        EXPECT_GE(r.minY, SCREEN_H * 0.1f) << r.Text();
-        EXPECT_LE(r.maxY, SCREEN_H * 0.85f) << r.Text();
-        EXPECT_FALSE(r.Overlaps(dollRect)) << "prop " << r.Text() << " doll " << dollRect.Text();
+        const bool whole = r.minX >= band.minX && r.maxX <= band.maxX && r.minY >= band.minY && r.maxY <= band.maxY;
+        if (whole && !r.Overlaps(dollRect)) continue;
+        EXPECT_TRUE(HasFingerPatch(r, band, dollRect)) << "prop " << r.Text() << " doll " << dollRect.Text();
     }
 
     // Nothing falls onto the doll and nothing drifts into it.
