@@ -18,6 +18,7 @@ class Collider;
 class Joint;
 class PhysicsWorld;
 class Rigidbody;
+class Transform;
 
 struct BodySlot;
 struct ColliderSlot;
@@ -35,6 +36,7 @@ class PhysicsKey {
 struct BodySlot {
     BodyId id;
     Rigidbody* owner = nullptr;
+    Transform* transform = nullptr;              // the owner's, kept at hand for the step loops
     ObjectHandle object;                         // built at the next flush
     std::vector<ColliderSlot*> colliders;        // solid colliders in the body's compound
     PoseSync sync;
@@ -56,6 +58,7 @@ struct BodySlot {
 struct ColliderSlot {
     ColliderId id;
     Collider* owner = nullptr;
+    Transform* transform = nullptr;              // the owner's
     BodySlot* attached = nullptr;                // body whose compound holds it (solid ones)
     ObjectHandle object;                         // own object: static colliders and every trigger
     PoseSync sync;                               // own object's pose as last given to the backend

@@ -54,9 +54,9 @@ Quaternion JointFrame(Vector3 axis, Vector3 secondary) {
 // Calls hook on every enabled component of the collider's object and, when it differs, of its
 // body's object. Stops once the collider is gone.
 template <class Fn, class Gone>
-void ForReceivers(Collider* self, Fn&& hook, Gone&& gone) {
+void ForReceivers(Collider* self, Rigidbody* rb, Fn&& hook, Gone&& gone) {
     GameObject* objects[2] = {self->GetGameObject(), nullptr};
-    if (Rigidbody* rb = self->AttachedRigidbody(); rb && rb->GetGameObject() != objects[0])
+    if (rb && rb->GetGameObject() != objects[0])
         objects[1] = rb->GetGameObject();
     for (GameObject* go : objects) {
         if (!go || !go->ActiveInHierarchy()) continue;
@@ -197,6 +197,7 @@ BodyId PhysicsWorld::AddBody(Rigidbody* owner) {
     auto slot = std::make_unique<BodySlot>();
     BodySlot* rb = slot.get();
     rb->owner = owner;
+    rb->transform = owner->GetTransform();
     rb->id = _bodySlots.Add(std::move(slot));
     _bodies.push_back(rb);
     _bodiesUnsorted = true;
@@ -249,6 +250,7 @@ ColliderId PhysicsWorld::AddCollider(Collider* owner) {
     auto slot = std::make_unique<ColliderSlot>();
     ColliderSlot* c = slot.get();
     c->owner = owner;
+    c->transform = owner->GetTransform();
     c->id = _colliderSlots.Add(std::move(slot));
     _colliders.push_back(c);
     QueueCollider(c);
@@ -391,7 +393,7 @@ void PhysicsWorld::BuildCollider(ColliderSlot* c) {
     if (d.shapes.empty()) return;
     c->object = _backend->CreateObject(d);
     _ownColliders.push_back(c);
-    c->sync.Record(owner->GetTransform());
+    c->sync.Record(c->transform);
     c->syncedLayer = owner->GetGameObject()->Layer();
 }
 
@@ -468,7 +470,7 @@ void PhysicsWorld::BuildBody(BodySlot* rb) {
     } else {
         _backend->RebuildObject(rb->object, d);
     }
-    rb->sync.Record(rb->owner->GetTransform());
+    rb->sync.Record(rb->transform);
     rb->syncedLayer = d.layer;
     // Joint frames sit on the centre of mass, which the new shapes may have moved.
     for (JointSlot* j : _joints)
@@ -487,7 +489,7 @@ void PhysicsWorld::BuildJoint(JointSlot* slot) {
     if (connected && (!b || !b->object)) return; // waits for the connected body
     JointDesc d;
     j->Describe(d);
-    Transform* ta = a->owner->GetTransform();
+    Transform* ta = a->transform;
     Quaternion frameA = JointFrame(j->Axis(), j->SecondaryAxis());
     d.bodyA = a->object;
     d.anchorA = Vector3::Scale(j->Anchor(), ta->LossyScale());
@@ -497,7 +499,7 @@ void PhysicsWorld::BuildJoint(JointSlot* slot) {
         Quaternion worldFrame = ta->Rotation() * frameA;
         Vector3 anchor = j->ConnectedAnchor();
         if (b) {
-            Transform* tb = b->owner->GetTransform();
+            Transform* tb = b->transform;
             if (j->AutoConfigureConnectedAnchor()) anchor = tb->InverseTransformPoint(worldAnchor);
             j->SetRest(PhysicsKey(), anchor, Quaternion::Inverse(tb->Rotation()) * worldFrame);
         } else {
@@ -507,7 +509,7 @@ void PhysicsWorld::BuildJoint(JointSlot* slot) {
     }
     if (b) {
         d.bodyB = b->object;
-        d.anchorB = Vector3::Scale(j->ConnectedAnchor(), b->owner->GetTransform()->LossyScale());
+        d.anchorB = Vector3::Scale(j->ConnectedAnchor(), b->transform->LossyScale());
     } else {
         d.anchorB = j->ConnectedAnchor();
     }
@@ -523,7 +525,7 @@ void PhysicsWorld::BuildJoint(JointSlot* slot) {
 void PhysicsWorld::SortBodies() {
     bool sorted = true;
     for (size_t i = 0; i < _bodies.size(); ++i) {
-        _bodies[i]->depth = DepthOf(_bodies[i]->owner->GetTransform());
+        _bodies[i]->depth = DepthOf(_bodies[i]->transform);
         if (i > 0 && _bodies[i]->depth < _bodies[i - 1]->depth) sorted = false;
     }
     if (!sorted)
@@ -534,7 +536,7 @@ void PhysicsWorld::SortBodies() {
 
 void PhysicsWorld::TeleportMovedColliders() {
     for (ColliderSlot* c : _ownColliders) {
-        Transform* t = c->owner->GetTransform();
+        Transform* t = c->transform;
         if (!c->sync.Changed(t)) continue;
         _backend->SetPose(c->object, t->Position(), t->Rotation(), PoseMode::Teleport);
         c->sync.Record(t);
@@ -546,7 +548,7 @@ void PhysicsWorld::SyncTransforms() {
     TeleportMovedColliders();
     for (BodySlot* rb : _bodies) {
         if (!rb->object || !rb->owner->IsKinematic()) continue;
-        Transform* t = rb->owner->GetTransform();
+        Transform* t = rb->transform;
         if (!rb->sync.Changed(t)) continue;
         _backend->SetPose(rb->object, t->Position(), t->Rotation(), PoseMode::Teleport);
         rb->sync.Record(t);
@@ -585,7 +587,7 @@ void PhysicsWorld::SyncBefore(float seconds) {
     for (BodySlot* rb : _bodies) {
         ObjectHandle obj = rb->object;
         if (!obj) continue;
-        Transform* t = rb->owner->GetTransform();
+        Transform* t = rb->transform;
         const bool moving = rb->hasMovePosition || rb->hasMoveRotation;
         if (rb->owner->IsKinematic()) {
             if (moving) {
@@ -626,7 +628,7 @@ void PhysicsWorld::SyncAfter() {
         Vector3 p;
         Quaternion q;
         _backend->GetPose(obj, p, q);
-        Transform* t = rb->owner->GetTransform();
+        Transform* t = rb->transform;
         if (!t->Parent()) {
             t->SetLocalPosition(p);
             t->SetLocalRotation(q);
@@ -730,6 +732,11 @@ void PhysicsWorld::DropPairsOf(Collider* c) {
 
 bool PhysicsWorld::InWorld(const Collider* c) const { return c->World() == this; }
 
+Rigidbody* PhysicsWorld::AttachedOf(const Collider* c) const {
+    const ColliderSlot* s = c->World() == this ? _colliderSlots.Get(c->PhysicsId()) : nullptr;
+    return s && s->attached ? s->attached->owner : nullptr;
+}
+
 bool PhysicsWorld::Gone(const Collider* c) const {
     if (!c) return true;
     for (const Collider* r : _removedWhileDispatching)
@@ -743,17 +750,18 @@ void PhysicsWorld::DispatchPair(const PairEvent& e) {
         Collider* other = side ? e.key.a : e.key.b;
         if (Gone(self) || Gone(other)) return;
         auto gone = [&] { return Gone(self) || Gone(other); };
+        Rigidbody* body = AttachedOf(self);
         if (e.trigger) {
             switch (e.kind) {
-            case EventKind::Enter: ForReceivers(self, [&](Component* c) { c->OnTriggerEnter(other); }, gone); break;
-            case EventKind::Stay: ForReceivers(self, [&](Component* c) { c->OnTriggerStay(other); }, gone); break;
-            case EventKind::Exit: ForReceivers(self, [&](Component* c) { c->OnTriggerExit(other); }, gone); break;
+            case EventKind::Enter: ForReceivers(self, body, [&](Component* c) { c->OnTriggerEnter(other); }, gone); break;
+            case EventKind::Stay: ForReceivers(self, body, [&](Component* c) { c->OnTriggerStay(other); }, gone); break;
+            case EventKind::Exit: ForReceivers(self, body, [&](Component* c) { c->OnTriggerExit(other); }, gone); break;
             }
             continue;
         }
         Collision& col = _scratch;
         col.collider = other;
-        col.rigidbody = other->AttachedRigidbody();
+        col.rigidbody = AttachedOf(other);
         col.gameObject = other->GetGameObject();
         col.transform = col.rigidbody ? col.rigidbody->GetTransform() : other->GetTransform();
         col.relativeVelocity = side ? -e.relativeVelocity : e.relativeVelocity;
@@ -764,9 +772,9 @@ void PhysicsWorld::DispatchPair(const PairEvent& e) {
             col.contacts.push_back({p.point, side ? -p.normalOnB : p.normalOnB, p.separation, self, other});
         }
         switch (e.kind) {
-        case EventKind::Enter: ForReceivers(self, [&](Component* c) { c->OnCollisionEnter(col); }, gone); break;
-        case EventKind::Stay: ForReceivers(self, [&](Component* c) { c->OnCollisionStay(col); }, gone); break;
-        case EventKind::Exit: ForReceivers(self, [&](Component* c) { c->OnCollisionExit(col); }, gone); break;
+        case EventKind::Enter: ForReceivers(self, body, [&](Component* c) { c->OnCollisionEnter(col); }, gone); break;
+        case EventKind::Stay: ForReceivers(self, body, [&](Component* c) { c->OnCollisionStay(col); }, gone); break;
+        case EventKind::Exit: ForReceivers(self, body, [&](Component* c) { c->OnCollisionExit(col); }, gone); break;
         }
     }
 }
@@ -794,17 +802,17 @@ void PhysicsWorld::Dispatch() {
         if (gone && InWorld(gone)) continue; // came back (rebuilt); a new pair will form
         auto isGone = [&] { return Gone(other); };
         if (pe.trigger) {
-            ForReceivers(other, [&](Component* c) { c->OnTriggerExit(gone); }, isGone);
+            ForReceivers(other, AttachedOf(other), [&](Component* c) { c->OnTriggerExit(gone); }, isGone);
         } else {
             Collision& col = _scratch;
             col.collider = gone;
-            col.rigidbody = gone ? gone->AttachedRigidbody() : nullptr;
+            col.rigidbody = gone ? AttachedOf(gone) : nullptr;
             col.gameObject = gone ? gone->GetGameObject() : nullptr;
             col.transform = col.rigidbody ? col.rigidbody->GetTransform() : (gone ? gone->GetTransform() : nullptr);
             col.relativeVelocity = -pe.relativeVelocity;
             col.impulse = Vector3::zero();
             col.contacts.clear();
-            ForReceivers(other, [&](Component* c) { c->OnCollisionExit(col); }, isGone);
+            ForReceivers(other, AttachedOf(other), [&](Component* c) { c->OnCollisionExit(col); }, isGone);
         }
     }
 
@@ -820,7 +828,7 @@ void PhysicsWorld::Dispatch() {
         GameObject* systemObject = h.system->GetGameObject();
         GameObject* hitObject = h.collider->GetGameObject();
         Collider* c = h.collider;
-        ForReceivers(c, [&](Component* r) { r->OnParticleCollision(systemObject); }, [&] { return Gone(c); });
+        ForReceivers(c, AttachedOf(c), [&](Component* r) { r->OnParticleCollision(systemObject); }, [&] { return Gone(c); });
         if (Gone(c) || !systemObject->ActiveInHierarchy()) continue;
         for (size_t i = 0; i < systemObject->Components().size(); ++i) {
             Component* r = systemObject->Components()[i].get();

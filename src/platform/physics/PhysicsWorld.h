@@ -154,6 +154,7 @@ private:
     void DropPairsOf(Collider* c);
     bool Gone(const Collider* c) const;
     bool InWorld(const Collider* c) const;
+    Rigidbody* AttachedOf(const Collider* c) const;
     void SortBodies();
 
     std::unique_ptr<PhysicsBackend> _backend;

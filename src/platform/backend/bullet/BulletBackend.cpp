@@ -398,18 +398,9 @@ void BulletBackend::Unindex(BackendObject* o) {
     }
 }
 
-BackendObject* BulletBackend::Live(ObjectHandle h, const char* operation) const {
-    if (BackendObject* o = _objects.Get(h)) return o;
-    Debug::LogError(std::string("Physics: ") + operation + (h ? " on a destroyed object (slot " : " on no object (slot ") +
-                    std::to_string(h.slot) + ", generation " + std::to_string(h.generation) + ")");
-    return nullptr;
-}
-
-BackendJoint* BulletBackend::Live(JointHandle h, const char* operation) const {
-    if (BackendJoint* j = _joints.Get(h)) return j;
-    Debug::LogError(std::string("Physics: ") + operation + (h ? " on a destroyed joint (slot " : " on no joint (slot ") +
-                    std::to_string(h.slot) + ", generation " + std::to_string(h.generation) + ")");
-    return nullptr;
+void BulletBackend::Refuse(std::uint32_t slot, std::uint32_t generation, const char* kind, const char* operation) {
+    Debug::LogError(std::string("Physics: ") + operation + (generation ? " on a destroyed " : " on no ") + kind +
+                    " (slot " + std::to_string(slot) + ", generation " + std::to_string(generation) + ")");
 }
 
 ObjectHandle BulletBackend::CreateObject(const ObjectDesc& desc) {

@@ -76,8 +76,18 @@ public:
 
 private:
     // The item a handle names, or null with an error naming the operation when it is gone.
-    BackendObject* Live(ObjectHandle h, const char* operation) const;
-    BackendJoint* Live(JointHandle h, const char* operation) const;
+    BackendObject* Live(ObjectHandle h, const char* operation) const {
+        BackendObject* o = _objects.Get(h);
+        if (!o) [[unlikely]] Refuse(h.slot, h.generation, "object", operation);
+        return o;
+    }
+    BackendJoint* Live(JointHandle h, const char* operation) const {
+        BackendJoint* j = _joints.Get(h);
+        if (!j) [[unlikely]] Refuse(h.slot, h.generation, "joint", operation);
+        return j;
+    }
+    [[gnu::cold]] static void Refuse(std::uint32_t slot, std::uint32_t generation, const char* kind,
+                                     const char* operation);
     void SetContinuous(BackendObject* o, bool continuous);
     void Release(BackendJoint* j);            // takes the constraint or action out of the world
     void BuildShapes(BackendObject* o, const ObjectDesc& desc);
