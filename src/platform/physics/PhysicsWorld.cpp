@@ -2,6 +2,7 @@
 
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/HookGuard.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Joint.h"
@@ -63,7 +64,7 @@ void ForReceivers(Collider* self, Rigidbody* rb, Fn&& hook, Gone&& gone) {
         for (size_t i = 0; i < go->Components().size(); ++i) {
             Component* c = go->Components()[i].get();
             if (c->IsDestroyMarked() || !c->IsActiveAndEnabled()) continue;
-            hook(c);
+            CallHook(c, "a contact callback", [&] { hook(c); });
             if (gone()) return;
         }
     }
@@ -833,7 +834,7 @@ void PhysicsWorld::Dispatch() {
         for (size_t i = 0; i < systemObject->Components().size(); ++i) {
             Component* r = systemObject->Components()[i].get();
             if (r->IsDestroyMarked() || !r->IsActiveAndEnabled()) continue;
-            r->OnParticleCollision(hitObject);
+            CallHook(r, "OnParticleCollision", [&] { r->OnParticleCollision(hitObject); });
             if (Gone(c)) break;
         }
     }
