@@ -63,6 +63,12 @@ bool ErrorLogger::Included(platform::LogType type) {
 
 void ErrorLogger::SetClock(Clock clock) { L().clock = std::move(clock); }
 
+void ErrorLogger::SetLogTypesIncluded(std::vector<platform::LogType> types) {
+    const bool hadLog = std::erase(types, platform::LogType::Log) > 0;
+    logSetting.logTypesIncluded = std::move(types);
+    if (hadLog) Debug::LogWarning("ErrorLogger: the Log kind cannot be written (each entry logs a line of that kind); left out");
+}
+
 int ErrorLogger::AttachedWriters() { return static_cast<int>(L().writers.size()); }
 
 std::filesystem::path ErrorLogger::LogFilePath() {
@@ -101,7 +107,10 @@ void ErrorLogger::ShowToast(const LogMessage& message) {
 }
 
 void ErrorLogger::Initialize(const LogSetting* p_LogSetting) {
-    logSetting = p_LogSetting ? *p_LogSetting : LogSetting();
+    LogSetting setting = p_LogSetting ? *p_LogSetting : LogSetting();
+    SetLogTypesIncluded(setting.logTypesIncluded);
+    setting.logTypesIncluded = logSetting.logTypesIncluded;
+    logSetting = std::move(setting);
     LoggerState& s = L();
     s.mainThread = std::this_thread::get_id();
     auto attached = std::make_shared<std::vector<int>>();

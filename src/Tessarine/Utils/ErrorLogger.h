@@ -38,7 +38,9 @@ public:
 
     static LogSetting logSetting;
     static const std::vector<platform::LogType>& LogTypesIncluded() { return logSetting.logTypesIncluded; }
-    static void SetLogTypesIncluded(std::vector<platform::LogType> types) { logSetting.logTypesIncluded = std::move(types); }
+    // The ordinary Log kind is left out (with a warning): each entry written logs a line of
+    // that kind, which would be written again, without end.
+    static void SetLogTypesIncluded(std::vector<platform::LogType> types);
 
     // Null: the default setting.
     static void Initialize(const LogSetting* p_LogSetting = nullptr);

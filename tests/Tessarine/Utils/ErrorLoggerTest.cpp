@@ -93,9 +93,14 @@ TEST_F(ErrorLog, ASettingChoosesKindsAndWriters) {
     Debug::LogError("not this");
     Debug::LogWarning("this");
     EXPECT_EQ(ReadText(Day("20261224")), "2026-12-24 12:34:56Z: this\nLog type: Warning.\nStack trace:\n\n\n");
+    // Each entry logs a line of the Log kind: asking for that kind would never end.
+    ErrorLogger::LogSetting everything({LogType::Log, LogType::Error}, DebugModeFlag::Always, DebugModeFlag::NotSet);
+    ErrorLogger::Initialize(&everything);
+    EXPECT_EQ(ErrorLogger::LogTypesIncluded(), std::vector<LogType>{LogType::Error});
+    EXPECT_TRUE(h.Log().ContainsSubstring("the Log kind cannot be written"));
     ErrorLogger::LogSetting none({LogType::Error}, DebugModeFlag::DevBuild, DebugModeFlag::DebugMode);
     ErrorLogger::Initialize(&none);
-    EXPECT_EQ(ErrorLogger::AttachedWriters(), 1) << "a release build with the debug mode off attaches neither";
+    EXPECT_EQ(ErrorLogger::AttachedWriters(), 2) << "a release build with the debug mode off attaches neither";
 }
 
 // Debug builds toast errors by default; with no template the error line it causes is toasted
