@@ -60,6 +60,7 @@ void BM_ColdStart(benchmark::State& state) {
 }
 BENCHMARK(BM_ColdStart)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
-static bench::RegisterFigure f("startup.cold_start_ms", "ms", [](const bench::Results& r) { return r.at("BM_ColdStart") / 1e6; });
+static bench::RegisterFigure f("startup.cold_start_ms", "ms",
+                               [](const bench::Results& r) { return r.at("BM_ColdStart") / 1e6; });
 
 } // namespace

@@ -13,12 +13,15 @@ namespace {
 
 using namespace testsupport;
 
-std::string Data(const TempDir& dir) { return " --data-dir " + dir.Path().string(); }
+std::string Data(const TempDir& dir) {
+    return " --data-dir " + dir.Path().string();
+}
 
 TEST(ConnectionE2E, OfflinePlayIsBlockedWhileOnlinePlayWins) {
     TempDir offline("ragdoll-offline");
     // Capped: a blocked level would otherwise wait for the bot's two minutes.
-    ProgramRun blocked = RunRagdoll("--headless --offline --autoplay --levels 1-1 --seconds 20" + Data(offline));
+    ProgramRun blocked =
+        RunRagdoll("--headless --offline --autoplay --levels 1-1 --seconds 20" + Data(offline));
     EXPECT_EQ(blocked.exitCode, 1) << blocked.output;
     EXPECT_TRUE(Has(blocked.output, "level 1 template 1: NOT WON")) << blocked.output;
     EXPECT_FALSE(Has(blocked.output, "Trigger win game"));
@@ -56,8 +59,11 @@ TEST(ConnectionE2E, ErrorsOfARunLandInTheDaysLogFile) {
             ss << in.rdbuf();
             text += ss.str();
         }
-    EXPECT_TRUE(Has(text, ": Scene 'NoSuchScene' couldn't be loaded because it does not exist (Scenes/NoSuchScene.json).\n"
-                          "Log type: Error.\n")) << text;
+    EXPECT_TRUE(
+        Has(text,
+            ": Scene 'NoSuchScene' couldn't be loaded because it does not exist (Scenes/NoSuchScene.json).\n"
+            "Log type: Error.\n"))
+        << text;
     EXPECT_TRUE(Has(run.output, "Message logged to " + dir.Path().string() + "/log_")) << run.output;
 }
 

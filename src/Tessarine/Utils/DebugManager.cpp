@@ -36,7 +36,9 @@ void DebugManager::SetDebugModeActive(bool active) {
     onDebugModeChange.Invoke(active);
 }
 
-bool DebugManager::IsDebugMode() { return platform::Application::IsDebugBuild() && debugModeActive; }
+bool DebugManager::IsDebugMode() {
+    return platform::Application::IsDebugBuild() && debugModeActive;
+}
 
 bool DebugManager::CheckDebugFlag(DebugModeFlag flag) {
     return CheckDebugFlag(flag, platform::Application::IsDebugBuild(), debugModeActive);
@@ -52,8 +54,10 @@ bool DebugManager::CheckDebugFlag(DebugModeFlag flag, bool debugBuild, bool debu
 }
 
 void DebugManager::Awake() {
-    if (instance && instance.Get() != this) platform::Destroy(GetGameObject());
-    else instance = this;
+    if (instance && instance.Get() != this)
+        platform::Destroy(GetGameObject());
+    else
+        instance = this;
     CommonFunctions::SetRootThenDontDestroy(GetGameObject());
 }
 

@@ -4,6 +4,13 @@
 
 namespace Tessarine::Utils {
 
-enum class DebugModeFlag { NotSet = 0, Release = 1, DevBuild = 2, Always = 3, DebugMode = 4, DebugMode_DevBuild = 6 };
+enum class DebugModeFlag {
+    NotSet = 0,
+    Release = 1,
+    DevBuild = 2,
+    Always = 3,
+    DebugMode = 4,
+    DebugMode_DevBuild = 6
+};
 
 } // namespace Tessarine::Utils

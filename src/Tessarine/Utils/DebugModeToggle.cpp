@@ -11,9 +11,13 @@ namespace Tessarine::Utils {
 
 REGISTER_COMPONENT(DebugModeToggle);
 
-void DebugModeToggle::ToggleDebugMode() { DebugManager::SetDebugModeActive(!DebugManager::DebugModeActive()); }
+void DebugModeToggle::ToggleDebugMode() {
+    DebugManager::SetDebugModeActive(!DebugManager::DebugModeActive());
+}
 
-void DebugModeToggle::ToggleDebugMode(bool active) { DebugManager::SetDebugModeActive(active); }
+void DebugModeToggle::ToggleDebugMode(bool active) {
+    DebugManager::SetDebugModeActive(active);
+}
 
 void DebugModeToggle::Start() {
     if (uiType == InteractType::Toggle) {
@@ -28,10 +32,13 @@ void DebugModeToggle::Start() {
 }
 
 void DebugModeToggle::OnDestroy() {
-    if (auto* toggle = GetGameObject()->GetComponent<platform::Toggle>()) toggle->OnValueChanged().Remove(this);
+    if (auto* toggle = GetGameObject()->GetComponent<platform::Toggle>())
+        toggle->OnValueChanged().Remove(this);
     if (auto* button = GetGameObject()->GetComponent<platform::Button>()) button->OnClick().Remove(this);
 }
 
-void DebugModeToggle::VisitFields(platform::FieldVisitor& v) { v("uiType", uiType); }
+void DebugModeToggle::VisitFields(platform::FieldVisitor& v) {
+    v("uiType", uiType);
+}
 
 } // namespace Tessarine::Utils

@@ -16,19 +16,22 @@ bool DebugSwitchActive::ShouldShow() const {
     return DebugManager::IsDebugMode();
 }
 
-void DebugSwitchActive::Refresh() { GetGameObject()->SetActive(ShouldShow()); }
+void DebugSwitchActive::Refresh() {
+    GetGameObject()->SetActive(ShouldShow());
+}
 
 void DebugSwitchActive::Awake() {
     // An authoring slip is named where the screen loads; the object then follows the mode.
     if (mode != Modes::ShowOnlyInDebugMode && mode != Modes::ShowInDebugBuild)
         platform::Debug::LogError("Field [mode] of " + GetGameObject()->Name() + " has invalid value [" +
                                   std::to_string(static_cast<int>(mode)) + "]");
-    if (listenToDebugModeChange)
-        DebugManager::onDebugModeChange.Add(this, [this](bool) { Refresh(); });
+    if (listenToDebugModeChange) DebugManager::onDebugModeChange.Add(this, [this](bool) { Refresh(); });
     Refresh();
 }
 
-void DebugSwitchActive::OnDestroy() { DebugManager::onDebugModeChange.Remove(this); }
+void DebugSwitchActive::OnDestroy() {
+    DebugManager::onDebugModeChange.Remove(this);
+}
 
 void DebugSwitchActive::VisitFields(platform::FieldVisitor& v) {
     v("mode", mode);

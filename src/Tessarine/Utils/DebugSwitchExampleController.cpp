@@ -26,11 +26,14 @@ void DebugSwitchExampleController::OnDestroy() {
 
 void DebugSwitchExampleController::OnToggleDebugMode() {
     DebugManager::SetDebugModeActive(!DebugManager::DebugModeActive());
-    ToastMessage::ShowMessage(std::string("DebugModeActive: ") + (DebugManager::DebugModeActive() ? "True" : "False"), 5);
+    ToastMessage::ShowMessage(
+        std::string("DebugModeActive: ") + (DebugManager::DebugModeActive() ? "True" : "False"), 5);
     platform::SceneManager::LoadScene(SCENE_NAME);
 }
 
-void DebugSwitchExampleController::OnTest() { throw std::runtime_error("Test"); }
+void DebugSwitchExampleController::OnTest() {
+    throw std::runtime_error("Test");
+}
 
 void DebugSwitchExampleController::VisitFields(platform::FieldVisitor& v) {
     v("_toggleButton", _toggleButton);

@@ -17,7 +17,9 @@ void ErrorDialog::AddText(const std::string& value) {
     if (platform::Text* t = errorText.Get()) t->SetText(t->GetText() + value);
 }
 
-void ErrorDialog::Close() { platform::Destroy(GetGameObject()); }
+void ErrorDialog::Close() {
+    platform::Destroy(GetGameObject());
+}
 
 void ErrorDialog::Start() {
     CommonFunctions::SetRootThenDontDestroy(GetGameObject());

@@ -61,24 +61,32 @@ bool ErrorLogger::Included(platform::LogType type) {
     return std::find(kinds.begin(), kinds.end(), type) != kinds.end();
 }
 
-void ErrorLogger::SetClock(Clock clock) { L().clock = std::move(clock); }
+void ErrorLogger::SetClock(Clock clock) {
+    L().clock = std::move(clock);
+}
 
 void ErrorLogger::SetLogTypesIncluded(std::vector<platform::LogType> types) {
     const bool hadLog = std::erase(types, platform::LogType::Log) > 0;
     logSetting.logTypesIncluded = std::move(types);
-    if (hadLog) Debug::LogWarning("ErrorLogger: the Log kind cannot be written (each entry logs a line of that kind); left out");
+    if (hadLog)
+        Debug::LogWarning(
+            "ErrorLogger: the Log kind cannot be written (each entry logs a line of that kind); left out");
 }
 
-int ErrorLogger::AttachedWriters() { return static_cast<int>(L().writers.size()); }
+int ErrorLogger::AttachedWriters() {
+    return static_cast<int>(L().writers.size());
+}
 
 std::filesystem::path ErrorLogger::LogFilePath() {
-    return platform::Application::PersistentDataPath() / ("log_" + Format(LocalTime(Now()), "%Y%m%d") + ".txt");
+    return platform::Application::PersistentDataPath() /
+           ("log_" + Format(LocalTime(Now()), "%Y%m%d") + ".txt");
 }
 
 std::string ErrorLogger::FormatEntry(std::chrono::system_clock::time_point when, const LogMessage& message) {
     // The sortable universal pattern over the local clock, letter Z included.
-    return Format(LocalTime(when), "%Y-%m-%d %H:%M:%SZ") + ": " + message.message + "\nLog type: " +
-           platform::LogTypeName(message.type) + ".\nStack trace:\n" + message.stackTrace + "\n";
+    return Format(LocalTime(when), "%Y-%m-%d %H:%M:%SZ") + ": " + message.message +
+           "\nLog type: " + platform::LogTypeName(message.type) + ".\nStack trace:\n" + message.stackTrace +
+           "\n";
 }
 
 void ErrorLogger::WriteToFile(const LogMessage& message) {
@@ -102,8 +110,10 @@ void ErrorLogger::ShowToast(const LogMessage& message) {
         t_toasting = false;
     };
     // Widgets are built on the main thread only.
-    if (std::this_thread::get_id() == L().mainThread.load()) show();
-    else platform::MainThreadQueue::Post(show);
+    if (std::this_thread::get_id() == L().mainThread.load())
+        show();
+    else
+        platform::MainThreadQueue::Post(show);
 }
 
 void ErrorLogger::Initialize(const LogSetting* p_LogSetting) {

@@ -29,8 +29,9 @@ public:
         LogSetting(std::vector<platform::LogType> types, DebugModeFlag logFlag_, DebugModeFlag showToastFlag_)
             : logTypesIncluded(std::move(types)), logFlag(logFlag_), showToastFlag(showToastFlag_) {}
 
-        std::vector<platform::LogType> logTypesIncluded{platform::LogType::Error, platform::LogType::Exception};
-        DebugModeFlag logFlag = DebugModeFlag::Always;        // when the file writer attaches
+        std::vector<platform::LogType> logTypesIncluded{platform::LogType::Error,
+                                                        platform::LogType::Exception};
+        DebugModeFlag logFlag = DebugModeFlag::Always;         // when the file writer attaches
         DebugModeFlag showToastFlag = DebugModeFlag::DevBuild; // when the toast writer attaches
     };
 
@@ -48,7 +49,8 @@ public:
     // Today's file (by the logger's clock) in the data folder.
     static std::filesystem::path LogFilePath();
     // The entry text for a message at `when` (local time).
-    static std::string FormatEntry(std::chrono::system_clock::time_point when, const platform::LogMessage& message);
+    static std::string FormatEntry(std::chrono::system_clock::time_point when,
+                                   const platform::LogMessage& message);
 
     // Writers attached now (file and toast writers together).
     static int AttachedWriters();

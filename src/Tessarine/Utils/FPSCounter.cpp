@@ -26,7 +26,8 @@ void FPSCounter::Update() {
         m_frameCounter = 0;
         m_timeCounter = 0;
     }
-    if (platform::Text* t = fps.Get()) t->SetText("FPS: " + std::to_string(static_cast<int>(std::lround(m_lastFramerate))));
+    if (platform::Text* t = fps.Get())
+        t->SetText("FPS: " + std::to_string(static_cast<int>(std::lround(m_lastFramerate))));
 }
 
 void FPSCounter::VisitFields(platform::FieldVisitor& v) {

@@ -19,7 +19,7 @@ public:
 private:
     platform::Ref<platform::Text> fps;
     int m_frameCounter = 0;
-    float m_timeCounter = 0;  // seconds
+    float m_timeCounter = 0; // seconds
     float m_lastFramerate = 0;
     float m_refreshTime = 0.5f; // seconds
     bool showFps = true;

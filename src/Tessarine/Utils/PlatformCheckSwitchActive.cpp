@@ -11,7 +11,8 @@ REGISTER_COMPONENT(PlatformCheckSwitchActive);
 
 void PlatformCheckSwitchActive::Start() {
     const auto current = platform::Application::Platform();
-    if (std::find(deactivePlatforms.begin(), deactivePlatforms.end(), current) == deactivePlatforms.end()) return;
+    if (std::find(deactivePlatforms.begin(), deactivePlatforms.end(), current) == deactivePlatforms.end())
+        return;
     active = false;
     GetGameObject()->SetActive(false);
 }

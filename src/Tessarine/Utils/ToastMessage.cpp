@@ -18,7 +18,8 @@ ToastMessage* ToastMessage::ShowMessage(const std::string& msg, float destroyAft
     platform::GameObject* go = platform::Instantiate(prefab);
     ToastMessage* toast = go ? go->GetComponentInChildren<ToastMessage>(true) : nullptr;
     if (!toast) {
-        platform::Debug::LogError(std::string("Toast template '") + TEMPLATE_PATH + "' has no ToastMessage: " + msg);
+        platform::Debug::LogError(std::string("Toast template '") + TEMPLATE_PATH +
+                                  "' has no ToastMessage: " + msg);
         if (go) platform::Destroy(go);
         return nullptr;
     }

@@ -1,9 +1,9 @@
 #include "game/screens/InternetChecker.h"
 
-#include "game/screens/NoInternetPopupController.h"
 #include "Tessarine/Firebase/FirebaseRemoteConfigHelper.h"
 #include "Tessarine/ScenesManager/Manager.h"
 #include "VarkoGames/Common/RemoteConfigKey.h"
+#include "game/screens/NoInternetPopupController.h"
 
 #include "platform/core/Application.h"
 #include "platform/core/ComponentRegistry.h"
@@ -30,11 +30,14 @@ void InternetChecker::Awake() {
         [this](platform::Object* sender, bool e) { OnRemoteConfigFetch(sender, e); }, this);
 }
 
-void InternetChecker::OnDestroy() { FirebaseRemoteConfigHelper::onFetchComplete.Remove(this); }
+void InternetChecker::OnDestroy() {
+    FirebaseRemoteConfigHelper::onFetchComplete.Remove(this);
+}
 
 void InternetChecker::OnRemoteConfigFetch(platform::Object*, bool e) {
     if (!e) return;
-    checkInternet = FirebaseRemoteConfigHelper::GetBool(VarkoGames::Common::RemoteConfigKey::require_internet, true);
+    checkInternet =
+        FirebaseRemoteConfigHelper::GetBool(VarkoGames::Common::RemoteConfigKey::require_internet, true);
 }
 
 void InternetChecker::OnLevelStart() {

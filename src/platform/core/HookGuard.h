@@ -13,8 +13,7 @@ class Component;
 // Logs the exception in flight as escaping `hook` of `component` (which may be null).
 void ReportHookException(const Component* component, const char* hook, std::exception_ptr error) noexcept;
 
-template <class Fn>
-void CallHook(const Component* component, const char* hook, Fn&& fn) noexcept {
+template <class Fn> void CallHook(const Component* component, const char* hook, Fn&& fn) noexcept {
     try {
         std::forward<Fn>(fn)();
     } catch (...) {

@@ -43,25 +43,40 @@ struct FlagCase {
 TEST(DebugManager, CheckDebugFlagTable) {
     using F = DebugModeFlag;
     const FlagCase cases[] = {
-        {F::NotSet, false, false, false}, {F::NotSet, false, true, false},
-        {F::NotSet, true, false, false}, {F::NotSet, true, true, false},
-        {F::Release, false, false, true}, {F::Release, false, true, true},
-        {F::Release, true, false, false}, {F::Release, true, true, false},
-        {F::DevBuild, false, false, false}, {F::DevBuild, false, true, false},
-        {F::DevBuild, true, false, true}, {F::DevBuild, true, true, true},
-        {F::Always, false, false, true}, {F::Always, false, true, true},
-        {F::Always, true, false, true}, {F::Always, true, true, true},
-        {F::DebugMode, false, false, false}, {F::DebugMode, false, true, true},
-        {F::DebugMode, true, false, false}, {F::DebugMode, true, true, true},
-        {F::DebugMode_DevBuild, false, false, false}, {F::DebugMode_DevBuild, false, true, false},
-        {F::DebugMode_DevBuild, true, false, false}, {F::DebugMode_DevBuild, true, true, true},
+        {F::NotSet, false, false, false},
+        {F::NotSet, false, true, false},
+        {F::NotSet, true, false, false},
+        {F::NotSet, true, true, false},
+        {F::Release, false, false, true},
+        {F::Release, false, true, true},
+        {F::Release, true, false, false},
+        {F::Release, true, true, false},
+        {F::DevBuild, false, false, false},
+        {F::DevBuild, false, true, false},
+        {F::DevBuild, true, false, true},
+        {F::DevBuild, true, true, true},
+        {F::Always, false, false, true},
+        {F::Always, false, true, true},
+        {F::Always, true, false, true},
+        {F::Always, true, true, true},
+        {F::DebugMode, false, false, false},
+        {F::DebugMode, false, true, true},
+        {F::DebugMode, true, false, false},
+        {F::DebugMode, true, true, true},
+        {F::DebugMode_DevBuild, false, false, false},
+        {F::DebugMode_DevBuild, false, true, false},
+        {F::DebugMode_DevBuild, true, false, false},
+        {F::DebugMode_DevBuild, true, true, true},
         // Other combinations: any bit that holds.
-        {static_cast<F>(5), true, false, false}, {static_cast<F>(5), true, true, true},
-        {static_cast<F>(5), false, false, true}, {static_cast<F>(7), true, false, true},
+        {static_cast<F>(5), true, false, false},
+        {static_cast<F>(5), true, true, true},
+        {static_cast<F>(5), false, false, true},
+        {static_cast<F>(7), true, false, true},
     };
     for (const auto& c : cases)
         EXPECT_EQ(DebugManager::CheckDebugFlag(c.flag, c.debugBuild, c.debugMode), c.expected)
-            << "flag " << static_cast<int>(c.flag) << " debug build " << c.debugBuild << " mode " << c.debugMode;
+            << "flag " << static_cast<int>(c.flag) << " debug build " << c.debugBuild << " mode "
+            << c.debugMode;
 }
 
 TEST(DebugManager, ModeStartsOffEveryRunAndEveryAssignmentIsAnnounced) {
@@ -74,7 +89,8 @@ TEST(DebugManager, ModeStartsOffEveryRunAndEveryAssignmentIsAnnounced) {
         EXPECT_EQ(calls, 2);
         Application::SetDebugBuild(false);
         EXPECT_FALSE(DebugManager::IsDebugMode());
-        EXPECT_FALSE(DebugManager::CheckDebugFlag(DebugModeFlag::DebugMode_DevBuild)) << "release build, mode on";
+        EXPECT_FALSE(DebugManager::CheckDebugFlag(DebugModeFlag::DebugMode_DevBuild))
+            << "release build, mode on";
         Application::SetDebugBuild(true);
         EXPECT_TRUE(DebugManager::IsDebugMode());
         Application::SetDebugBuild(false);
@@ -107,7 +123,8 @@ protected:
     void TearDown() override { Application::SetDebugBuild(wasDebug); }
     GameObject* Switch(DebugSwitchActive::Modes mode, bool listen) {
         const std::string name = "Switch" + std::to_string(count++);
-        return MakeAuthored(R"({"name": ")" + name + R"(", "components": [{"type": "DebugSwitchActive", "mode": )" +
+        return MakeAuthored(R"({"name": ")" + name +
+                            R"(", "components": [{"type": "DebugSwitchActive", "mode": )" +
                             std::to_string(static_cast<int>(mode)) + R"(, "listenToDebugModeChange": )" +
                             (listen ? "true" : "false") + "}]}");
     }
@@ -148,7 +165,8 @@ TEST_F(DebugSwitches, AnInvalidModeIsNamedWhenLoaded) {
 TEST_F(DebugSwitches, TogglesAndButtonsSetTheMode) {
     DebugManager::SetDebugModeActive(true);
     auto* toggle = MakeAuthored(R"({"name": "T", "components": [{"type": "Toggle", "_isOn": false},
-                                   {"type": "DebugModeToggle", "uiType": 2}]})")->GetComponent<Toggle>();
+                                   {"type": "DebugModeToggle", "uiType": 2}]})")
+                       ->GetComponent<Toggle>();
     auto* b = GameObject::Create("B");
     auto* button = b->AddComponent<Button>();
     b->AddComponent<DebugModeToggle>(); // Button by default
@@ -164,8 +182,10 @@ TEST_F(DebugSwitches, TogglesAndButtonsSetTheMode) {
 
 TEST_F(DebugSwitches, PlatformSwitchHidesOnListedPlatformsOnly) {
     // 13: this program's platform (Linux); 11: phones.
-    auto* here = MakeAuthored(R"({"name": "Here", "components": [{"type": "PlatformCheckSwitchActive", "deactivePlatforms": [11, 13]}]})");
-    auto* elsewhere = MakeAuthored(R"({"name": "Elsewhere", "components": [{"type": "PlatformCheckSwitchActive", "deactivePlatforms": [11]}]})");
+    auto* here = MakeAuthored(
+        R"({"name": "Here", "components": [{"type": "PlatformCheckSwitchActive", "deactivePlatforms": [11, 13]}]})");
+    auto* elsewhere = MakeAuthored(
+        R"({"name": "Elsewhere", "components": [{"type": "PlatformCheckSwitchActive", "deactivePlatforms": [11]}]})");
     auto* p = here->GetComponent<PlatformCheckSwitchActive>();
     auto* q = elsewhere->GetComponent<PlatformCheckSwitchActive>();
     h.Frame();
@@ -176,7 +196,8 @@ TEST_F(DebugSwitches, PlatformSwitchHidesOnListedPlatformsOnly) {
 }
 
 TEST_F(DebugSwitches, FpsCounterRefreshesEveryHalfSecondOfRealTime) {
-    auto* go = MakeAuthored(R"({"name": "Fps", "id": "fps", "layer": "UI", "transform": {"type": "RectTransform"},
+    auto* go =
+        MakeAuthored(R"({"name": "Fps", "id": "fps", "layer": "UI", "transform": {"type": "RectTransform"},
                                "components": [{"type": "Text"}, {"type": "FPSCounter", "fps": "#fps:Text"}]})");
     auto* text = go->GetComponent<Text>();
     auto* fps = go->GetComponent<FPSCounter>();

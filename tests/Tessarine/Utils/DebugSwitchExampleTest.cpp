@@ -29,7 +29,8 @@ TEST(DebugSwitchExample, TestThrowsIntoTheLogFileAndTheToggleReloadsWithAToast) 
         std::ifstream in(entry.path());
         std::stringstream ss;
         ss << in.rdbuf();
-        written = ss.str().find(": std::runtime_error: Test\nLog type: Exception.\nStack trace:\n") != std::string::npos;
+        written = ss.str().find(": std::runtime_error: Test\nLog type: Exception.\nStack trace:\n") !=
+                  std::string::npos;
     }
     EXPECT_TRUE(written) << "the logger the screen started wrote it to the day's file";
 

@@ -41,12 +41,16 @@ std::chrono::system_clock::time_point LocalNoon(int year, int month, int day) {
 
 class ErrorLog : public ::testing::Test {
 protected:
-    void SetUp() override { ErrorLogger::SetClock([this] { return now; }); }
+    void SetUp() override {
+        ErrorLogger::SetClock([this] { return now; });
+    }
     void TearDown() override {
         ErrorLogger::SetClock({});
         Application::SetDebugBuild(wasDebug);
     }
-    std::filesystem::path Day(const char* yyyymmdd) const { return h.DataDir() / (std::string("log_") + yyyymmdd + ".txt"); }
+    std::filesystem::path Day(const char* yyyymmdd) const {
+        return h.DataDir() / (std::string("log_") + yyyymmdd + ".txt");
+    }
 
     Harness h;
     std::chrono::system_clock::time_point now = LocalNoon(2026, 12, 24);
@@ -64,7 +68,8 @@ TEST_F(ErrorLog, EachDayHasItsFileAndOnlyErrorsAndExceptionsAreWritten) {
 
     const std::string first = ReadText(Day("20261224"));
     EXPECT_EQ(first, "2026-12-24 12:34:56Z: it broke\nLog type: Exception.\nStack trace:\n\n\n");
-    EXPECT_EQ(ReadText(Day("20261225")), "2026-12-25 12:34:56Z: next day\nLog type: Error.\nStack trace:\nat somewhere\n\n");
+    EXPECT_EQ(ReadText(Day("20261225")),
+              "2026-12-25 12:34:56Z: next day\nLog type: Error.\nStack trace:\nat somewhere\n\n");
     EXPECT_TRUE(h.Log().Contains("Message logged to " + Day("20261225").string(), LogType::Log));
     EXPECT_EQ(h.Log().Count(LogType::Log), 3) << "one line of its own, plus each confirmation";
 }
@@ -92,15 +97,18 @@ TEST_F(ErrorLog, ASettingChoosesKindsAndWriters) {
     EXPECT_EQ(ErrorLogger::AttachedWriters(), 1);
     Debug::LogError("not this");
     Debug::LogWarning("this");
-    EXPECT_EQ(ReadText(Day("20261224")), "2026-12-24 12:34:56Z: this\nLog type: Warning.\nStack trace:\n\n\n");
+    EXPECT_EQ(ReadText(Day("20261224")),
+              "2026-12-24 12:34:56Z: this\nLog type: Warning.\nStack trace:\n\n\n");
     // Each entry logs a line of the Log kind: asking for that kind would never end.
-    ErrorLogger::LogSetting everything({LogType::Log, LogType::Error}, DebugModeFlag::Always, DebugModeFlag::NotSet);
+    ErrorLogger::LogSetting everything({LogType::Log, LogType::Error}, DebugModeFlag::Always,
+                                       DebugModeFlag::NotSet);
     ErrorLogger::Initialize(&everything);
     EXPECT_EQ(ErrorLogger::LogTypesIncluded(), std::vector<LogType>{LogType::Error});
     EXPECT_TRUE(h.Log().ContainsSubstring("the Log kind cannot be written"));
     ErrorLogger::LogSetting none({LogType::Error}, DebugModeFlag::DevBuild, DebugModeFlag::DebugMode);
     ErrorLogger::Initialize(&none);
-    EXPECT_EQ(ErrorLogger::AttachedWriters(), 2) << "a release build with the debug mode off attaches neither";
+    EXPECT_EQ(ErrorLogger::AttachedWriters(), 2)
+        << "a release build with the debug mode off attaches neither";
 }
 
 // Debug builds toast errors by default; with no template the error line it causes is toasted
@@ -131,7 +139,8 @@ TEST_F(ErrorLog, ToastsShowTheMessageAndErrorsFromOtherThreadsAreToastedOnTheMai
     ASSERT_NE(toast, nullptr);
     ASSERT_NE(toast->GetText(), nullptr);
     EXPECT_EQ(toast->GetText()->GetText(), "from a worker");
-    EXPECT_EQ(toast->GetGameObject()->GetScene(), h.GetEngine().DontDestroyScene()) << "survives screen loads";
+    EXPECT_EQ(toast->GetGameObject()->GetScene(), h.GetEngine().DontDestroyScene())
+        << "survives screen loads";
     h.RunFor(5.1);
     EXPECT_EQ(FindObjectOfType<ToastMessage>(true), nullptr) << "gone after five seconds";
 

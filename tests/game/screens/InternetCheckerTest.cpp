@@ -39,7 +39,8 @@ protected:
         sdk::Sdk::Use(remote);
         assets.Scene("NoInternetPopup", ReadGameScene("NoInternetPopup"));
         assets.Scene("Base", ScreenAssets::Screen("Base", 0, "", CHECKER));
-        assets.Scene("TwoCheckers", ScreenAssets::Screen("TwoCheckers", 0, "", std::string(CHECKER) + CHECKER));
+        assets.Scene("TwoCheckers",
+                     ScreenAssets::Screen("TwoCheckers", 0, "", std::string(CHECKER) + CHECKER));
     }
     void StartOn(const std::string& name) {
         h.SetReachable(true);
@@ -57,7 +58,8 @@ protected:
 
     Harness h;
     ScreenAssets assets;
-    std::shared_ptr<testsupport::ScriptedRemoteConfig> remote = std::make_shared<testsupport::ScriptedRemoteConfig>();
+    std::shared_ptr<testsupport::ScriptedRemoteConfig> remote =
+        std::make_shared<testsupport::ScriptedRemoteConfig>();
 };
 
 TEST_F(ConnectionCheck, LosingTheConnectionBlocksUntilItReturnsAndTheBackKeyCannotClose) {

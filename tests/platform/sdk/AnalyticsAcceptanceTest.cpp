@@ -1,6 +1,6 @@
 // The analytics service's acceptance rules as the local store applies them.
-#include "platform/core/Debug.h"
 #include "platform/sdk/local/AnalyticsAcceptance.h"
+#include "platform/core/Debug.h"
 #include "platform/sdk/local/EventLog.h"
 #include "platform/sdk/local/EventStore.h"
 #include "platform/sdk/local/LocalAnalytics.h"
@@ -17,7 +17,8 @@ namespace {
 
 std::vector<Parameter> Numbered(int count) {
     std::vector<Parameter> out;
-    for (int i = 0; i < count; ++i) out.emplace_back("p" + std::to_string(i), i);
+    for (int i = 0; i < count; ++i)
+        out.emplace_back("p" + std::to_string(i), i);
     return out;
 }
 
@@ -37,17 +38,42 @@ TEST(AnalyticsAcceptance, EventsAndParametersTable) {
         {"one letter", "a", {}, true, 0, ""},
         {"40 characters", forty, {}, true, 0, ""},
         {"41 characters", forty + "b", {}, false, 0, "name longer than 40 characters"},
-        {"starts with a digit", "1st", {}, false, 0, "name is not letters, digits and underscores starting with a letter"},
-        {"a dash", "in-game", {}, false, 0, "name is not letters, digits and underscores starting with a letter"},
+        {"starts with a digit",
+         "1st",
+         {},
+         false,
+         0,
+         "name is not letters, digits and underscores starting with a letter"},
+        {"a dash",
+         "in-game",
+         {},
+         false,
+         0,
+         "name is not letters, digits and underscores starting with a letter"},
         {"empty", "", {}, false, 0, "name is not letters, digits and underscores starting with a letter"},
         {"reserved prefix", "firebase_thing", {}, false, 0, "the prefix 'firebase_' is reserved"},
         {"reserved prefix ga_", "ga_event", {}, false, 0, "the prefix 'ga_' is reserved"},
         {"reserved name", "session_start", {}, false, 0, "the name is reserved"},
         {"ad_impression is allowed", "ad_impression", {{"value", 0.5}}, true, 1, ""},
         {"100-character value", "ok", {{"v", std::string(100, 'x')}}, true, 1, ""},
-        {"101-character value", "ok", {{"v", std::string(101, 'x')}, {"w", 2}}, true, 1, "value longer than 100 characters"},
-        {"parameter with a reserved prefix", "ok", {{"google_x", 1}, {"y", 2}}, true, 1, "the prefix 'google_' is reserved"},
-        {"parameter named badly", "ok", {{"2x", 1}}, true, 0, "name is not letters, digits and underscores starting with a letter"},
+        {"101-character value",
+         "ok",
+         {{"v", std::string(101, 'x')}, {"w", 2}},
+         true,
+         1,
+         "value longer than 100 characters"},
+        {"parameter with a reserved prefix",
+         "ok",
+         {{"google_x", 1}, {"y", 2}},
+         true,
+         1,
+         "the prefix 'google_' is reserved"},
+        {"parameter named badly",
+         "ok",
+         {{"2x", 1}},
+         true,
+         0,
+         "name is not letters, digits and underscores starting with a letter"},
         {"25 parameters", "ok", Numbered(25), true, 25, ""},
         {"26 parameters", "ok", Numbered(26), true, 25, "more than 25 parameters"},
     };
@@ -100,7 +126,9 @@ TEST(AnalyticsAcceptance, TheLocalStoreKeepsWhatTheServiceWouldAndLogsEachDrop) 
     }
     std::vector<StoredEvent> stored;
     std::string error;
-    ASSERT_TRUE(ReadSqliteEvents(file, std::nullopt, [&](const StoredEvent& e) { stored.push_back(e); }, &error)) << error;
+    ASSERT_TRUE(ReadSqliteEvents(
+        file, std::nullopt, [&](const StoredEvent& e) { stored.push_back(e); }, &error))
+        << error;
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_EQ(stored[0].Name, "Hint_Tap");
     ASSERT_EQ(stored[0].Parameters.size(), 1u);
@@ -110,8 +138,9 @@ TEST(AnalyticsAcceptance, TheLocalStoreKeepsWhatTheServiceWouldAndLogsEachDrop) 
     EXPECT_TRUE(properties.empty());
     EXPECT_EQ(log.Count(LogType::Error), 3);
     EXPECT_TRUE(log.Contains("Analytics event 'first_open' dropped: the name is reserved", LogType::Error));
-    EXPECT_TRUE(log.Contains("Analytics parameter 'where' dropped from event 'Hint_Tap': value longer than 100 characters",
-                             LogType::Error));
+    EXPECT_TRUE(log.Contains(
+        "Analytics parameter 'where' dropped from event 'Hint_Tap': value longer than 100 characters",
+        LogType::Error));
     std::filesystem::remove_all(pattern);
 }
 

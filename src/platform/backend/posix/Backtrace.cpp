@@ -3,8 +3,8 @@
 #include "platform/core/Backtrace.h"
 
 #include <cxxabi.h>
-#include <typeinfo>
 #include <execinfo.h>
+#include <typeinfo>
 
 #include <cstdlib>
 #include <memory>
@@ -15,7 +15,8 @@ namespace {
 
 std::string Demangle(const char* name) {
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> out(abi::__cxa_demangle(name, nullptr, nullptr, &status), std::free);
+    std::unique_ptr<char, void (*)(void*)> out(abi::__cxa_demangle(name, nullptr, nullptr, &status),
+                                               std::free);
     return status == 0 && out ? std::string(out.get()) : std::string(name);
 }
 
@@ -24,8 +25,8 @@ std::string Readable(const std::string& line) {
     const auto open = line.find('(');
     const auto plus = line.find('+', open == std::string::npos ? 0 : open);
     const auto close = line.find(')', open == std::string::npos ? 0 : open);
-    if (open == std::string::npos || close == std::string::npos || plus == std::string::npos || plus > close ||
-        plus == open + 1)
+    if (open == std::string::npos || close == std::string::npos || plus == std::string::npos ||
+        plus > close || plus == open + 1)
         return line;
     const std::string binary = line.substr(0, open);
     const std::string symbol = line.substr(open + 1, plus - open - 1);

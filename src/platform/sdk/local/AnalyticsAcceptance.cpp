@@ -13,14 +13,39 @@ namespace {
 constexpr std::array<std::string_view, 3> RESERVED_PREFIXES = {"firebase_", "google_", "ga_"};
 
 // Names the service collects by itself.
-constexpr std::array<std::string_view, 33> RESERVED_EVENTS = {
-    "ad_activeview", "ad_click", "ad_exposure", "ad_query", "ad_reward", "adunit_exposure",
-    "app_background", "app_clear_data", "app_exception", "app_remove", "app_store_refund",
-    "app_store_subscription_cancel", "app_store_subscription_convert", "app_store_subscription_renew",
-    "app_uninstall", "app_update", "app_upgrade", "dynamic_link_app_open", "dynamic_link_app_update",
-    "dynamic_link_first_open", "error", "firebase_campaign", "first_open", "first_visit", "in_app_purchase",
-    "notification_dismiss", "notification_foreground", "notification_open", "notification_receive",
-    "os_update", "session_start", "session_start_with_rollout", "user_engagement"};
+constexpr std::array<std::string_view, 33> RESERVED_EVENTS = {"ad_activeview",
+                                                              "ad_click",
+                                                              "ad_exposure",
+                                                              "ad_query",
+                                                              "ad_reward",
+                                                              "adunit_exposure",
+                                                              "app_background",
+                                                              "app_clear_data",
+                                                              "app_exception",
+                                                              "app_remove",
+                                                              "app_store_refund",
+                                                              "app_store_subscription_cancel",
+                                                              "app_store_subscription_convert",
+                                                              "app_store_subscription_renew",
+                                                              "app_uninstall",
+                                                              "app_update",
+                                                              "app_upgrade",
+                                                              "dynamic_link_app_open",
+                                                              "dynamic_link_app_update",
+                                                              "dynamic_link_first_open",
+                                                              "error",
+                                                              "firebase_campaign",
+                                                              "first_open",
+                                                              "first_visit",
+                                                              "in_app_purchase",
+                                                              "notification_dismiss",
+                                                              "notification_foreground",
+                                                              "notification_open",
+                                                              "notification_receive",
+                                                              "os_update",
+                                                              "session_start",
+                                                              "session_start_with_rollout",
+                                                              "user_engagement"};
 
 constexpr std::array<std::string_view, 5> RESERVED_USER_PROPERTIES = {
     "first_open_time", "first_visit_time", "last_deep_link_referrer", "user_id", "first_open_after_install"};
@@ -31,8 +56,7 @@ bool WellFormed(const std::string& name) {
     return EventNameRules::MatchesNamePattern(name);
 }
 
-template <size_t N>
-bool Listed(const std::array<std::string_view, N>& list, const std::string& name) {
+template <size_t N> bool Listed(const std::array<std::string_view, N>& list, const std::string& name) {
     return std::find(list.begin(), list.end(), name) != list.end();
 }
 
@@ -60,7 +84,8 @@ bool AnalyticsAcceptance::FilterEvent(const std::string& name, std::vector<Param
     for (auto& p : parameters) {
         std::string why = NameRule(p.Name, MAX_PARAMETER_NAME);
         if (why.empty())
-            if (auto* text = std::get_if<std::string>(&p.Value); text && EventNameRules::Length(*text) > MAX_PARAMETER_VALUE)
+            if (auto* text = std::get_if<std::string>(&p.Value);
+                text && EventNameRules::Length(*text) > MAX_PARAMETER_VALUE)
                 why = "value longer than " + std::to_string(MAX_PARAMETER_VALUE) + " characters";
         if (why.empty() && kept.size() >= MAX_PARAMETERS)
             why = "more than " + std::to_string(MAX_PARAMETERS) + " parameters";
@@ -74,7 +99,8 @@ bool AnalyticsAcceptance::FilterEvent(const std::string& name, std::vector<Param
     return true;
 }
 
-bool AnalyticsAcceptance::AcceptUserProperty(const std::string& name, const std::string& value, std::string& drop) {
+bool AnalyticsAcceptance::AcceptUserProperty(const std::string& name, const std::string& value,
+                                             std::string& drop) {
     std::string rule = NameRule(name, MAX_USER_PROPERTY_NAME);
     if (rule.empty() && Listed(RESERVED_USER_PROPERTIES, name)) rule = "the name is reserved";
     if (rule.empty() && EventNameRules::Length(value) > MAX_USER_PROPERTY_VALUE)

@@ -2,14 +2,14 @@
 // store holds what would reach it. Each drop comes with the rule that caused it. Stateless, any
 // thread.
 //
-// | what                 | rule                                                          | outcome         |
-// |----------------------|---------------------------------------------------------------|-----------------|
-// | event name           | 1-40 characters, letters, digits, '_', starting with a letter | event dropped   |
-// | event name           | prefix "firebase_", "google_", "ga_", or a reserved name      | event dropped   |
-// | parameter name       | as an event name (reserved prefixes too)                      | parameter dropped |
-// | parameter text value | at most 100 characters                                        | parameter dropped |
-// | parameters           | at most 25 per event                                          | the rest dropped |
-// | user property        | name 1-24 characters as above, not reserved; value <= 36      | property ignored |
+// | what             | rule                                                   | outcome        |
+// |------------------|--------------------------------------------------------|----------------|
+// | event name       | 1-40 letters, digits, '_', starting with a letter      | event dropped  |
+// | event name       | prefix "firebase_", "google_", "ga_"; a reserved name  | event dropped  |
+// | parameter name   | as an event name (reserved prefixes too)               | param dropped  |
+// | parameter text   | at most 100 characters                                 | param dropped  |
+// | parameters       | at most 25 per event                                   | rest dropped   |
+// | user property    | name 1-24 as above, not reserved; value at most 36     | ignored        |
 #pragma once
 
 #include "platform/sdk/Analytics.h"
