@@ -13,7 +13,7 @@ namespace {
 
 using namespace testsupport;
 
-std::string Data(const TempDir& dir) {
+std::string DataDirArg(const TempDir& dir) {
     return " --data-dir " + dir.Path().string();
 }
 
@@ -21,35 +21,35 @@ TEST(ConnectionE2E, OfflinePlayIsBlockedWhileOnlinePlayWins) {
     TempDir offline("ragdoll-offline");
     // Capped: a blocked level would otherwise wait for the bot's two minutes.
     ProgramRun blocked =
-        RunRagdoll("--headless --offline --autoplay --levels 1-1 --seconds 20" + Data(offline));
+        RunRagdoll("--headless --offline --autoplay --levels 1-1 --seconds 20" + DataDirArg(offline));
     EXPECT_EQ(blocked.exitCode, 1) << blocked.output;
     EXPECT_TRUE(Has(blocked.output, "level 1 template 1: NOT WON")) << blocked.output;
     EXPECT_FALSE(Has(blocked.output, "Trigger win game"));
 
     TempDir online("ragdoll-online");
-    ProgramRun played = RunRagdoll("--headless --online --autoplay --levels 1-1" + Data(online));
+    ProgramRun played = RunRagdoll("--headless --online --autoplay --levels 1-1" + DataDirArg(online));
     EXPECT_EQ(played.exitCode, 0) << played.output;
     EXPECT_TRUE(Has(played.output, "level 1 template 1: won")) << played.output;
 }
 
 TEST(ConnectionE2E, AFreshDataFolderFetchesTheShippedConfigurationWithoutAnError) {
     TempDir dir("ragdoll-fresh");
-    ProgramRun run = RunRagdoll("--headless --online --seconds 2" + Data(dir));
+    ProgramRun run = RunRagdoll("--headless --online --seconds 2" + DataDirArg(dir));
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_TRUE(Has(run.output, "Fetch async done")) << run.output;
-    ProgramRun events = RunRagdoll("--events" + Data(dir));
+    ProgramRun events = RunRagdoll("--events" + DataDirArg(dir));
     EXPECT_TRUE(Has(events.output, "Camp_session_1")) << events.output;
     EXPECT_FALSE(Has(events.output, "FirebaseRCH_Fetch_ErrorCode")) << events.output;
 
     // Offline, the same document cannot be fetched, as the real service could not be reached.
     TempDir cut("ragdoll-fresh-offline");
-    ProgramRun offline = RunRagdoll("--headless --offline --seconds 2" + Data(cut));
+    ProgramRun offline = RunRagdoll("--headless --offline --seconds 2" + DataDirArg(cut));
     EXPECT_TRUE(Has(offline.output, "Firebase Error: code 1, the device has no network")) << offline.output;
 }
 
 TEST(ConnectionE2E, ErrorsOfARunLandInTheDaysLogFile) {
     TempDir dir("ragdoll-errorlog");
-    ProgramRun run = RunRagdoll("--headless --online --frames 3 --scene NoSuchScene" + Data(dir));
+    ProgramRun run = RunRagdoll("--headless --online --frames 3 --scene NoSuchScene" + DataDirArg(dir));
     EXPECT_NE(run.exitCode, 0);
     std::string text;
     for (auto& entry : std::filesystem::directory_iterator(dir.Path()))

@@ -31,7 +31,7 @@ GameObject* MakeAuthored(const std::string& json) {
     return roots.empty() ? nullptr : Instantiate(roots[0]);
 }
 
-struct FlagCase {
+struct DebugFlagCase {
     DebugModeFlag flag;
     bool debugBuild;
     bool debugMode;
@@ -42,7 +42,7 @@ struct FlagCase {
 // debug rows too.
 TEST(DebugManager, CheckDebugFlagTable) {
     using F = DebugModeFlag;
-    const FlagCase cases[] = {
+    const DebugFlagCase cases[] = {
         {F::NotSet, false, false, false},
         {F::NotSet, false, true, false},
         {F::NotSet, true, false, false},

@@ -19,7 +19,7 @@ using namespace Tessarine::Utils;
 
 namespace {
 
-std::string ReadText(const std::filesystem::path& p) {
+std::string ReadLogText(const std::filesystem::path& p) {
     std::ifstream in(p);
     std::stringstream ss;
     ss << in.rdbuf();
@@ -66,9 +66,9 @@ TEST_F(ErrorLog, EachDayHasItsFileAndOnlyErrorsAndExceptionsAreWritten) {
     now = LocalNoon(2026, 12, 25);
     Debug::Write(LogType::Error, "next day", "at somewhere");
 
-    const std::string first = ReadText(Day("20261224"));
+    const std::string first = ReadLogText(Day("20261224"));
     EXPECT_EQ(first, "2026-12-24 12:34:56Z: it broke\nLog type: Exception.\nStack trace:\n\n\n");
-    EXPECT_EQ(ReadText(Day("20261225")),
+    EXPECT_EQ(ReadLogText(Day("20261225")),
               "2026-12-25 12:34:56Z: next day\nLog type: Error.\nStack trace:\nat somewhere\n\n");
     EXPECT_TRUE(h.Log().Contains("Message logged to " + Day("20261225").string(), LogType::Log));
     EXPECT_EQ(h.Log().Count(LogType::Log), 3) << "one line of its own, plus each confirmation";
@@ -80,14 +80,14 @@ TEST_F(ErrorLog, InitializingTwiceWritesTwiceAndQuitDetachesEverything) {
     ErrorLogger::Initialize();
     EXPECT_EQ(ErrorLogger::AttachedWriters(), 2);
     Debug::LogError("twice");
-    const std::string text = ReadText(Day("20261224"));
+    const std::string text = ReadLogText(Day("20261224"));
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 10);
     const int quitHandlers = Application::quitting().Count();
     h.GetEngine().Shutdown();
     EXPECT_EQ(ErrorLogger::AttachedWriters(), 0);
     EXPECT_EQ(Application::quitting().Count(), quitHandlers - 2) << "the quit handlers went too";
     Debug::LogError("after quit");
-    EXPECT_EQ(ReadText(Day("20261224")), text);
+    EXPECT_EQ(ReadLogText(Day("20261224")), text);
 }
 
 TEST_F(ErrorLog, ASettingChoosesKindsAndWriters) {
@@ -97,7 +97,7 @@ TEST_F(ErrorLog, ASettingChoosesKindsAndWriters) {
     EXPECT_EQ(ErrorLogger::AttachedWriters(), 1);
     Debug::LogError("not this");
     Debug::LogWarning("this");
-    EXPECT_EQ(ReadText(Day("20261224")),
+    EXPECT_EQ(ReadLogText(Day("20261224")),
               "2026-12-24 12:34:56Z: this\nLog type: Warning.\nStack trace:\n\n\n");
     // Each entry logs a line of the Log kind: asking for that kind would never end.
     ErrorLogger::LogSetting everything({LogType::Log, LogType::Error}, DebugModeFlag::Always,
