@@ -81,7 +81,9 @@ TEST(AnalyticsAcceptance, EventsAndParametersTable) {
         auto parameters = c.parameters;
         std::vector<std::string> drops;
         EXPECT_EQ(AnalyticsAcceptance::FilterEvent(c.name, parameters, drops), c.kept) << c.what;
-        if (c.kept) EXPECT_EQ(parameters.size(), c.keptParameters) << c.what;
+        if (c.kept) {
+            EXPECT_EQ(parameters.size(), c.keptParameters) << c.what;
+        }
         if (c.drop.empty()) {
             EXPECT_TRUE(drops.empty()) << c.what;
         } else {
