@@ -39,7 +39,7 @@ bool SafeSceneName(const std::string& name) {
 
 const char* CommandLine::Usage() {
     return "usage: ragdoll [--headless [--realtime] [--frame-time S]] [--data-dir DIR] [--scene NAME]\n"
-           "               [--frames N | --seconds S] [--offline] [--config FILE] [--screenshot FILE]\n"
+           "               [--frames N | --seconds S] [--offline | --online] [--config FILE] [--screenshot FILE]\n"
            "               [--level N | --autoplay [--levels A-B]]\n"
            "       ragdoll --prefs | --set-pref KEY=VALUE [--data-dir DIR]\n"
            "       ragdoll --events [--tail N] [--data-dir DIR]\n";
@@ -58,6 +58,7 @@ std::string CommandLine::Parse(int argc, const char* const* argv, CommandLine& o
         if (flag == "--headless") c.headless = true;
         else if (flag == "--realtime") c.realtime = true;
         else if (flag == "--offline") c.offline = true;
+        else if (flag == "--online") c.online = true;
         else if (flag == "--prefs") c.printPrefs = true;
         else if (flag == "--events") c.printEvents = true;
         else if (flag == "--autoplay") c.autoplay = true;
@@ -124,6 +125,7 @@ std::string CommandLine::Parse(int argc, const char* const* argv, CommandLine& o
     if (c.realtime && !c.headless) return "--realtime works only with --headless";
     if (c.frameTimeGiven && !c.headless) return "--frame-time works only with --headless";
     if (c.frames && c.seconds) return "--frames and --seconds cannot be combined";
+    if (c.offline && c.online) return "--offline and --online cannot be combined";
     if (c.levelsGiven && !c.autoplay) return "--levels works only with --autoplay";
     // The bot saves the first level of its range itself.
     if (c.autoplay && c.level) return "--level and --autoplay cannot be combined (use --levels A-B)";

@@ -16,6 +16,7 @@ struct CommandLine {
     std::optional<long long> frames;
     std::optional<double> seconds;
     bool offline = false;
+    bool online = false;           // --online: the device reports a network whatever its interfaces say
     std::string configFile;
     std::string scene;             // empty: the startup screen
     std::optional<long long> level; // --level N: saved as the level to play before start

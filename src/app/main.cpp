@@ -2,6 +2,7 @@
 #include "app/CommandLine.h"
 
 #include "game/autoplay/AutoplayBot.h"
+#include "Tessarine/Utils/ErrorLogger.h"
 #include "platform/math/Random.h"
 
 #include "VarkoGames/UserSaveData/UserDataLevelManager.h"
@@ -63,6 +64,8 @@ int Run(const CommandLine& cl) {
     // A bot run is repeatable: the same seed gives the same sparks, debris and bot choices.
     if (cl.autoplay) Random::InitState(AUTOPLAY_SEED);
     Engine engine(std::move(clock));
+    // Errors and exceptions of every run land in the day's log file in the data folder.
+    Tessarine::Utils::ErrorLogger::Initialize();
     std::string scene = cl.scene.empty() ? "Main" : cl.scene;
     if (!SceneManager::LoadScene(scene)) return 1;
 
@@ -160,6 +163,7 @@ int main(int argc, char** argv) {
         if (!AppSettings::LoadFile(config, AppSettings::Current(), error)) return Fail("--config: " + error);
     }
     if (cl.offline) Application::SetReachabilityOverride(NetworkReachability::NotReachable);
+    if (cl.online) Application::SetReachabilityOverride(NetworkReachability::ReachableViaLocalAreaNetwork);
 
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);

@@ -35,7 +35,7 @@ TEST(AutoplayE2E, WinsLevelsOneToTenWithAtLeastOneDragEach) {
     ASSERT_TRUE(missing.empty()) << "not authored yet: " << missing.front();
 
     TempDir dir("ragdoll-autoplay-e2e");
-    ProgramRun run = RunRagdoll("--headless --autoplay --levels 1-10 --data-dir " + dir.Path().string());
+    ProgramRun run = RunRagdoll("--headless --online --autoplay --levels 1-10 --data-dir " + dir.Path().string());
     EXPECT_EQ(run.exitCode, 0) << run.output;
 
     const std::regex won(R"(level (\d+) template (\d+): won in (\d+\.\d) s game time, (\d+) drags)");
@@ -113,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(Ranges, AutoplayRangeE2E,
 
 TEST(AutoplayE2E, ARunWithoutInputWinsNoLevel) {
     TempDir dir("ragdoll-autoplay-idle");
-    ProgramRun run = RunRagdoll("--headless --level 1 --seconds 30 --data-dir " + dir.Path().string());
+    ProgramRun run = RunRagdoll("--headless --online --level 1 --seconds 30 --data-dir " + dir.Path().string());
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_FALSE(Has(run.output, "Trigger win game")) << run.output;
     ProgramRun prefs = RunRagdoll("--prefs --data-dir " + dir.Path().string());

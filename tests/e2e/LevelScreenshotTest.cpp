@@ -41,7 +41,7 @@ Picture Look(const std::string& png) {
 Picture Shoot(const std::string& args) {
     testsupport::TempDir dir("ragdoll-level-shot");
     const std::string png = (dir.Path() / "shot.png").string();
-    const auto run = testsupport::RunRagdoll(args + " --screenshot " + png + " --data-dir " + (dir.Path() / "data").string());
+    const auto run = testsupport::RunRagdoll(args + " --online --screenshot " + png + " --data-dir " + (dir.Path() / "data").string());
     EXPECT_EQ(run.exitCode, 0) << run.output;
     return Look(png);
 }

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -81,8 +82,9 @@ public:
     template <class List>
         requires(!requires { typename List::mapped_type; })
     static void Shuffle(List& list, platform::SystemRandom* rnd = nullptr) {
-        platform::SystemRandom own(static_cast<int>(platform::Random::Value() * 1000000));
-        if (!rnd) rnd = &own;
+        // A caller's generator is the only source drawn from, so its sequence stays repeatable.
+        std::optional<platform::SystemRandom> own;
+        if (!rnd) rnd = &own.emplace(static_cast<int>(platform::Random::Value() * 1000000));
         const int count = static_cast<int>(std::size(list));
         for (int i = 0; i < count - 1; ++i) Swap(list, i, rnd->Next(i, count));
     }

@@ -3,6 +3,7 @@
 #include "platform/core/Application.h"
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/HookGuard.h"
 #include "platform/core/Input.h"
 #include "platform/core/MainThreadQueue.h"
 #include "platform/core/PlayerPrefs.h"
@@ -102,7 +103,7 @@ void Engine::Shutdown() {
         if (!go->ActiveInHierarchy()) return;
         for (size_t i = 0; i < go->Components().size(); ++i) {
             Component* c = go->Components()[i].get();
-            if (c->IsActiveAndEnabled()) c->OnApplicationQuit();
+            if (c->IsActiveAndEnabled()) CallHook(c, "OnApplicationQuit", [c] { c->OnApplicationQuit(); });
         }
     });
     Application::NotifyQuitting();
@@ -150,10 +151,10 @@ void Engine::Frame() {
     RunStarts();
     RunFixedSteps();
     RunStarts();
-    ForEachListed(1, [](Component* c) { c->Update(); });
+    ForEachListed(1, [](Component* c) { CallHook(c, "Update", [c] { c->Update(); }); });
     _scheduler.RunFramePass();
     for (size_t i = 0; i < _systems.size(); ++i) _systems[i]->Update();
-    ForEachListed(2, [](Component* c) { c->LateUpdate(); });
+    ForEachListed(2, [](Component* c) { CallHook(c, "LateUpdate", [c] { c->LateUpdate(); }); });
     for (size_t i = 0; i < _systems.size(); ++i) _systems[i]->Render();
     _scheduler.RunEndOfFramePass();
     RemoveDestroyed();
@@ -179,7 +180,7 @@ void Engine::BroadcastFocus(bool focused) {
         if (!go->ActiveInHierarchy()) return;
         for (size_t i = 0; i < go->Components().size(); ++i) {
             Component* c = go->Components()[i].get();
-            if (c->IsActiveAndEnabled()) c->OnApplicationFocus(focused);
+            if (c->IsActiveAndEnabled()) CallHook(c, "OnApplicationFocus", [&] { c->OnApplicationFocus(focused); });
         }
     });
 }
@@ -190,7 +191,7 @@ void Engine::BroadcastPause(bool paused) {
         if (!go->ActiveInHierarchy()) return;
         for (size_t i = 0; i < go->Components().size(); ++i) {
             Component* c = go->Components()[i].get();
-            if (c->IsActiveAndEnabled()) c->OnApplicationPause(paused);
+            if (c->IsActiveAndEnabled()) CallHook(c, "OnApplicationPause", [&] { c->OnApplicationPause(paused); });
         }
     });
 }
@@ -204,7 +205,7 @@ void Engine::RunStarts() {
         c->_startQueued = false;
         if (c->_started || !c->_enableCalled || c->IsDestroyMarked()) continue;
         c->_started = true;
-        c->Start();
+        CallHook(c, "Start", [c] { c->Start(); });
         c->_canUpdate = c->_enableCalled && !c->IsDestroyMarked();
     }
     _startQueue.clear();
@@ -220,7 +221,7 @@ void Engine::RunFixedSteps() {
     while (_time.fixedTime + fdt <= _time.time + 1e-9) {
         _time.fixedTime += fdt;
         _time.inFixedStep = true;
-        ForEachListed(0, [](Component* c) { c->FixedUpdate(); });
+        ForEachListed(0, [](Component* c) { CallHook(c, "FixedUpdate", [c] { c->FixedUpdate(); }); });
         for (size_t i = 0; i < _systems.size(); ++i) _systems[i]->FixedStep(fdt);
         _time.inFixedStep = false;
         // A change of the step applies from the next iteration.
@@ -254,7 +255,7 @@ void Engine::OnComponentAttached(Component* c, unsigned char hooks) {
 
 void Engine::OnComponentEnabled(Component* c) {
     c->_enableCalled = true;
-    c->OnEnable();
+    CallHook(c, "OnEnable", [c] { c->OnEnable(); });
     if (!c->_started) {
         if (!c->_startQueued && c->_enableCalled) {
             c->_startQueued = true;
@@ -269,7 +270,7 @@ void Engine::OnComponentEnabled(Component* c) {
 void Engine::OnComponentDisabled(Component* c) {
     c->_enableCalled = false;
     c->_canUpdate = false;
-    c->OnDisable();
+    CallHook(c, "OnDisable", [c] { c->OnDisable(); });
 }
 
 void Engine::UnlistComponent(Component* c) {
@@ -326,7 +327,7 @@ void Engine::DestroyComponentNow(Component* c) {
     c->_destroyMarked = true;
     c->_canUpdate = false;
     if (c->_enableCalled) OnComponentDisabled(c);
-    if (c->_awoken) c->OnDestroy();
+    if (c->_awoken) CallHook(c, "OnDestroy", [c] { c->OnDestroy(); });
     UnlistComponent(c);
     GameObject* go = c->GetGameObject();
     auto it = std::find_if(go->_components.begin(), go->_components.end(), [&](auto& p) { return p.get() == c; });
@@ -361,7 +362,7 @@ void Engine::DestroyObjectTree(GameObject* root) {
         if (!g) continue;
         for (size_t i = 0; i < g->_components.size(); ++i) {
             Component* c = g->_components[i].get();
-            if (c->_awoken && c != g->_transform) c->OnDestroy();
+            if (c->_awoken && c != g->_transform) CallHook(c, "OnDestroy", [c] { c->OnDestroy(); });
         }
     }
     for (auto& r : refs) {

@@ -1,4 +1,5 @@
 #include "platform/core/GameObject.h"
+#include "platform/core/HookGuard.h"
 
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Debug.h"
@@ -68,7 +69,7 @@ void GameObject::Attach(std::unique_ptr<Component> component, unsigned char hook
     e->OnComponentAttached(c, hooks);
     if (_activeInHierarchy && c != _transform) {
         c->_awoken = true;
-        c->Awake();
+        CallHook(c, "Awake", [c] { c->Awake(); });
         if (c->_enabled && _activeInHierarchy && !c->IsDestroyMarked()) e->OnComponentEnabled(c);
     }
 }
@@ -106,7 +107,7 @@ void GameObject::RefreshActive() {
             if (c == _transform || c->IsDestroyMarked()) continue;
             if (!c->_awoken) {
                 c->_awoken = true;
-                c->Awake();
+                CallHook(c, "Awake", [c] { c->Awake(); });
             }
             if (c->_enabled && !c->_enableCalled && _activeInHierarchy) e->OnComponentEnabled(c);
         }

@@ -22,15 +22,26 @@ std::string Collider::ValidateFields() const {
 }
 
 void Collider::OnEnable() {
-    if (auto* w = PhysicsWorld::Current()) w->AddCollider(this);
+    if (auto* w = PhysicsWorld::Current()) {
+        _world = w;
+        _id = w->AddCollider(this);
+    }
 }
 
 void Collider::OnDisable() {
-    if (_world) _world->RemoveCollider(this);
+    if (!_world) return;
+    _world->RemoveCollider(_id);
+    _world = nullptr;
+    _id = {};
 }
 
 void Collider::ShapeChanged() {
-    if (_world) _world->QueueCollider(this);
+    if (_world) _world->QueueCollider(_id);
+}
+
+Rigidbody* Collider::AttachedRigidbody() const {
+    ColliderSlot* s = _world ? _world->ColliderState(_id) : nullptr;
+    return s && s->attached ? s->attached->owner : nullptr;
 }
 
 void Collider::SetIsTrigger(bool trigger) {

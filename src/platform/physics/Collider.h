@@ -5,15 +5,13 @@
 
 #include "platform/core/Component.h"
 #include "platform/math/Bounds.h"
-#include "platform/physics/PoseSync.h"
+#include "platform/physics/PhysicsSlots.h"
 
 #include <string>
 
 namespace platform {
 
-class PhysicsWorld;
 class Rigidbody;
-struct BackendObject;
 struct ShapeDesc;
 
 class Collider : public Component {
@@ -28,7 +26,7 @@ public:
     void SetBounciness(float bounciness);
 
     // The body this collider moves with; null for a static collider or before the first step.
-    Rigidbody* AttachedRigidbody() const { return _attached; }
+    Rigidbody* AttachedRigidbody() const;
     // World box around the shape (empty box at the object when not in the world).
     Bounds GetBounds() const;
     // Point of the shape nearest to `position`; `position` itself when it is inside.
@@ -50,19 +48,20 @@ protected:
 
     Vector3 _center;
 
+public:
+    // The world the collider is in and its slot there; null and default while it is in none.
+    PhysicsWorld* World() const { return _world; }
+    ColliderId PhysicsId() const { return _id; }
+    // The world went first (engine teardown): drop the link without calling it.
+    void ForgetWorld(PhysicsKey) { _world = nullptr, _id = {}; }
+
 private:
-    friend class PhysicsWorld;
     bool _isTrigger = false;
     float _friction = 0.6f;
     float _bounciness = 0;
 
-    // Kept by the world.
     PhysicsWorld* _world = nullptr;
-    Rigidbody* _attached = nullptr;       // body whose compound holds this collider (solid ones)
-    BackendObject* _object = nullptr;     // own object: static colliders and every trigger
-    PoseSync _sync;                       // own object's pose as last given to the backend
-    int _syncedLayer = -1;
-    bool _queued = false;                 // in the world's list of colliders to (re)build
+    ColliderId _id;                       // run-time state lives in the world's slot
 };
 
 } // namespace platform

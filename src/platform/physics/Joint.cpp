@@ -31,15 +31,37 @@ std::string Joint::ValidateFields() const {
 
 void Joint::OnEnable() {
     if (_broken) return;
-    if (auto* w = PhysicsWorld::Current()) w->AddJoint(this);
+    if (auto* w = PhysicsWorld::Current()) {
+        _world = w;
+        _id = w->AddJoint(this);
+    }
 }
 
 void Joint::OnDisable() {
-    if (_world) _world->RemoveJoint(this);
+    if (!_world) return;
+    _world->RemoveJoint(_id);
+    _world = nullptr;
+    _id = {};
 }
 
 void Joint::Rebuild() {
-    if (_world) _world->QueueJoint(this);
+    if (_world) _world->QueueJoint(_id);
+}
+
+void Joint::SetRest(PhysicsKey, Vector3 connectedAnchor, Quaternion connectedFrame) {
+    _connectedAnchor = connectedAnchor;
+    _connectedFrame = connectedFrame;
+    _anchorConfigured = true;
+}
+
+Vector3 Joint::CurrentForce() const {
+    JointSlot* s = _world ? _world->JointState(_id) : nullptr;
+    return s ? s->currentForce : Vector3::zero();
+}
+
+Vector3 Joint::CurrentTorque() const {
+    JointSlot* s = _world ? _world->JointState(_id) : nullptr;
+    return s ? s->currentTorque : Vector3::zero();
 }
 
 void Joint::AxesChanged() {
@@ -48,10 +70,11 @@ void Joint::AxesChanged() {
 }
 
 void Joint::DrivesChanged() {
-    if (_world && _joint) {
+    JointSlot* s = _world ? _world->JointState(_id) : nullptr;
+    if (s && s->joint) {
         JointDesc d;
         Describe(d);
-        _world->Backend().UpdateJointDrives(_joint, d);
+        _world->Backend().UpdateJointDrives(s->joint, d);
     } else {
         Rebuild();
     }

@@ -8,6 +8,7 @@
 #include "platform/core/Ref.h"
 #include "platform/math/Quaternion.h"
 #include "platform/math/Vector3.h"
+#include "platform/physics/PhysicsSlots.h"
 #include "platform/physics/Rigidbody.h"
 
 #include <limits>
@@ -15,9 +16,7 @@
 
 namespace platform {
 
-class PhysicsWorld;
 class Rigidbody;
-struct BackendJoint;
 struct JointDesc;
 
 class Joint : public Component {
@@ -44,8 +43,8 @@ public:
 
     bool IsBroken() const { return _broken; }
     // Load on the joint's own body over the last step.
-    Vector3 CurrentForce() const { return _currentForce; }
-    Vector3 CurrentTorque() const { return _currentTorque; }
+    Vector3 CurrentForce() const;
+    Vector3 CurrentTorque() const;
 
     // Raised once, with the break force, in the callbacks after the breaking step.
     Event<float> JointBroken;
@@ -58,12 +57,24 @@ public:
     // Fills the kind-specific part (axes, limits, drives) of a description; the world fills
     // bodies, anchors and frames.
     virtual void Describe(JointDesc& desc) const = 0;
+    // Second axis of the joint frame, local space (the first is Axis).
+    virtual Vector3 SecondaryAxis() const { return {0, 1, 0}; }
+
+    // The world the joint is in and its slot there; null and default while it is in none.
+    PhysicsWorld* World() const { return _world; }
+    JointId PhysicsId() const { return _id; }
+    // The world's part: the rest pose worked out at the first build (kept while the joint leaves
+    // and comes back), the break, and teardown.
+    bool RestConfigured() const { return _anchorConfigured; }
+    Quaternion ConnectedFrame() const { return _connectedFrame; }
+    void SetRest(PhysicsKey, Vector3 connectedAnchor, Quaternion connectedFrame);
+    void MarkBroken(PhysicsKey) { _broken = true; }
+    void ForgetWorld(PhysicsKey) { _world = nullptr, _id = {}; }
 
 protected:
     void Rebuild();          // bodies or anchors changed
     void AxesChanged();      // the joint frame turned: work out the rest pose again
     void DrivesChanged();    // limits or drives changed
-    virtual Vector3 SecondaryAxis() const { return {0, 1, 0}; }
 
     Ref<Rigidbody> _connectedBody;
     Vector3 _anchor;
@@ -75,16 +86,11 @@ protected:
     float _breakTorque = std::numeric_limits<float>::infinity();
 
 private:
-    friend class PhysicsWorld;
     PhysicsWorld* _world = nullptr;
-    BackendJoint* _joint = nullptr;
-    Rigidbody* _builtA = nullptr;           // bodies the built joint ties
-    Rigidbody* _builtB = nullptr;
+    JointId _id;                            // run-time state lives in the world's slot
     bool _broken = false;
-    bool _queued = false;
     bool _anchorConfigured = false;         // connected anchor and frame were worked out
     Quaternion _connectedFrame;             // joint axes in the connected body (or world)
-    Vector3 _currentForce, _currentTorque;
 };
 
 } // namespace platform

@@ -62,7 +62,10 @@ std::string ParticleSystem::ValidateFields() const {
 }
 
 void ParticleSystem::OnEnable() {
-    if (auto* w = PhysicsWorld::Current()) w->AddParticleSystem(this);
+    if (auto* w = PhysicsWorld::Current()) {
+        w->AddParticleSystem(this);
+        _world = w;
+    }
     _lastPosition = GetTransform()->Position();
     _lastRotation = GetTransform()->Rotation();
     if (_playOnAwake && !_autoPlayed) {
@@ -73,6 +76,7 @@ void ParticleSystem::OnEnable() {
 
 void ParticleSystem::OnDisable() {
     if (_world) _world->RemoveParticleSystem(this);
+    _world = nullptr;
     // A deactivated system starts over, as a freshly shown effect should.
     _particles.clear();
     _startSizes.clear();

@@ -11,6 +11,7 @@
 #include "platform/math/Quaternion.h"
 #include "platform/math/SystemRandom.h"
 #include "platform/physics/Particle.h"
+#include "platform/physics/PhysicsSlots.h"
 
 #include <cstdint>
 #include <string>
@@ -136,8 +137,10 @@ public:
     // One step of `seconds`, from the physics world.
     void Simulate(float seconds, PhysicsWorld& world);
 
+    // The world went first (engine teardown): drop the link without calling it.
+    void ForgetWorld(PhysicsKey) { _world = nullptr; }
+
 private:
-    friend class PhysicsWorld;
     void EmitOne(const Vector3& origin, const Quaternion& rotation);
     void Collide(PhysicsWorld& world);
     float Pick(Range r);

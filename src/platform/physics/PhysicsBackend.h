@@ -9,6 +9,7 @@
 
 #include "platform/math/Quaternion.h"
 #include "platform/math/Vector3.h"
+#include "platform/physics/SlotPool.h"
 
 #include <cstdint>
 #include <memory>
@@ -19,8 +20,13 @@ namespace platform {
 class Collider;
 class Rigidbody;
 
-struct BackendObject; // one collision object (a body with all its solid colliders, or one collider)
-struct BackendJoint;
+// One collision object (a body with all its solid colliders, or one collider) and one joint, as
+// the backend hands them out. A handle used after its item was destroyed is refused and reported
+// (an error in the log and a neutral answer), never followed.
+struct BackendObjectTag;
+struct BackendJointTag;
+using ObjectHandle = PhysicsHandle<BackendObjectTag>;
+using JointHandle = PhysicsHandle<BackendJointTag>;
 
 enum class BodyKind : int { Static = 0, Kinematic = 1, Dynamic = 2 };
 
@@ -66,8 +72,8 @@ enum class PoseMode : int {
 struct JointDesc {
     enum class Kind : int { SixDof, Spring };
     Kind kind = Kind::SixDof;
-    BackendObject* bodyA = nullptr;  // the joint's own body (dynamic or kinematic)
-    BackendObject* bodyB = nullptr;  // connected body; null = fixed to the world
+    ObjectHandle bodyA;              // the joint's own body (dynamic or kinematic)
+    ObjectHandle bodyB;              // connected body; null = fixed to the world
     Vector3 anchorA;                 // in A's object frame
     Quaternion frameA;               // joint axes in A's object frame
     Vector3 anchorB;                 // in B's object frame, or world when bodyB is null
@@ -139,36 +145,36 @@ public:
                                  std::vector<ContactPointReport>& points) = 0;
 
     // Collision objects.
-    virtual BackendObject* CreateObject(const ObjectDesc& desc) = 0;
+    virtual ObjectHandle CreateObject(const ObjectDesc& desc) = 0;
     // New shapes, kind or mass properties; keeps velocity and the joints attached to it.
-    virtual void RebuildObject(BackendObject* object, const ObjectDesc& desc) = 0;
-    virtual void DestroyObject(BackendObject* object) = 0;
-    virtual void SetPose(BackendObject* object, Vector3 position, Quaternion rotation, PoseMode mode) = 0;
-    virtual void GetPose(const BackendObject* object, Vector3& position, Quaternion& rotation) const = 0;
-    virtual void SetLayer(BackendObject* object, int layer) = 0;
+    virtual void RebuildObject(ObjectHandle object, const ObjectDesc& desc) = 0;
+    virtual void DestroyObject(ObjectHandle object) = 0;
+    virtual void SetPose(ObjectHandle object, Vector3 position, Quaternion rotation, PoseMode mode) = 0;
+    virtual void GetPose(ObjectHandle object, Vector3& position, Quaternion& rotation) const = 0;
+    virtual void SetLayer(ObjectHandle object, int layer) = 0;
 
     // Bodies.
-    virtual Vector3 LinearVelocity(const BackendObject* body) const = 0;
-    virtual Vector3 AngularVelocity(const BackendObject* body) const = 0;   // rad/s
-    virtual void SetLinearVelocity(BackendObject* body, Vector3 velocity) = 0;
-    virtual void SetAngularVelocity(BackendObject* body, Vector3 velocity) = 0;
+    virtual Vector3 LinearVelocity(ObjectHandle body) const = 0;
+    virtual Vector3 AngularVelocity(ObjectHandle body) const = 0;   // rad/s
+    virtual void SetLinearVelocity(ObjectHandle body, Vector3 velocity) = 0;
+    virtual void SetAngularVelocity(ObjectHandle body, Vector3 velocity) = 0;
     // Forces last for the next step only; impulses act at once. Both wake the body.
-    virtual void ApplyForce(BackendObject* body, Vector3 force, Vector3 torque) = 0;
-    virtual void ApplyImpulse(BackendObject* body, Vector3 impulse, Vector3 angularImpulse) = 0;
-    virtual void SetMass(BackendObject* body, float mass) = 0;
-    virtual void SetKinematic(BackendObject* body, bool kinematic) = 0;
-    virtual void SetGravityEnabled(BackendObject* body, bool enabled) = 0;
-    virtual void SetDamping(BackendObject* body, float linear, float angular) = 0;
-    virtual void SetFactors(BackendObject* body, Vector3 linear, Vector3 angular) = 0;
-    virtual void SetContinuous(BackendObject* body, bool continuous) = 0;
-    virtual void Wake(BackendObject* body) = 0;
-    virtual void Sleep(BackendObject* body) = 0;
-    virtual bool IsSleeping(const BackendObject* body) const = 0;
-    virtual Vector3 WorldCenterOfMass(const BackendObject* body) const = 0;
+    virtual void ApplyForce(ObjectHandle body, Vector3 force, Vector3 torque) = 0;
+    virtual void ApplyImpulse(ObjectHandle body, Vector3 impulse, Vector3 angularImpulse) = 0;
+    virtual void SetMass(ObjectHandle body, float mass) = 0;
+    virtual void SetKinematic(ObjectHandle body, bool kinematic) = 0;
+    virtual void SetGravityEnabled(ObjectHandle body, bool enabled) = 0;
+    virtual void SetDamping(ObjectHandle body, float linear, float angular) = 0;
+    virtual void SetFactors(ObjectHandle body, Vector3 linear, Vector3 angular) = 0;
+    virtual void SetContinuous(ObjectHandle body, bool continuous) = 0;
+    virtual void Wake(ObjectHandle body) = 0;
+    virtual void Sleep(ObjectHandle body) = 0;
+    virtual bool IsSleeping(ObjectHandle body) const = 0;
+    virtual Vector3 WorldCenterOfMass(ObjectHandle body) const = 0;
     // Inertia tensor as principal moments (kg*m^2) and their axes in the object frame.
-    virtual void Inertia(const BackendObject* body, Vector3& diagonal, Quaternion& rotation) const = 0;
+    virtual void Inertia(ObjectHandle body, Vector3& diagonal, Quaternion& rotation) const = 0;
     // I * v (or I^-1 * v) with the world-space inertia tensor.
-    virtual Vector3 ApplyInertia(const BackendObject* body, Vector3 worldVector, bool inverse) const = 0;
+    virtual Vector3 ApplyInertia(ObjectHandle body, Vector3 worldVector, bool inverse) const = 0;
 
     // Point of the collider's surface nearest to `point`; false when the point is inside it.
     virtual bool ClosestPoint(const Collider* collider, Vector3 point, Vector3& closest) const = 0;
@@ -176,11 +182,11 @@ public:
     virtual void ColliderBounds(const Collider* collider, Vector3& min, Vector3& max) const = 0;
 
     // Joints.
-    virtual BackendJoint* CreateJoint(const JointDesc& desc) = 0;
-    virtual void UpdateJointDrives(BackendJoint* joint, const JointDesc& desc) = 0; // limits, drives
-    virtual void DestroyJoint(BackendJoint* joint) = 0;
+    virtual JointHandle CreateJoint(const JointDesc& desc) = 0;
+    virtual void UpdateJointDrives(JointHandle joint, const JointDesc& desc) = 0; // limits, drives
+    virtual void DestroyJoint(JointHandle joint) = 0;
     // Force and torque the joint applied to its own body in the last step (N, N*m about the anchor).
-    virtual void JointLoad(const BackendJoint* joint, Vector3& force, Vector3& torque) const = 0;
+    virtual void JointLoad(JointHandle joint, Vector3& force, Vector3& torque) const = 0;
 
     // Queries. Rays and sweeps skip colliders that contain their start.
     virtual bool Raycast(Vector3 origin, Vector3 direction, float maxDistance, const QueryFilter& filter,

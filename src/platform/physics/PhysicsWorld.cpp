@@ -1,6 +1,8 @@
 #include "platform/physics/PhysicsWorld.h"
 
+#include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/HookGuard.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Joint.h"
@@ -53,16 +55,16 @@ Quaternion JointFrame(Vector3 axis, Vector3 secondary) {
 // Calls hook on every enabled component of the collider's object and, when it differs, of its
 // body's object. Stops once the collider is gone.
 template <class Fn, class Gone>
-void ForReceivers(Collider* self, Fn&& hook, Gone&& gone) {
+void ForReceivers(Collider* self, Rigidbody* rb, Fn&& hook, Gone&& gone) {
     GameObject* objects[2] = {self->GetGameObject(), nullptr};
-    if (Rigidbody* rb = self->AttachedRigidbody(); rb && rb->GetGameObject() != objects[0])
+    if (rb && rb->GetGameObject() != objects[0])
         objects[1] = rb->GetGameObject();
     for (GameObject* go : objects) {
         if (!go || !go->ActiveInHierarchy()) continue;
         for (size_t i = 0; i < go->Components().size(); ++i) {
             Component* c = go->Components()[i].get();
             if (c->IsDestroyMarked() || !c->IsActiveAndEnabled()) continue;
-            hook(c);
+            CallHook(c, "a contact callback", [&] { hook(c); });
             if (gone()) return;
         }
     }
@@ -83,24 +85,19 @@ PhysicsWorld::~PhysicsWorld() {
         g_cachedEngine = nullptr;
     }
     // Objects go before systems, so nothing should be left; never leave a component pointing here.
-    for (auto* j : _joints) {
-        if (j->_joint) _backend->DestroyJoint(j->_joint);
-        j->_joint = nullptr;
-        j->_world = nullptr;
+    for (JointSlot* j : _joints) {
+        ReleaseJoint(j);
+        j->owner->ForgetWorld(PhysicsKey());
     }
-    for (auto* c : _colliders) {
-        if (c->_object) _backend->DestroyObject(c->_object);
-        c->_object = nullptr;
-        c->_attached = nullptr;
-        c->_world = nullptr;
+    for (ColliderSlot* c : _colliders) {
+        if (c->object) _backend->DestroyObject(c->object);
+        c->owner->ForgetWorld(PhysicsKey());
     }
-    for (auto* rb : _bodies) {
-        if (rb->_object) _backend->DestroyObject(rb->_object);
-        rb->_object = nullptr;
-        rb->_colliders.clear();
-        rb->_world = nullptr;
+    for (BodySlot* rb : _bodies) {
+        if (rb->object) _backend->DestroyObject(rb->object);
+        rb->owner->ForgetWorld(PhysicsKey());
     }
-    for (auto* ps : _particleSystems) ps->_world = nullptr;
+    for (auto* ps : _particleSystems) ps->ForgetWorld(PhysicsKey());
 }
 
 PhysicsWorld* PhysicsWorld::Current() {
@@ -160,111 +157,170 @@ float PhysicsWorld::DampingFor(float drag, float step) {
     return std::clamp(1.0f - keep, 0.0f, 1.0f);
 }
 
-void PhysicsWorld::UpdateDamping(Rigidbody* rb) {
-    if (rb->_object)
-        _backend->SetDamping(rb->_object, DampingFor(rb->_drag, _lastStep), DampingFor(rb->_angularDrag, _lastStep));
+void PhysicsWorld::UpdateDamping(const BodySlot& rb) {
+    if (rb.object)
+        _backend->SetDamping(rb.object, DampingFor(rb.owner->Drag(), _lastStep),
+                             DampingFor(rb.owner->AngularDrag(), _lastStep));
 }
 
 // ---- registration ----------------------------------------------------------------------------------
 
-void PhysicsWorld::AddBody(Rigidbody* rb) {
-    rb->_world = this;
+BodySlot* PhysicsWorld::Body(BodyId id) const {
+    BodySlot* s = _bodySlots.Get(id);
+    if (!s && id) Debug::LogError("Physics: a body's handle outlived its place in the world");
+    return s;
+}
+
+ColliderSlot* PhysicsWorld::ColliderState(ColliderId id) const {
+    ColliderSlot* s = _colliderSlots.Get(id);
+    if (!s && id) Debug::LogError("Physics: a collider's handle outlived its place in the world");
+    return s;
+}
+
+JointSlot* PhysicsWorld::JointState(JointId id) const {
+    JointSlot* s = _jointSlots.Get(id);
+    if (!s && id) Debug::LogError("Physics: a joint's handle outlived its place in the world");
+    return s;
+}
+
+BodySlot* PhysicsWorld::SlotOf(const Rigidbody* rb) const {
+    return rb && rb->World() == this ? _bodySlots.Get(rb->PhysicsId()) : nullptr;
+}
+
+ObjectHandle PhysicsWorld::BodyObject(BodyId id) {
+    BodySlot* s = Body(id);
+    if (!s) return {};
+    if (s->queued || !s->object) Flush();
+    return s->object;
+}
+
+BodyId PhysicsWorld::AddBody(Rigidbody* owner) {
+    auto slot = std::make_unique<BodySlot>();
+    BodySlot* rb = slot.get();
+    rb->owner = owner;
+    rb->transform = owner->GetTransform();
+    rb->id = _bodySlots.Add(std::move(slot));
     _bodies.push_back(rb);
     _bodiesUnsorted = true;
     QueueBody(rb);
     // Colliders below may belong to it now.
     std::vector<Collider*> below;
-    rb->GetGameObject()->GetComponentsInChildren<Collider>(below, false);
+    owner->GetGameObject()->GetComponentsInChildren<Collider>(below, false);
     for (Collider* c : below)
-        if (c->_world == this) QueueCollider(c);
+        if (c->World() == this)
+            if (ColliderSlot* cs = _colliderSlots.Get(c->PhysicsId())) QueueCollider(cs);
+    return rb->id;
 }
 
-void PhysicsWorld::RemoveBody(Rigidbody* rb) {
-    for (Joint* j : _joints) {
-        if (j->_builtA != rb && j->_builtB != rb) continue;
-        if (j->_joint) _backend->DestroyJoint(j->_joint);
-        j->_joint = nullptr;
-        j->_builtA = j->_builtB = nullptr;
+void PhysicsWorld::RemoveBody(BodyId id) {
+    BodySlot* rb = Body(id);
+    if (!rb) return;
+    for (JointSlot* j : _joints) {
+        if (j->builtA != rb && j->builtB != rb) continue;
+        ReleaseJoint(j);
         QueueJoint(j);
     }
-    for (Collider* c : rb->_colliders) {
-        DropPairsOf(c);
-        c->_attached = nullptr;
+    for (ColliderSlot* c : rb->colliders) {
+        DropPairsOf(c->owner);
+        c->attached = nullptr;
         QueueCollider(c);
     }
-    rb->_colliders.clear();
-    for (Collider* c : _ownColliders)
-        if (c->_attached == rb) QueueCollider(c);
-    // A body that comes back (a pooled object, say) starts from rest.
-    rb->_velocity = rb->_angularVelocity = Vector3::zero();
-    if (rb->_object) _backend->DestroyObject(rb->_object);
-    rb->_object = nullptr;
-    rb->_queued = false;
+    rb->colliders.clear();
+    for (ColliderSlot* c : _ownColliders)
+        if (c->attached == rb) {
+            c->attached = nullptr;
+            QueueCollider(c);
+        }
+    if (rb->object) _backend->DestroyObject(rb->object);
     EraseOne(_bodyQueue, rb);
     EraseOne(_bodies, rb);
-    rb->_world = nullptr;
+    _bodySlots.Remove(id);
 }
 
-void PhysicsWorld::QueueBody(Rigidbody* rb) {
-    if (rb->_queued) return;
-    rb->_queued = true;
+void PhysicsWorld::QueueBody(BodyId id) {
+    if (BodySlot* rb = Body(id)) QueueBody(rb);
+}
+
+void PhysicsWorld::QueueBody(BodySlot* rb) {
+    if (rb->queued) return;
+    rb->queued = true;
     _bodyQueue.push_back(rb);
 }
 
-void PhysicsWorld::AddCollider(Collider* c) {
-    c->_world = this;
+ColliderId PhysicsWorld::AddCollider(Collider* owner) {
+    auto slot = std::make_unique<ColliderSlot>();
+    ColliderSlot* c = slot.get();
+    c->owner = owner;
+    c->transform = owner->GetTransform();
+    c->id = _colliderSlots.Add(std::move(slot));
     _colliders.push_back(c);
     QueueCollider(c);
+    return c->id;
 }
 
-void PhysicsWorld::RemoveCollider(Collider* c) {
-    DropPairsOf(c);
+void PhysicsWorld::RemoveCollider(ColliderId id) {
+    ColliderSlot* c = ColliderState(id);
+    if (!c) return;
+    Collider* owner = c->owner;
+    DropPairsOf(owner);
     DetachCollider(c);
-    c->_queued = false;
     EraseOne(_colliderQueue, c);
     EraseOne(_colliders, c);
-    c->_world = nullptr;
-    if (_dispatching) _removedWhileDispatching.push_back(c);
-    std::erase_if(_particleHits, [c](const ParticleHit& h) { return h.collider == c; });
+    if (_dispatching) _removedWhileDispatching.push_back(owner);
+    std::erase_if(_particleHits, [owner](const ParticleHit& h) { return h.collider == owner; });
+    _colliderSlots.Remove(id);
 }
 
-void PhysicsWorld::QueueCollider(Collider* c) {
-    if (c->_queued) return;
-    c->_queued = true;
+void PhysicsWorld::QueueCollider(ColliderId id) {
+    if (ColliderSlot* c = ColliderState(id)) QueueCollider(c);
+}
+
+void PhysicsWorld::QueueCollider(ColliderSlot* c) {
+    if (c->queued) return;
+    c->queued = true;
     _colliderQueue.push_back(c);
 }
 
-void PhysicsWorld::AddJoint(Joint* j) {
-    j->_world = this;
+JointId PhysicsWorld::AddJoint(Joint* owner) {
+    auto slot = std::make_unique<JointSlot>();
+    JointSlot* j = slot.get();
+    j->owner = owner;
+    j->id = _jointSlots.Add(std::move(slot));
     _joints.push_back(j);
     QueueJoint(j);
+    return j->id;
 }
 
-void PhysicsWorld::RemoveJoint(Joint* j) {
-    if (j->_joint) _backend->DestroyJoint(j->_joint);
-    j->_joint = nullptr;
-    j->_builtA = j->_builtB = nullptr;
-    j->_queued = false;
+void PhysicsWorld::RemoveJoint(JointId id) {
+    JointSlot* j = JointState(id);
+    if (!j) return;
+    ReleaseJoint(j);
     EraseOne(_jointQueue, j);
     EraseOne(_joints, j);
-    j->_world = nullptr;
+    _jointSlots.Remove(id);
 }
 
-void PhysicsWorld::QueueJoint(Joint* j) {
-    if (j->_queued) return;
-    j->_queued = true;
+void PhysicsWorld::QueueJoint(JointId id) {
+    if (JointSlot* j = JointState(id)) QueueJoint(j);
+}
+
+void PhysicsWorld::QueueJoint(JointSlot* j) {
+    if (j->queued) return;
+    j->queued = true;
     _jointQueue.push_back(j);
 }
 
-void PhysicsWorld::AddParticleSystem(ParticleSystem* ps) {
-    ps->_world = this;
-    _particleSystems.push_back(ps);
+void PhysicsWorld::ReleaseJoint(JointSlot* j) {
+    if (j->joint) _backend->DestroyJoint(j->joint);
+    j->joint = {};
+    j->builtA = j->builtB = nullptr;
 }
+
+void PhysicsWorld::AddParticleSystem(ParticleSystem* ps) { _particleSystems.push_back(ps); }
 
 void PhysicsWorld::RemoveParticleSystem(ParticleSystem* ps) {
     EraseOne(_particleSystems, ps);
     std::erase_if(_particleHits, [ps](const ParticleHit& h) { return h.system == ps; });
-    ps->_world = nullptr;
 }
 
 void PhysicsWorld::QueueParticleHit(ParticleSystem* ps, Collider* c) {
@@ -278,82 +334,80 @@ void PhysicsWorld::QueueParticleHit(ParticleSystem* ps, Collider* c) {
 void PhysicsWorld::Flush() {
     if (_flushing) return;
     _flushing = true;
+    // Queued slots are taken out of their queue before they go, so every entry here is live.
     while (!_colliderQueue.empty() || !_bodyQueue.empty() || !_jointQueue.empty()) {
         auto colliders = std::move(_colliderQueue);
         _colliderQueue.clear();
-        for (Collider* c : colliders) {
-            if (!c->_queued) continue;
-            c->_queued = false;
-            if (c->_world == this) BuildCollider(c);
+        for (ColliderSlot* c : colliders) {
+            c->queued = false;
+            BuildCollider(c);
         }
         auto bodies = std::move(_bodyQueue);
         _bodyQueue.clear();
-        for (Rigidbody* rb : bodies) {
-            if (!rb->_queued) continue;
-            rb->_queued = false;
-            if (rb->_world == this) BuildBody(rb);
+        for (BodySlot* rb : bodies) {
+            rb->queued = false;
+            BuildBody(rb);
         }
         if (!_colliderQueue.empty() || !_bodyQueue.empty()) continue; // joints once bodies settle
         auto joints = std::move(_jointQueue);
         _jointQueue.clear();
-        for (Joint* j : joints) {
-            if (!j->_queued) continue;
-            j->_queued = false;
-            if (j->_world == this) BuildJoint(j);
+        for (JointSlot* j : joints) {
+            j->queued = false;
+            BuildJoint(j);
         }
     }
     _flushing = false;
 }
 
-Rigidbody* PhysicsWorld::FindBody(const Collider* c) const {
-    for (const Transform* t = c->GetTransform(); t; t = t->Parent()) {
-        auto* rb = t->GetGameObject()->GetComponent<Rigidbody>();
-        if (rb && rb->_world == this) return rb;
-    }
+BodySlot* PhysicsWorld::FindBody(const Collider* c) const {
+    for (const Transform* t = c->GetTransform(); t; t = t->Parent())
+        if (BodySlot* rb = SlotOf(t->GetGameObject()->GetComponent<Rigidbody>())) return rb;
     return nullptr;
 }
 
-void PhysicsWorld::DetachCollider(Collider* c) {
-    if (c->_object) {
-        _backend->DestroyObject(c->_object);
-        c->_object = nullptr;
+void PhysicsWorld::DetachCollider(ColliderSlot* c) {
+    if (c->object) {
+        _backend->DestroyObject(c->object);
+        c->object = {};
         EraseOne(_ownColliders, c);
-    } else if (Rigidbody* rb = c->_attached) {
-        EraseOne(rb->_colliders, c);
+    } else if (BodySlot* rb = c->attached) {
+        EraseOne(rb->colliders, c);
         QueueBody(rb);
     }
-    c->_attached = nullptr;
+    c->attached = nullptr;
 }
 
-void PhysicsWorld::BuildCollider(Collider* c) {
-    Rigidbody* before = c->_attached;
-    bool wasOwn = c->_object != nullptr;
+void PhysicsWorld::BuildCollider(ColliderSlot* c) {
+    Collider* owner = c->owner;
+    BodySlot* before = c->attached;
+    bool wasOwn = static_cast<bool>(c->object);
     DetachCollider(c);
-    Rigidbody* rb = FindBody(c);
-    if (before != rb || wasOwn != (!rb || c->IsTrigger())) DropPairsOf(c);
-    c->_attached = rb;
-    if (rb && !c->IsTrigger()) {
-        rb->_colliders.push_back(c);
+    BodySlot* rb = FindBody(owner);
+    if (before != rb || wasOwn != (!rb || owner->IsTrigger())) DropPairsOf(owner);
+    c->attached = rb;
+    if (rb && !owner->IsTrigger()) {
+        rb->colliders.push_back(c);
         QueueBody(rb);
         return;
     }
-    ObjectDesc d = DescribeOwn(c);
+    ObjectDesc d = DescribeOwn(*c);
     if (d.shapes.empty()) return;
-    c->_object = _backend->CreateObject(d);
+    c->object = _backend->CreateObject(d);
     _ownColliders.push_back(c);
-    c->_sync.Record(c->GetTransform());
-    c->_syncedLayer = c->GetGameObject()->Layer();
+    c->sync.Record(c->transform);
+    c->syncedLayer = owner->GetGameObject()->Layer();
 }
 
-ObjectDesc PhysicsWorld::DescribeOwn(Collider* c) const {
+ObjectDesc PhysicsWorld::DescribeOwn(const ColliderSlot& slot) const {
     ObjectDesc d;
+    Collider* c = slot.owner;
     Transform* t = c->GetTransform();
-    d.kind = c->_attached ? BodyKind::Kinematic : BodyKind::Static;
+    d.kind = slot.attached ? BodyKind::Kinematic : BodyKind::Static;
     d.trigger = c->IsTrigger();
     d.position = t->Position();
     d.rotation = t->Rotation();
     d.layer = c->GetGameObject()->Layer();
-    d.rigidbody = c->_attached;
+    d.rigidbody = slot.attached ? slot.attached->owner : nullptr;
     d.friction = c->Friction();
     d.restitution = c->Bounciness();
     ShapeDesc s;
@@ -365,26 +419,29 @@ ObjectDesc PhysicsWorld::DescribeOwn(Collider* c) const {
     return d;
 }
 
-ObjectDesc PhysicsWorld::DescribeBody(Rigidbody* rb) const {
+ObjectDesc PhysicsWorld::DescribeBody(const BodySlot& slot) const {
     ObjectDesc d;
+    Rigidbody* rb = slot.owner;
     Transform* t = rb->GetTransform();
-    d.kind = rb->_isKinematic ? BodyKind::Kinematic : BodyKind::Dynamic;
+    d.kind = rb->IsKinematic() ? BodyKind::Kinematic : BodyKind::Dynamic;
     d.position = t->Position();
     d.rotation = t->Rotation();
     d.layer = rb->GetGameObject()->Layer();
     d.rigidbody = rb;
-    d.mass = rb->_mass;
-    d.useGravity = rb->_useGravity;
-    d.continuous = rb->_collisionDetection != CollisionDetectionMode::Discrete;
-    auto free = [&](RigidbodyConstraints f) { return HasConstraint(rb->_constraints, f) ? 0.0f : 1.0f; };
+    d.mass = rb->Mass();
+    d.useGravity = rb->UseGravity();
+    d.continuous = rb->CollisionDetection() != CollisionDetectionMode::Discrete;
+    const RigidbodyConstraints constraints = rb->Constraints();
+    auto free = [&](RigidbodyConstraints f) { return HasConstraint(constraints, f) ? 0.0f : 1.0f; };
     d.linearFactor = {free(RigidbodyConstraints::FreezePositionX), free(RigidbodyConstraints::FreezePositionY),
                       free(RigidbodyConstraints::FreezePositionZ)};
     d.angularFactor = {free(RigidbodyConstraints::FreezeRotationX), free(RigidbodyConstraints::FreezeRotationY),
                        free(RigidbodyConstraints::FreezeRotationZ)};
-    d.linearDamping = DampingFor(rb->_drag, _lastStep);
-    d.angularDamping = DampingFor(rb->_angularDrag, _lastStep);
+    d.linearDamping = DampingFor(rb->Drag(), _lastStep);
+    d.angularDamping = DampingFor(rb->AngularDrag(), _lastStep);
     Quaternion inv = Quaternion::Inverse(d.rotation);
-    for (Collider* c : rb->_colliders) {
+    for (ColliderSlot* cs : slot.colliders) {
+        Collider* c = cs->owner;
         Transform* ct = c->GetTransform();
         ShapeDesc s;
         if (!c->DescribeShape(s, ct->LossyScale())) continue;
@@ -403,65 +460,65 @@ ObjectDesc PhysicsWorld::DescribeBody(Rigidbody* rb) const {
     return d;
 }
 
-void PhysicsWorld::BuildBody(Rigidbody* rb) {
-    ObjectDesc d = DescribeBody(rb);
-    if (!rb->_object) {
-        rb->_object = _backend->CreateObject(d);
-        if (!rb->_isKinematic) {
-            _backend->SetLinearVelocity(rb->_object, rb->_velocity);
-            _backend->SetAngularVelocity(rb->_object, rb->_angularVelocity);
+void PhysicsWorld::BuildBody(BodySlot* rb) {
+    ObjectDesc d = DescribeBody(*rb);
+    if (!rb->object) {
+        rb->object = _backend->CreateObject(d);
+        if (!rb->owner->IsKinematic()) {
+            _backend->SetLinearVelocity(rb->object, rb->velocity);
+            _backend->SetAngularVelocity(rb->object, rb->angularVelocity);
         }
     } else {
-        _backend->RebuildObject(rb->_object, d);
+        _backend->RebuildObject(rb->object, d);
     }
-    rb->_sync.Record(rb->GetTransform());
-    rb->_syncedLayer = d.layer;
+    rb->sync.Record(rb->transform);
+    rb->syncedLayer = d.layer;
     // Joint frames sit on the centre of mass, which the new shapes may have moved.
-    for (Joint* j : _joints)
-        if (j->_builtA == rb || j->_builtB == rb || (!j->_joint && !j->_broken)) QueueJoint(j);
+    for (JointSlot* j : _joints)
+        if (j->builtA == rb || j->builtB == rb || (!j->joint && !j->owner->IsBroken())) QueueJoint(j);
 }
 
-void PhysicsWorld::BuildJoint(Joint* j) {
-    if (j->_joint) _backend->DestroyJoint(j->_joint);
-    j->_joint = nullptr;
-    j->_builtA = j->_builtB = nullptr;
-    if (j->_broken) return;
-    Rigidbody* a = j->GetComponent<Rigidbody>();
-    if (!a || a->_world != this || !a->_object) return; // built when the body is
-    Rigidbody* b = j->_connectedBody.Get();
+void PhysicsWorld::BuildJoint(JointSlot* slot) {
+    ReleaseJoint(slot);
+    Joint* j = slot->owner;
+    if (j->IsBroken()) return;
+    BodySlot* a = SlotOf(j->GetComponent<Rigidbody>());
+    if (!a || !a->object) return; // built when the body is
+    Rigidbody* connected = j->ConnectedBody();
+    BodySlot* b = SlotOf(connected);
     if (b == a) return;
-    if (b && (b->_world != this || !b->_object)) return; // waits for the connected body
+    if (connected && (!b || !b->object)) return; // waits for the connected body
     JointDesc d;
     j->Describe(d);
-    Transform* ta = a->GetTransform();
-    Quaternion frameA = JointFrame(j->_axis, j->SecondaryAxis());
-    d.bodyA = a->_object;
-    d.anchorA = Vector3::Scale(j->_anchor, ta->LossyScale());
+    Transform* ta = a->transform;
+    Quaternion frameA = JointFrame(j->Axis(), j->SecondaryAxis());
+    d.bodyA = a->object;
+    d.anchorA = Vector3::Scale(j->Anchor(), ta->LossyScale());
     d.frameA = frameA;
-    Vector3 worldAnchor = ta->TransformPoint(j->_anchor);
-    Quaternion worldFrame = ta->Rotation() * frameA;
-    if (!j->_anchorConfigured) {
+    if (!j->RestConfigured()) {
+        Vector3 worldAnchor = ta->TransformPoint(j->Anchor());
+        Quaternion worldFrame = ta->Rotation() * frameA;
+        Vector3 anchor = j->ConnectedAnchor();
         if (b) {
-            Transform* tb = b->GetTransform();
-            if (j->_autoConfigureConnectedAnchor) j->_connectedAnchor = tb->InverseTransformPoint(worldAnchor);
-            j->_connectedFrame = Quaternion::Inverse(tb->Rotation()) * worldFrame;
+            Transform* tb = b->transform;
+            if (j->AutoConfigureConnectedAnchor()) anchor = tb->InverseTransformPoint(worldAnchor);
+            j->SetRest(PhysicsKey(), anchor, Quaternion::Inverse(tb->Rotation()) * worldFrame);
         } else {
-            if (j->_autoConfigureConnectedAnchor) j->_connectedAnchor = worldAnchor;
-            j->_connectedFrame = worldFrame;
+            if (j->AutoConfigureConnectedAnchor()) anchor = worldAnchor;
+            j->SetRest(PhysicsKey(), anchor, worldFrame);
         }
-        j->_anchorConfigured = true;
     }
     if (b) {
-        d.bodyB = b->_object;
-        d.anchorB = Vector3::Scale(j->_connectedAnchor, b->GetTransform()->LossyScale());
+        d.bodyB = b->object;
+        d.anchorB = Vector3::Scale(j->ConnectedAnchor(), b->transform->LossyScale());
     } else {
-        d.anchorB = j->_connectedAnchor;
+        d.anchorB = j->ConnectedAnchor();
     }
-    d.frameB = j->_connectedFrame;
-    d.collideConnected = j->_enableCollision;
-    j->_joint = _backend->CreateJoint(d);
-    j->_builtA = a;
-    j->_builtB = b;
+    d.frameB = j->ConnectedFrame();
+    d.collideConnected = j->EnableCollision();
+    slot->joint = _backend->CreateJoint(d);
+    slot->builtA = a;
+    slot->builtB = b;
 }
 
 // ---- stepping ------------------------------------------------------------------------------------------
@@ -469,112 +526,110 @@ void PhysicsWorld::BuildJoint(Joint* j) {
 void PhysicsWorld::SortBodies() {
     bool sorted = true;
     for (size_t i = 0; i < _bodies.size(); ++i) {
-        _bodies[i]->_depth = DepthOf(_bodies[i]->GetTransform());
-        if (i > 0 && _bodies[i]->_depth < _bodies[i - 1]->_depth) sorted = false;
+        _bodies[i]->depth = DepthOf(_bodies[i]->transform);
+        if (i > 0 && _bodies[i]->depth < _bodies[i - 1]->depth) sorted = false;
     }
     if (!sorted)
         std::stable_sort(_bodies.begin(), _bodies.end(),
-                         [](const Rigidbody* x, const Rigidbody* y) { return x->_depth < y->_depth; });
+                         [](const BodySlot* x, const BodySlot* y) { return x->depth < y->depth; });
     _bodiesUnsorted = false;
+}
+
+void PhysicsWorld::TeleportMovedColliders() {
+    for (ColliderSlot* c : _ownColliders) {
+        Transform* t = c->transform;
+        if (!c->sync.Changed(t)) continue;
+        _backend->SetPose(c->object, t->Position(), t->Rotation(), PoseMode::Teleport);
+        c->sync.Record(t);
+    }
 }
 
 void PhysicsWorld::SyncTransforms() {
     Flush();
-    for (Collider* c : _ownColliders) {
-        Transform* t = c->GetTransform();
-        if (!c->_sync.Changed(t)) continue;
-        _backend->SetPose(c->_object, t->Position(), t->Rotation(), PoseMode::Teleport);
-        c->_sync.Record(t);
+    TeleportMovedColliders();
+    for (BodySlot* rb : _bodies) {
+        if (!rb->object || !rb->owner->IsKinematic()) continue;
+        Transform* t = rb->transform;
+        if (!rb->sync.Changed(t)) continue;
+        _backend->SetPose(rb->object, t->Position(), t->Rotation(), PoseMode::Teleport);
+        rb->sync.Record(t);
     }
-    for (Rigidbody* rb : _bodies) {
-        if (!rb->_object || !rb->_isKinematic) continue;
-        Transform* t = rb->GetTransform();
-        if (!rb->_sync.Changed(t)) continue;
-        _backend->SetPose(rb->_object, t->Position(), t->Rotation(), PoseMode::Teleport);
-        rb->_sync.Record(t);
-    }
+}
+
+void PhysicsWorld::ApplyMoves(BodySlot& rb, PoseMode mode) {
+    Vector3 p;
+    Quaternion q;
+    _backend->GetPose(rb.object, p, q);
+    if (rb.hasMovePosition) p = rb.movePosition;
+    if (rb.hasMoveRotation) q = rb.moveRotation;
+    _backend->SetPose(rb.object, p, q, mode);
+}
+
+void PhysicsWorld::ClearForces(BodySlot& rb) {
+    rb.pending = false;
+    rb.force = rb.torque = rb.acceleration = rb.angularAcceleration = Vector3::zero();
+    rb.impulse = rb.angularImpulse = rb.velocityChange = rb.angularVelocityChange = Vector3::zero();
 }
 
 void PhysicsWorld::SyncBefore(float seconds) {
     if (seconds != _lastStep) {
         _lastStep = seconds;
-        for (Rigidbody* rb : _bodies) UpdateDamping(rb);
+        for (BodySlot* rb : _bodies) UpdateDamping(*rb);
     }
     // A layer change needs new pairs, which only a rebuild makes.
-    for (Rigidbody* rb : _bodies)
-        if (rb->_object && rb->GetGameObject()->Layer() != rb->_syncedLayer) QueueBody(rb);
-    for (Collider* c : _ownColliders)
-        if (c->GetGameObject()->Layer() != c->_syncedLayer) QueueCollider(c);
+    for (BodySlot* rb : _bodies)
+        if (rb->object && rb->owner->GetGameObject()->Layer() != rb->syncedLayer) QueueBody(rb);
+    for (ColliderSlot* c : _ownColliders)
+        if (c->owner->GetGameObject()->Layer() != c->syncedLayer) QueueCollider(c);
     Flush();
     SortBodies();
 
-    for (Collider* c : _ownColliders) {
-        Transform* t = c->GetTransform();
-        if (!c->_sync.Changed(t)) continue;
-        _backend->SetPose(c->_object, t->Position(), t->Rotation(), PoseMode::Teleport);
-        c->_sync.Record(t);
-    }
-    for (Rigidbody* rb : _bodies) {
-        BackendObject* obj = rb->_object;
+    TeleportMovedColliders();
+    for (BodySlot* rb : _bodies) {
+        ObjectHandle obj = rb->object;
         if (!obj) continue;
-        Transform* t = rb->GetTransform();
-        const bool moving = rb->_hasMovePosition || rb->_hasMoveRotation;
-        if (rb->_isKinematic) {
+        Transform* t = rb->transform;
+        const bool moving = rb->hasMovePosition || rb->hasMoveRotation;
+        if (rb->owner->IsKinematic()) {
             if (moving) {
-                Vector3 p;
-                Quaternion q;
-                _backend->GetPose(obj, p, q);
-                if (rb->_hasMovePosition) p = rb->_movePosition;
-                if (rb->_hasMoveRotation) q = rb->_moveRotation;
-                _backend->SetPose(obj, p, q, PoseMode::KinematicTarget);
-            } else if (rb->_sync.Changed(t)) {
+                ApplyMoves(*rb, PoseMode::KinematicTarget);
+            } else if (rb->sync.Changed(t)) {
                 // Moved by game code or animation: it sweeps there, pushing what it meets.
                 _backend->SetPose(obj, t->Position(), t->Rotation(), PoseMode::KinematicTarget);
-                rb->_sync.Record(t);
+                rb->sync.Record(t);
             }
-            rb->_pending = false;
-            rb->_force = rb->_torque = rb->_acceleration = rb->_angularAcceleration = Vector3::zero();
-            rb->_impulse = rb->_angularImpulse = rb->_velocityChange = rb->_angularVelocityChange = Vector3::zero();
+            ClearForces(*rb);
             continue;
         }
-        if (rb->_sync.Changed(t)) {
+        if (rb->sync.Changed(t)) {
             _backend->SetPose(obj, t->Position(), t->Rotation(), PoseMode::Teleport);
-            rb->_sync.Record(t);
+            rb->sync.Record(t);
         }
-        if (moving) {
-            Vector3 p;
-            Quaternion q;
-            _backend->GetPose(obj, p, q);
-            if (rb->_hasMovePosition) p = rb->_movePosition;
-            if (rb->_hasMoveRotation) q = rb->_moveRotation;
-            _backend->SetPose(obj, p, q, PoseMode::Teleport);
-        }
-        if (rb->_pending) {
-            const float m = rb->_mass;
-            Vector3 force = rb->_force + rb->_acceleration * m;
-            Vector3 torque = rb->_torque + _backend->ApplyInertia(obj, rb->_angularAcceleration, false);
+        if (moving) ApplyMoves(*rb, PoseMode::Teleport);
+        if (rb->pending) {
+            const float m = rb->owner->Mass();
+            Vector3 force = rb->force + rb->acceleration * m;
+            Vector3 torque = rb->torque + _backend->ApplyInertia(obj, rb->angularAcceleration, false);
             if (force != Vector3::zero() || torque != Vector3::zero()) _backend->ApplyForce(obj, force, torque);
-            Vector3 impulse = rb->_impulse + rb->_velocityChange * m;
-            Vector3 angular = rb->_angularImpulse + _backend->ApplyInertia(obj, rb->_angularVelocityChange, false);
+            Vector3 impulse = rb->impulse + rb->velocityChange * m;
+            Vector3 angular = rb->angularImpulse + _backend->ApplyInertia(obj, rb->angularVelocityChange, false);
             if (impulse != Vector3::zero() || angular != Vector3::zero()) _backend->ApplyImpulse(obj, impulse, angular);
-            rb->_pending = false;
-            rb->_force = rb->_torque = rb->_acceleration = rb->_angularAcceleration = Vector3::zero();
-            rb->_impulse = rb->_angularImpulse = rb->_velocityChange = rb->_angularVelocityChange = Vector3::zero();
+            ClearForces(*rb);
         }
     }
 }
 
 void PhysicsWorld::SyncAfter() {
-    for (Rigidbody* rb : _bodies) {
-        BackendObject* obj = rb->_object;
+    for (BodySlot* rb : _bodies) {
+        ObjectHandle obj = rb->object;
         if (!obj) continue;
-        const bool moved = rb->_hasMovePosition || rb->_hasMoveRotation;
-        rb->_hasMovePosition = rb->_hasMoveRotation = false;
-        if (!moved && (rb->_isKinematic || _backend->IsSleeping(obj))) continue;
+        const bool moved = rb->hasMovePosition || rb->hasMoveRotation;
+        rb->hasMovePosition = rb->hasMoveRotation = false;
+        if (!moved && (rb->owner->IsKinematic() || _backend->IsSleeping(obj))) continue;
         Vector3 p;
         Quaternion q;
         _backend->GetPose(obj, p, q);
-        Transform* t = rb->GetTransform();
+        Transform* t = rb->transform;
         if (!t->Parent()) {
             t->SetLocalPosition(p);
             t->SetLocalRotation(q);
@@ -582,21 +637,20 @@ void PhysicsWorld::SyncAfter() {
             t->SetPosition(p);
             t->SetRotation(q);
         }
-        rb->_sync.Record(t);
+        rb->sync.Record(t);
     }
 }
 
 void PhysicsWorld::CheckJoints() {
-    for (Joint* j : _joints) {
-        if (!j->_joint) continue;
-        _backend->JointLoad(j->_joint, j->_currentForce, j->_currentTorque);
-        if (j->_currentForce.Magnitude() < j->_breakForce && j->_currentTorque.Magnitude() < j->_breakTorque)
+    for (JointSlot* j : _joints) {
+        if (!j->joint) continue;
+        _backend->JointLoad(j->joint, j->currentForce, j->currentTorque);
+        Joint* owner = j->owner;
+        if (j->currentForce.Magnitude() < owner->BreakForce() && j->currentTorque.Magnitude() < owner->BreakTorque())
             continue;
-        _backend->DestroyJoint(j->_joint);
-        j->_joint = nullptr;
-        j->_builtA = j->_builtB = nullptr;
-        j->_broken = true;
-        _brokenJoints.emplace_back(j);
+        ReleaseJoint(j);
+        owner->MarkBroken(PhysicsKey());
+        _brokenJoints.emplace_back(owner);
     }
 }
 
@@ -677,6 +731,13 @@ void PhysicsWorld::DropPairsOf(Collider* c) {
     }
 }
 
+bool PhysicsWorld::InWorld(const Collider* c) const { return c->World() == this; }
+
+Rigidbody* PhysicsWorld::AttachedOf(const Collider* c) const {
+    const ColliderSlot* s = c->World() == this ? _colliderSlots.Get(c->PhysicsId()) : nullptr;
+    return s && s->attached ? s->attached->owner : nullptr;
+}
+
 bool PhysicsWorld::Gone(const Collider* c) const {
     if (!c) return true;
     for (const Collider* r : _removedWhileDispatching)
@@ -690,17 +751,18 @@ void PhysicsWorld::DispatchPair(const PairEvent& e) {
         Collider* other = side ? e.key.a : e.key.b;
         if (Gone(self) || Gone(other)) return;
         auto gone = [&] { return Gone(self) || Gone(other); };
+        Rigidbody* body = AttachedOf(self);
         if (e.trigger) {
             switch (e.kind) {
-            case EventKind::Enter: ForReceivers(self, [&](Component* c) { c->OnTriggerEnter(other); }, gone); break;
-            case EventKind::Stay: ForReceivers(self, [&](Component* c) { c->OnTriggerStay(other); }, gone); break;
-            case EventKind::Exit: ForReceivers(self, [&](Component* c) { c->OnTriggerExit(other); }, gone); break;
+            case EventKind::Enter: ForReceivers(self, body, [&](Component* c) { c->OnTriggerEnter(other); }, gone); break;
+            case EventKind::Stay: ForReceivers(self, body, [&](Component* c) { c->OnTriggerStay(other); }, gone); break;
+            case EventKind::Exit: ForReceivers(self, body, [&](Component* c) { c->OnTriggerExit(other); }, gone); break;
             }
             continue;
         }
         Collision& col = _scratch;
         col.collider = other;
-        col.rigidbody = other->AttachedRigidbody();
+        col.rigidbody = AttachedOf(other);
         col.gameObject = other->GetGameObject();
         col.transform = col.rigidbody ? col.rigidbody->GetTransform() : other->GetTransform();
         col.relativeVelocity = side ? -e.relativeVelocity : e.relativeVelocity;
@@ -711,9 +773,9 @@ void PhysicsWorld::DispatchPair(const PairEvent& e) {
             col.contacts.push_back({p.point, side ? -p.normalOnB : p.normalOnB, p.separation, self, other});
         }
         switch (e.kind) {
-        case EventKind::Enter: ForReceivers(self, [&](Component* c) { c->OnCollisionEnter(col); }, gone); break;
-        case EventKind::Stay: ForReceivers(self, [&](Component* c) { c->OnCollisionStay(col); }, gone); break;
-        case EventKind::Exit: ForReceivers(self, [&](Component* c) { c->OnCollisionExit(col); }, gone); break;
+        case EventKind::Enter: ForReceivers(self, body, [&](Component* c) { c->OnCollisionEnter(col); }, gone); break;
+        case EventKind::Stay: ForReceivers(self, body, [&](Component* c) { c->OnCollisionStay(col); }, gone); break;
+        case EventKind::Exit: ForReceivers(self, body, [&](Component* c) { c->OnCollisionExit(col); }, gone); break;
         }
     }
 }
@@ -726,7 +788,7 @@ void PhysicsWorld::Dispatch() {
     _brokenJoints.clear();
     for (auto& ref : broken) {
         if (Joint* j = ref.Get()) {
-            j->JointBroken.Invoke(j->_breakForce);
+            j->JointBroken.Invoke(j->BreakForce());
             Destroy(j);
         }
     }
@@ -736,22 +798,22 @@ void PhysicsWorld::Dispatch() {
     _pendingExits.clear();
     for (auto& pe : exits) {
         Collider* other = pe.other.Get();
-        if (!other || other->_world != this || Gone(other)) continue;
+        if (!other || !InWorld(other) || Gone(other)) continue;
         Collider* gone = pe.gone.Get();
-        if (gone && gone->_world == this) continue; // came back (rebuilt); a new pair will form
+        if (gone && InWorld(gone)) continue; // came back (rebuilt); a new pair will form
         auto isGone = [&] { return Gone(other); };
         if (pe.trigger) {
-            ForReceivers(other, [&](Component* c) { c->OnTriggerExit(gone); }, isGone);
+            ForReceivers(other, AttachedOf(other), [&](Component* c) { c->OnTriggerExit(gone); }, isGone);
         } else {
             Collision& col = _scratch;
             col.collider = gone;
-            col.rigidbody = gone ? gone->AttachedRigidbody() : nullptr;
+            col.rigidbody = gone ? AttachedOf(gone) : nullptr;
             col.gameObject = gone ? gone->GetGameObject() : nullptr;
             col.transform = col.rigidbody ? col.rigidbody->GetTransform() : (gone ? gone->GetTransform() : nullptr);
             col.relativeVelocity = -pe.relativeVelocity;
             col.impulse = Vector3::zero();
             col.contacts.clear();
-            ForReceivers(other, [&](Component* c) { c->OnCollisionExit(col); }, isGone);
+            ForReceivers(other, AttachedOf(other), [&](Component* c) { c->OnCollisionExit(col); }, isGone);
         }
     }
 
@@ -762,17 +824,17 @@ void PhysicsWorld::Dispatch() {
     _particleHits.clear();
     for (auto& h : hits) {
         // Either side may have gone during the callbacks above.
-        if (Gone(h.collider) || h.collider->_world != this) continue;
+        if (Gone(h.collider) || !InWorld(h.collider)) continue;
         if (std::find(_particleSystems.begin(), _particleSystems.end(), h.system) == _particleSystems.end()) continue;
         GameObject* systemObject = h.system->GetGameObject();
         GameObject* hitObject = h.collider->GetGameObject();
         Collider* c = h.collider;
-        ForReceivers(c, [&](Component* r) { r->OnParticleCollision(systemObject); }, [&] { return Gone(c); });
+        ForReceivers(c, AttachedOf(c), [&](Component* r) { r->OnParticleCollision(systemObject); }, [&] { return Gone(c); });
         if (Gone(c) || !systemObject->ActiveInHierarchy()) continue;
         for (size_t i = 0; i < systemObject->Components().size(); ++i) {
             Component* r = systemObject->Components()[i].get();
             if (r->IsDestroyMarked() || !r->IsActiveAndEnabled()) continue;
-            r->OnParticleCollision(hitObject);
+            CallHook(r, "OnParticleCollision", [&] { r->OnParticleCollision(hitObject); });
             if (Gone(c)) break;
         }
     }

@@ -17,6 +17,7 @@
 #include "platform/math/Vector3.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/PhysicsBackend.h"
+#include "platform/physics/PhysicsSlots.h"
 #include "platform/physics/PhysicsTypes.h"
 
 #include <cstdint>
@@ -62,25 +63,32 @@ public:
     PhysicsBackend& Backend() { return *_backend; }
     const PhysicsBackend& Backend() const { return *_backend; }
     int BodyCount() const { return static_cast<int>(_bodies.size()); }
+    int JointCount() const { return static_cast<int>(_joints.size()); }
     float LastStep() const { return _lastStep; }
 
-    // Components register while active.
-    void AddBody(Rigidbody* body);
-    void RemoveBody(Rigidbody* body);
-    void QueueBody(Rigidbody* body);
-    void AddCollider(Collider* collider);
-    void RemoveCollider(Collider* collider);
-    void QueueCollider(Collider* collider);
-    void AddJoint(Joint* joint);
-    void RemoveJoint(Joint* joint);
-    void QueueJoint(Joint* joint);
+    // Components register while active and hold the returned handle until they leave. A stale
+    // handle is refused with an error (the slot accessors answer null).
+    BodyId AddBody(Rigidbody* body);
+    void RemoveBody(BodyId body);
+    void QueueBody(BodyId body);
+    BodySlot* Body(BodyId body) const;
+    ColliderId AddCollider(Collider* collider);
+    void RemoveCollider(ColliderId collider);
+    void QueueCollider(ColliderId collider);
+    ColliderSlot* ColliderState(ColliderId collider) const;
+    JointId AddJoint(Joint* joint);
+    void RemoveJoint(JointId joint);
+    void QueueJoint(JointId joint);
+    JointSlot* JointState(JointId joint) const;
     void AddParticleSystem(ParticleSystem* system);
     void RemoveParticleSystem(ParticleSystem* system);
     // From a particle system's step: delivered with the other callbacks, once per pair and step.
     void QueueParticleHit(ParticleSystem* system, Collider* collider);
     // Per-second drag as the simulation's per-step damping for the current fixed step.
     static float DampingFor(float drag, float step);
-    void UpdateDamping(Rigidbody* body);
+    void UpdateDamping(const BodySlot& body);
+    // The simulation object of a body, built first when it is pending; default when there is none.
+    ObjectHandle BodyObject(BodyId body);
 
     // The simulation step alone, without this layer's work, for benchmarks.
     void StepSimulationOnly(float seconds);
@@ -121,14 +129,22 @@ private:
         Collider* collider;
     };
 
-    void BuildCollider(Collider* c);
-    void BuildBody(Rigidbody* rb);
-    void BuildJoint(Joint* j);
-    void DetachCollider(Collider* c);
-    Rigidbody* FindBody(const Collider* c) const;
-    ObjectDesc DescribeBody(Rigidbody* rb) const;
-    ObjectDesc DescribeOwn(Collider* c) const;
+    void BuildCollider(ColliderSlot* c);
+    void BuildBody(BodySlot* rb);
+    void BuildJoint(JointSlot* j);
+    void ReleaseJoint(JointSlot* j);
+    void DetachCollider(ColliderSlot* c);
+    void QueueBody(BodySlot* rb);
+    void QueueCollider(ColliderSlot* c);
+    void QueueJoint(JointSlot* j);
+    BodySlot* FindBody(const Collider* c) const;
+    BodySlot* SlotOf(const Rigidbody* rb) const;
+    ObjectDesc DescribeBody(const BodySlot& rb) const;
+    ObjectDesc DescribeOwn(const ColliderSlot& c) const;
     void PushLayerMatrix();
+    void TeleportMovedColliders();
+    void ApplyMoves(BodySlot& rb, PoseMode mode);
+    void ClearForces(BodySlot& rb);
     void SyncBefore(float seconds);
     void SyncAfter();
     void CheckJoints();
@@ -137,6 +153,8 @@ private:
     void DispatchPair(const PairEvent& e);
     void DropPairsOf(Collider* c);
     bool Gone(const Collider* c) const;
+    bool InWorld(const Collider* c) const;
+    Rigidbody* AttachedOf(const Collider* c) const;
     void SortBodies();
 
     std::unique_ptr<PhysicsBackend> _backend;
@@ -146,14 +164,17 @@ private:
     std::uint32_t _layerRows[32];
     float _lastStep = 0.02f;
 
-    std::vector<Rigidbody*> _bodies;         // active, parents before children
-    std::vector<Collider*> _colliders;       // active
-    std::vector<Collider*> _ownColliders;    // with an object of their own (static, triggers)
-    std::vector<Joint*> _joints;
+    SlotPool<BodySlot, BodySlot> _bodySlots;
+    SlotPool<ColliderSlot, ColliderSlot> _colliderSlots;
+    SlotPool<JointSlot, JointSlot> _jointSlots;
+    std::vector<BodySlot*> _bodies;          // active, parents before children
+    std::vector<ColliderSlot*> _colliders;   // active
+    std::vector<ColliderSlot*> _ownColliders; // with an object of their own (static, triggers)
+    std::vector<JointSlot*> _joints;
     std::vector<ParticleSystem*> _particleSystems;
-    std::vector<Collider*> _colliderQueue;
-    std::vector<Rigidbody*> _bodyQueue;
-    std::vector<Joint*> _jointQueue;
+    std::vector<ColliderSlot*> _colliderQueue;
+    std::vector<BodySlot*> _bodyQueue;
+    std::vector<JointSlot*> _jointQueue;
     bool _bodiesUnsorted = false;
     bool _flushing = false;
 

@@ -34,63 +34,70 @@ std::string Rigidbody::ValidateFields() const {
 }
 
 void Rigidbody::OnEnable() {
-    if (auto* w = PhysicsWorld::Current()) w->AddBody(this);
+    if (auto* w = PhysicsWorld::Current()) {
+        _world = w;
+        _id = w->AddBody(this);
+    }
 }
 
 void Rigidbody::OnDisable() {
-    if (_world) _world->RemoveBody(this);
+    if (!_world) return;
+    _world->RemoveBody(_id);
+    _world = nullptr;
+    _id = {};
 }
 
-BackendObject* Rigidbody::Body() const {
-    if (!_world) return nullptr;
-    if (_queued || !_object) _world->Flush();
-    return _object;
-}
+BodySlot* Rigidbody::Slot() const { return _world ? _world->Body(_id) : nullptr; }
+
+ObjectHandle Rigidbody::Body() const { return _world ? _world->BodyObject(_id) : ObjectHandle{}; }
 
 // ---- settings ------------------------------------------------------------------------------------
 
 void Rigidbody::SetMass(float kilograms) {
     _mass = std::isfinite(kilograms) ? std::fmax(kilograms, kMinMass) : _mass;
-    if (_object) _world->Backend().SetMass(_object, _mass);
+    if (BodySlot* s = Slot(); s && s->object) _world->Backend().SetMass(s->object, _mass);
 }
 
 void Rigidbody::SetDrag(float drag) {
     _drag = std::fmax(drag, 0.0f);
-    if (_object) _world->UpdateDamping(this);
+    if (BodySlot* s = Slot()) _world->UpdateDamping(*s);
 }
 
 void Rigidbody::SetAngularDrag(float drag) {
     _angularDrag = std::fmax(drag, 0.0f);
-    if (_object) _world->UpdateDamping(this);
+    if (BodySlot* s = Slot()) _world->UpdateDamping(*s);
 }
 
 void Rigidbody::SetUseGravity(bool use) {
     _useGravity = use;
-    if (_object) _world->Backend().SetGravityEnabled(_object, use);
+    if (BodySlot* s = Slot(); s && s->object) _world->Backend().SetGravityEnabled(s->object, use);
 }
 
 void Rigidbody::SetKinematic(bool kinematic) {
     if (_isKinematic == kinematic) return;
     _isKinematic = kinematic;
-    _hasMovePosition = _hasMoveRotation = false;
-    if (BackendObject* obj = Body()) {
+    BodySlot* s = Slot();
+    if (!s) return;
+    s->hasMovePosition = s->hasMoveRotation = false;
+    if (ObjectHandle obj = Body()) {
         // Game code may have moved the Transform since the last step: keep that pose.
         Transform* t = GetTransform();
-        if (_sync.Changed(t)) {
+        if (s->sync.Changed(t)) {
             _world->Backend().SetPose(obj, t->Position(), t->Rotation(), PoseMode::Teleport);
-            _sync.Record(t);
+            s->sync.Record(t);
         }
         _world->Backend().SetKinematic(obj, kinematic);
     }
-    _velocity = _angularVelocity = Vector3::zero();
+    s->velocity = s->angularVelocity = Vector3::zero();
 }
 
 void Rigidbody::SetConstraints(RigidbodyConstraints constraints) {
     _constraints = constraints;
-    if (!_object) return;
+    BodySlot* s = Slot();
+    if (!s || !s->object) return;
     auto free = [&](RigidbodyConstraints f) { return HasConstraint(constraints, f) ? 0.0f : 1.0f; };
     _world->Backend().SetFactors(
-        _object,
+        s->object,
         {free(RigidbodyConstraints::FreezePositionX), free(RigidbodyConstraints::FreezePositionY),
          free(RigidbodyConstraints::FreezePositionZ)},
         {free(RigidbodyConstraints::FreezeRotationX), free(RigidbodyConstraints::FreezeRotationY),
@@ -99,31 +106,34 @@ void Rigidbody::SetConstraints(RigidbodyConstraints constraints) {
 
 void Rigidbody::SetCollisionDetection(CollisionDetectionMode mode) {
     _collisionDetection = mode;
-    if (_object) _world->Backend().SetContinuous(_object, mode != CollisionDetectionMode::Discrete);
+    if (BodySlot* s = Slot(); s && s->object)
+        _world->Backend().SetContinuous(s->object, mode != CollisionDetectionMode::Discrete);
 }
 
 // ---- motion ----------------------------------------------------------------------------------------
 
 Vector3 Rigidbody::Velocity() const {
-    BackendObject* obj = Body();
-    return obj ? _world->Backend().LinearVelocity(obj) : _velocity;
+    if (ObjectHandle obj = Body()) return _world->Backend().LinearVelocity(obj);
+    BodySlot* s = Slot();
+    return s ? s->velocity : Vector3::zero();
 }
 
 void Rigidbody::SetVelocity(Vector3 velocity) {
     if (_isKinematic) return;
-    if (BackendObject* obj = Body()) _world->Backend().SetLinearVelocity(obj, velocity);
-    else _velocity = velocity;
+    if (ObjectHandle obj = Body()) _world->Backend().SetLinearVelocity(obj, velocity);
+    else if (BodySlot* s = Slot()) s->velocity = velocity;
 }
 
 Vector3 Rigidbody::AngularVelocity() const {
-    BackendObject* obj = Body();
-    return obj ? _world->Backend().AngularVelocity(obj) : _angularVelocity;
+    if (ObjectHandle obj = Body()) return _world->Backend().AngularVelocity(obj);
+    BodySlot* s = Slot();
+    return s ? s->angularVelocity : Vector3::zero();
 }
 
 void Rigidbody::SetAngularVelocity(Vector3 velocity) {
     if (_isKinematic) return;
-    if (BackendObject* obj = Body()) _world->Backend().SetAngularVelocity(obj, velocity);
-    else _angularVelocity = velocity;
+    if (ObjectHandle obj = Body()) _world->Backend().SetAngularVelocity(obj, velocity);
+    else if (BodySlot* s = Slot()) s->angularVelocity = velocity;
 }
 
 Vector3 Rigidbody::GetPointVelocity(Vector3 worldPoint) const {
@@ -131,7 +141,7 @@ Vector3 Rigidbody::GetPointVelocity(Vector3 worldPoint) const {
 }
 
 Vector3 Rigidbody::Position() const {
-    if (BackendObject* obj = Body()) {
+    if (ObjectHandle obj = Body()) {
         Vector3 p;
         Quaternion q;
         _world->Backend().GetPose(obj, p, q);
@@ -141,7 +151,7 @@ Vector3 Rigidbody::Position() const {
 }
 
 Quaternion Rigidbody::Rotation() const {
-    if (BackendObject* obj = Body()) {
+    if (ObjectHandle obj = Body()) {
         Vector3 p;
         Quaternion q;
         _world->Backend().GetPose(obj, p, q);
@@ -153,44 +163,54 @@ Quaternion Rigidbody::Rotation() const {
 void Rigidbody::SetPosition(Vector3 position) {
     Transform* t = GetTransform();
     t->SetPosition(position);
-    _hasMovePosition = false;
-    if (BackendObject* obj = Body()) {
+    BodySlot* s = Slot();
+    if (!s) return;
+    s->hasMovePosition = false;
+    if (ObjectHandle obj = Body()) {
         _world->Backend().SetPose(obj, position, t->Rotation(), PoseMode::Teleport);
-        _sync.Record(t);
+        s->sync.Record(t);
     }
 }
 
 void Rigidbody::SetRotation(Quaternion rotation) {
     Transform* t = GetTransform();
     t->SetRotation(rotation);
-    _hasMoveRotation = false;
-    if (BackendObject* obj = Body()) {
+    BodySlot* s = Slot();
+    if (!s) return;
+    s->hasMoveRotation = false;
+    if (ObjectHandle obj = Body()) {
         _world->Backend().SetPose(obj, t->Position(), rotation, PoseMode::Teleport);
-        _sync.Record(t);
+        s->sync.Record(t);
     }
 }
 
 void Rigidbody::MovePosition(Vector3 position) {
-    _hasMovePosition = true;
-    _movePosition = position;
+    if (BodySlot* s = Slot()) {
+        s->hasMovePosition = true;
+        s->movePosition = position;
+    }
 }
 
 void Rigidbody::MoveRotation(Quaternion rotation) {
-    _hasMoveRotation = true;
-    _moveRotation = rotation.Normalized();
+    if (BodySlot* s = Slot()) {
+        s->hasMoveRotation = true;
+        s->moveRotation = rotation.Normalized();
+    }
 }
 
 // ---- forces ----------------------------------------------------------------------------------------
 
+// Forces on a body outside a world, or a kinematic one, are dropped.
 void Rigidbody::AddForce(Vector3 force, ForceMode mode) {
-    if (_isKinematic) return;
+    BodySlot* s = Slot();
+    if (_isKinematic || !s) return;
     switch (mode) {
-    case ForceMode::Force: _force += force; break;
-    case ForceMode::Acceleration: _acceleration += force; break;
-    case ForceMode::Impulse: _impulse += force; break;
-    case ForceMode::VelocityChange: _velocityChange += force; break;
+    case ForceMode::Force: s->force += force; break;
+    case ForceMode::Acceleration: s->acceleration += force; break;
+    case ForceMode::Impulse: s->impulse += force; break;
+    case ForceMode::VelocityChange: s->velocityChange += force; break;
     }
-    _pending = true;
+    s->pending = true;
 }
 
 void Rigidbody::AddRelativeForce(Vector3 localForce, ForceMode mode) {
@@ -198,48 +218,51 @@ void Rigidbody::AddRelativeForce(Vector3 localForce, ForceMode mode) {
 }
 
 void Rigidbody::AddTorque(Vector3 torque, ForceMode mode) {
-    if (_isKinematic) return;
+    BodySlot* s = Slot();
+    if (_isKinematic || !s) return;
     switch (mode) {
-    case ForceMode::Force: _torque += torque; break;
-    case ForceMode::Acceleration: _angularAcceleration += torque; break;
-    case ForceMode::Impulse: _angularImpulse += torque; break;
-    case ForceMode::VelocityChange: _angularVelocityChange += torque; break;
+    case ForceMode::Force: s->torque += torque; break;
+    case ForceMode::Acceleration: s->angularAcceleration += torque; break;
+    case ForceMode::Impulse: s->angularImpulse += torque; break;
+    case ForceMode::VelocityChange: s->angularVelocityChange += torque; break;
     }
-    _pending = true;
+    s->pending = true;
 }
 
 void Rigidbody::AddForceAtPosition(Vector3 force, Vector3 position, ForceMode mode) {
-    if (_isKinematic) return;
+    BodySlot* s = Slot();
+    if (_isKinematic || !s) return;
     Vector3 arm = position - WorldCenterOfMass();
     switch (mode) {
     case ForceMode::Force:
-        _force += force;
-        _torque += Vector3::Cross(arm, force);
+        s->force += force;
+        s->torque += Vector3::Cross(arm, force);
         break;
     case ForceMode::Acceleration:
-        _acceleration += force;
-        _torque += Vector3::Cross(arm, force * _mass);
+        s->acceleration += force;
+        s->torque += Vector3::Cross(arm, force * _mass);
         break;
     case ForceMode::Impulse:
-        _impulse += force;
-        _angularImpulse += Vector3::Cross(arm, force);
+        s->impulse += force;
+        s->angularImpulse += Vector3::Cross(arm, force);
         break;
     case ForceMode::VelocityChange:
-        _velocityChange += force;
-        _angularImpulse += Vector3::Cross(arm, force * _mass);
+        s->velocityChange += force;
+        s->angularImpulse += Vector3::Cross(arm, force * _mass);
         break;
     }
-    _pending = true;
+    s->pending = true;
 }
 
 void Rigidbody::AddExplosionForce(float strength, Vector3 centre, float radius, float upwardsModifier,
                                   ForceMode mode) {
-    if (_isKinematic) return;
+    BodySlot* s = Slot();
+    if (_isKinematic || !s) return;
     // The push acts where the blast meets the body's surface; from inside, at the centre of mass.
     Vector3 at = WorldCenterOfMass();
     float nearest = 1e30f;
-    for (Collider* c : _colliders) {
-        Vector3 p = c->ClosestPoint(centre);
+    for (ColliderSlot* c : s->colliders) {
+        Vector3 p = c->owner->ClosestPoint(centre);
         float d = Vector3::Distance(p, centre);
         if (d <= 1e-6f) {
             at = WorldCenterOfMass();
@@ -261,35 +284,35 @@ void Rigidbody::AddExplosionForce(float strength, Vector3 centre, float radius, 
 // ---- mass properties and sleep ---------------------------------------------------------------------
 
 Vector3 Rigidbody::WorldCenterOfMass() const {
-    if (BackendObject* obj = Body()) return _world->Backend().WorldCenterOfMass(obj);
+    if (ObjectHandle obj = Body()) return _world->Backend().WorldCenterOfMass(obj);
     return GetTransform()->Position();
 }
 
 Vector3 Rigidbody::InertiaTensor() const {
     Vector3 d{1, 1, 1};
     Quaternion q;
-    if (BackendObject* obj = Body()) _world->Backend().Inertia(obj, d, q);
+    if (ObjectHandle obj = Body()) _world->Backend().Inertia(obj, d, q);
     return d;
 }
 
 Quaternion Rigidbody::InertiaTensorRotation() const {
     Vector3 d;
     Quaternion q;
-    if (BackendObject* obj = Body()) _world->Backend().Inertia(obj, d, q);
+    if (ObjectHandle obj = Body()) _world->Backend().Inertia(obj, d, q);
     return q;
 }
 
 bool Rigidbody::IsSleeping() const {
-    BackendObject* obj = Body();
+    ObjectHandle obj = Body();
     return obj && _world->Backend().IsSleeping(obj);
 }
 
 void Rigidbody::Sleep() {
-    if (BackendObject* obj = Body()) _world->Backend().Sleep(obj);
+    if (ObjectHandle obj = Body()) _world->Backend().Sleep(obj);
 }
 
 void Rigidbody::WakeUp() {
-    if (BackendObject* obj = Body()) _world->Backend().Wake(obj);
+    if (ObjectHandle obj = Body()) _world->Backend().Wake(obj);
 }
 
 } // namespace platform

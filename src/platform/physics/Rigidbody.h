@@ -6,17 +6,14 @@
 
 #include "platform/core/Component.h"
 #include "platform/math/Quaternion.h"
+#include "platform/physics/PhysicsSlots.h"
 #include "platform/physics/PhysicsTypes.h"
-#include "platform/physics/PoseSync.h"
 
 #include <string>
 #include <vector>
 
 namespace platform {
 
-class Collider;
-class PhysicsWorld;
-struct BackendObject;
 
 class Rigidbody : public Component {
 public:
@@ -77,9 +74,15 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
+    // The world the body is in and its slot there; null and default while it is in none.
+    PhysicsWorld* World() const { return _world; }
+    BodyId PhysicsId() const { return _id; }
+    // The world went first (engine teardown): drop the link without calling it.
+    void ForgetWorld(PhysicsKey) { _world = nullptr, _id = {}; }
+
 private:
-    friend class PhysicsWorld;
-    BackendObject* Body() const;                 // builds pending objects first; may be null
+    BodySlot* Slot() const;                      // null while not in a world
+    ObjectHandle Body() const;                   // builds pending objects first; may be none
 
     float _mass = 1;
     float _drag = 0;
@@ -89,24 +92,8 @@ private:
     RigidbodyConstraints _constraints = RigidbodyConstraints::None;
     CollisionDetectionMode _collisionDetection = CollisionDetectionMode::Discrete;
 
-    // Kept by the world.
     PhysicsWorld* _world = nullptr;
-    BackendObject* _object = nullptr;
-    std::vector<Collider*> _colliders;           // solid colliders in the body's compound
-    PoseSync _sync;
-    int _syncedLayer = -1;
-    int _depth = 0;                              // transform depth, parents are written first
-    bool _queued = false;                        // to be (re)built
-    Vector3 _velocity, _angularVelocity;         // held while there is no object yet
-    // Gathered until the next step.
-    Vector3 _force, _torque;                     // N, N*m
-    Vector3 _acceleration, _angularAcceleration; // mass ignored
-    Vector3 _impulse, _angularImpulse;           // N*s, N*m*s
-    Vector3 _velocityChange, _angularVelocityChange;
-    bool _pending = false;
-    bool _hasMovePosition = false, _hasMoveRotation = false;
-    Vector3 _movePosition;
-    Quaternion _moveRotation;
+    BodyId _id;                                  // run-time state lives in the world's slot
 };
 
 } // namespace platform

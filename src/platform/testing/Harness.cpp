@@ -27,6 +27,8 @@ Harness::Harness(Options options) : _options(options) {
     Debug::SetConsoleEnabled(options.console);
     _dataDir = MakeTempDir();
     Application::ResetState();
+    // The machine's own interfaces must not decide a test: online until the test says not.
+    SetReachable(true);
     Application::SetPersistentDataPath(_dataDir);
     if (options.openPrefs) PlayerPrefs::Open(_dataDir / "prefs.db");
     auto clock = std::make_unique<VirtualClock>();

@@ -50,6 +50,7 @@ public:
     void KeyUp(KeyCode key) { Input::QueueKey(key, false); }
     void Focus(bool focused) { _engine->QueueFocus(focused); }
     void Pause(bool paused) { _engine->QueuePause(paused); }
+    // Reachable from the start.
     void SetReachable(bool reachable);
 
     // Fingers as the touch screen reports them (pixels, origin bottom-left); they apply at the

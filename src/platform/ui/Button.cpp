@@ -1,6 +1,7 @@
 #include "platform/ui/Button.h"
 
 #include "platform/core/ComponentRegistry.h"
+#include "platform/core/HookGuard.h"
 
 namespace platform {
 
@@ -8,7 +9,8 @@ REGISTER_COMPONENT(Button);
 
 void Button::Press() {
     if (!IsInteractable()) return;
-    _onClick.Invoke();
+    // A failing handler is logged; the click is over either way and the game goes on.
+    CallHook(this, "OnClick", [this] { _onClick.Invoke(); });
 }
 
 void Button::OnPointerClick(const PointerEventData&) { Press(); }

@@ -1,6 +1,7 @@
 #include "platform/ui/Toggle.h"
 
 #include "platform/core/ComponentRegistry.h"
+#include "platform/core/HookGuard.h"
 #include "platform/ui/Graphic.h"
 
 namespace platform {
@@ -20,7 +21,8 @@ void Toggle::SetIsOnWithoutNotify(bool on) {
 }
 
 void Toggle::OnPointerClick(const PointerEventData&) {
-    if (IsInteractable()) SetIsOn(!_isOn);
+    // A failing handler is logged and the game goes on, as for a button.
+    if (IsInteractable()) CallHook(this, "OnValueChanged", [this] { SetIsOn(!_isOn); });
 }
 
 void Toggle::Awake() {

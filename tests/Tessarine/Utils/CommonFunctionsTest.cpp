@@ -86,6 +86,13 @@ TEST(CommonFunctions, ShuffleIsAPermutationAndDeterministicForASeed) {
     std::vector<int> expected(20);
     std::iota(expected.begin(), expected.end(), 0);
     EXPECT_EQ(sorted, expected);
+    // A caller's generator is the only one drawn from: the engine's sequence is untouched.
+    Random::InitState(7);
+    const float next = Random::Value();
+    Random::InitState(7);
+    SystemRandom r3(42);
+    CommonFunctions::Shuffle(a, &r3);
+    EXPECT_EQ(Random::Value(), next);
     std::map<int, int> m{{1, 1}, {2, 2}, {3, 3}};
     EXPECT_EQ(CommonFunctions::Shuffle(m).size(), 3u);
     EXPECT_EQ(CommonFunctions::GetRandom(std::vector<int>{}), 0);

@@ -21,7 +21,8 @@ using testsupport::ProgramRun;
 
 // The program on the gameplay test assets.
 ProgramRun Ragdoll(const std::string& args) {
-    return testsupport::RunRagdoll(args, "RAGDOLL_ASSETS='" + gameplaytest::GameplayAssetRoot::Path().string() + "' ");
+    // Online: the gameplay screen blocks play without a connection.
+    return testsupport::RunRagdoll(args + " --online", "RAGDOLL_ASSETS='" + gameplaytest::GameplayAssetRoot::Path().string() + "' ");
 }
 
 class GameplayEndToEnd : public ::testing::Test {

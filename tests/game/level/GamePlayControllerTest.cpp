@@ -159,6 +159,10 @@ TEST_F(GamePlayLevels, TrackingParametersCoverTheLevelsPlayTime) {
     // Never won: time_complete is 0, so play time is minus the start time.
     EXPECT_DOUBLE_EQ(std::get<double>(params[1].Value), -Gp()->UserDataTracking.time_start_level);
     EXPECT_DOUBLE_EQ(std::get<double>(params[2].Value), 3.0);
+    // Each value is also logged, as sent.
+    EXPECT_TRUE(h->Log().Contains("TrackingParameter.hint_id 3", LogType::Log));
+    EXPECT_TRUE(h->Log().ContainsSubstring("TrackingParameter.total_play_time_sec "));
+    EXPECT_TRUE(h->Log().ContainsSubstring("TrackingParameter.play_time_sec "));
 }
 
 } // namespace

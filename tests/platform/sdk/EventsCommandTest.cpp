@@ -23,16 +23,20 @@ protected:
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         dir = pattern;
         data = " --data-dir " + dir.string();
+        // The shipped settings name a configuration document; these runs have no remote source.
+        std::ofstream(dir / "no_remote.json") << R"({"remote_config_url": ""})";
+        noRemote = " --config " + (dir / "no_remote.json").string();
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
     std::filesystem::path dir;
     std::string data;
+    std::string noRemote;
 };
 
 TEST_F(EventsCommand, AnOrderlyRunKeepsItsEventsAndEventsPrintsThemNewestLast) {
     EXPECT_EQ(RunRagdoll("--events" + data).output, "") << "no store yet: nothing to print";
     for (int run = 0; run < 2; ++run) {
-        ProgramRun game = RunRagdoll("--headless --frames 30" + data);
+        ProgramRun game = RunRagdoll("--headless --frames 30" + noRemote + data);
         ASSERT_EQ(game.exitCode, 0) << game.output;
         EXPECT_NE(game.output.find("Fetching data..."), std::string::npos)
             << "the services start with the startup scene";
@@ -62,7 +66,7 @@ TEST_F(EventsCommand, BadTailValuesAreOneLineErrors) {
 
 TEST_F(EventsCommand, ADamagedStoreIsMovedAsideAndTheGameGoesOn) {
     std::ofstream(dir / "events.db") << std::string(4096, '#');
-    ProgramRun game = RunRagdoll("--headless --frames 30" + data);
+    ProgramRun game = RunRagdoll("--headless --frames 30" + noRemote + data);
     EXPECT_EQ(game.exitCode, 0) << game.output;
     EXPECT_NE(game.output.find("is not a usable event store"), std::string::npos) << game.output;
     bool movedAside = false;

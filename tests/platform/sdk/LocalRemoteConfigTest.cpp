@@ -3,6 +3,7 @@
 #include "platform/core/AppSettings.h"
 #include "platform/core/Application.h"
 #include "platform/core/Debug.h"
+#include "platform/core/Resources.h"
 #include "platform/core/PendingIo.h"
 #include "platform/sdk/FirebaseException.h"
 #include "platform/sdk/LoopbackServer.h"
@@ -113,11 +114,30 @@ TEST_F(LocalRemoteConfigTest, FileUrlsWorkAndOtherSchemesAreRefused) {
     EXPECT_EQ(Fetch(*rc, "ftp://127.0.0.1/config.json"),
               "1: cannot reach the configuration source: the configuration URL must be file://, http:// or "
               "https://");
-    // Files on other hosts are refused, by the URL parser or by the host check.
+    // A host part is read as a path below the assets, never as another machine or the root.
     EXPECT_EQ(
         Fetch(*rc, "file://elsewhere/etc/passwd").rfind("1: cannot reach the configuration source: ", 0), 0u);
+    EXPECT_EQ(Fetch(*rc, "file://localhost" + (dir / "config.json").string()), "");
     EXPECT_EQ(Fetch(*rc, "not a url"),
               "1: cannot reach the configuration source: the configuration URL is not a valid URL");
+}
+
+TEST_F(LocalRemoteConfigTest, RelativeFileUrlsReadBelowTheAssetsAndAnOfflineDeviceReadsNothing) {
+    fs::create_directories(dir / "assets" / "config");
+    std::ofstream(dir / "assets" / "config" / "remote config.json") << R"({"entries": {"from": "assets"}})";
+    Resources::SetAssetRoot(dir / "assets");
+    EXPECT_EQ(LocalRemoteConfig::ResolveAssetUrl("file://config/remote config.json"),
+              "file://" + (dir / "assets" / "config").string() + "/remote%20config.json");
+    EXPECT_EQ(LocalRemoteConfig::ResolveAssetUrl("file:///abs/x.json"), "file:///abs/x.json");
+    EXPECT_EQ(LocalRemoteConfig::ResolveAssetUrl("https://example.com/x"), "https://example.com/x");
+    auto rc = Make();
+    EXPECT_EQ(Fetch(*rc, "file://config/remote config.json"), "");
+    Activate(*rc);
+    EXPECT_EQ(rc->GetValue("from").StringValue(), "assets");
+    // The real service is remote whatever stands in for it.
+    Application::SetReachabilityOverride(NetworkReachability::NotReachable);
+    EXPECT_EQ(Fetch(*rc, "file://config/remote config.json"), "1: the device has no network");
+    Resources::SetAssetRoot({});
 }
 
 TEST_F(LocalRemoteConfigTest, OversizedAnswersAndOfflineDevicesFail) {

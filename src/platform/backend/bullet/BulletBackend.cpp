@@ -6,8 +6,11 @@
 
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 
+#include "platform/core/Debug.h"
+
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace platform {
 
@@ -104,8 +107,10 @@ BulletBackend::BulletBackend() {
 
 BulletBackend::~BulletBackend() {
     // Constraints and actions first: they point at bodies.
-    for (int i = _world->getNumConstraints() - 1; i >= 0; --i) _world->removeConstraint(_world->getConstraint(i));
-    while (!_objects.empty()) DestroyObject(_objects.back());
+    _joints.ForEach([&](JointHandle, BackendJoint& j) { Release(&j); });
+    std::vector<ObjectHandle> objects;
+    _objects.ForEach([&](ObjectHandle h, BackendObject&) { objects.push_back(h); });
+    for (ObjectHandle h : objects) DestroyObject(h);
     _world.reset();
 }
 
@@ -121,10 +126,10 @@ void BulletBackend::SetSolverIterations(int iterations) { _world->getSolverInfo(
 void BulletBackend::SetLayerMatrix(const std::uint32_t rows[32]) {
     _filter.SetRows(rows);
     // The filter only runs when a pair forms: start every pair over.
-    for (BackendObject* o : _objects) {
-        RemoveFromWorld(o);
-        AddToWorld(o);
-    }
+    _objects.ForEach([&](ObjectHandle, BackendObject& o) {
+        RemoveFromWorld(&o);
+        AddToWorld(&o);
+    });
 }
 
 void BulletBackend::Step(float seconds) {
@@ -393,27 +398,43 @@ void BulletBackend::Unindex(BackendObject* o) {
     }
 }
 
-BackendObject* BulletBackend::CreateObject(const ObjectDesc& desc) {
-    auto* o = new BackendObject();
-    Configure(o, desc);
-    _objects.push_back(o);
-    return o;
+void BulletBackend::Refuse(std::uint32_t slot, std::uint32_t generation, const char* kind, const char* operation) {
+    Debug::LogError(std::string("Physics: ") + operation + (generation ? " on a destroyed " : " on no ") + kind +
+                    " (slot " + std::to_string(slot) + ", generation " + std::to_string(generation) + ")");
 }
 
-void BulletBackend::RebuildObject(BackendObject* o, const ObjectDesc& desc) {
+ObjectHandle BulletBackend::CreateObject(const ObjectDesc& desc) {
+    auto owned = std::make_unique<BackendObject>();
+    BackendObject* o = owned.get();
+    Configure(o, desc);
+    return _objects.Add(std::move(owned));
+}
+
+void BulletBackend::RebuildObject(ObjectHandle h, const ObjectDesc& desc) {
     // A body stays a body (joints hold on to it); everything else may change.
-    Configure(o, desc);
+    if (BackendObject* o = Live(h, "RebuildObject")) Configure(o, desc);
 }
 
-void BulletBackend::DestroyObject(BackendObject* o) {
+void BulletBackend::DestroyObject(ObjectHandle h) {
+    BackendObject* o = Live(h, "DestroyObject");
     if (!o) return;
+    if (o->joints > 0) {
+        // The library would keep stepping the joint against a freed body: take it out first.
+        _joints.ForEach([&](JointHandle jh, BackendJoint& j) {
+            if (j.detached || (j.a != h && j.b != h)) return;
+            Debug::LogError("Physics: an object went while joint (slot " + std::to_string(jh.slot) +
+                            ") still held it; the joint no longer acts");
+            Release(&j);
+        });
+    }
     RemoveFromWorld(o);
     Unindex(o);
-    _objects.erase(std::remove(_objects.begin(), _objects.end(), o), _objects.end());
-    delete o;
+    _objects.Remove(h);
 }
 
-void BulletBackend::SetPose(BackendObject* o, Vector3 position, Quaternion rotation, PoseMode mode) {
+void BulletBackend::SetPose(ObjectHandle h, Vector3 position, Quaternion rotation, PoseMode mode) {
+    BackendObject* o = Live(h, "SetPose");
+    if (!o) return;
     btTransform pose = ToBt(position, rotation.Normalized());
     if (!o->centred) pose = pose * o->principal;
     if (o->body) {
@@ -430,7 +451,9 @@ void BulletBackend::SetPose(BackendObject* o, Vector3 position, Quaternion rotat
     _world->updateSingleAabb(o->object);
 }
 
-void BulletBackend::GetPose(const BackendObject* o, Vector3& position, Quaternion& rotation) const {
+void BulletBackend::GetPose(ObjectHandle h, Vector3& position, Quaternion& rotation) const {
+    const BackendObject* o = Live(h, "GetPose");
+    if (!o) { position = Vector3::zero(); rotation = Quaternion(); return; }
     const btTransform& world = o->object->getWorldTransform();
     if (o->centred) {
         position = FromBt(world.getOrigin());
@@ -442,7 +465,9 @@ void BulletBackend::GetPose(const BackendObject* o, Vector3& position, Quaternio
     rotation = FromBt(t.getRotation());
 }
 
-void BulletBackend::SetLayer(BackendObject* o, int layer) {
+void BulletBackend::SetLayer(ObjectHandle h, int layer) {
+    BackendObject* o = Live(h, "SetLayer");
+    if (!o) return;
     RemoveFromWorld(o);
     o->layer = layer;
     AddToWorld(o);
@@ -450,48 +475,64 @@ void BulletBackend::SetLayer(BackendObject* o, int layer) {
 
 // ---- bodies -------------------------------------------------------------------------------------------
 
-Vector3 BulletBackend::LinearVelocity(const BackendObject* o) const {
+Vector3 BulletBackend::LinearVelocity(ObjectHandle h) const {
+    const BackendObject* o = Live(h, "LinearVelocity");
+    if (!o) return Vector3::zero();
     return o->body ? FromBt(o->body->getLinearVelocity()) : Vector3::zero();
 }
 
-Vector3 BulletBackend::AngularVelocity(const BackendObject* o) const {
+Vector3 BulletBackend::AngularVelocity(ObjectHandle h) const {
+    const BackendObject* o = Live(h, "AngularVelocity");
+    if (!o) return Vector3::zero();
     return o->body ? FromBt(o->body->getAngularVelocity()) : Vector3::zero();
 }
 
-void BulletBackend::SetLinearVelocity(BackendObject* o, Vector3 v) {
+void BulletBackend::SetLinearVelocity(ObjectHandle h, Vector3 v) {
+    BackendObject* o = Live(h, "SetLinearVelocity");
+    if (!o) return;
     if (!o->body || o->kind != BodyKind::Dynamic) return;
     o->body->setLinearVelocity(ToBt(v));
     if (v != Vector3::zero()) o->body->activate(true);
 }
 
-void BulletBackend::SetAngularVelocity(BackendObject* o, Vector3 v) {
+void BulletBackend::SetAngularVelocity(ObjectHandle h, Vector3 v) {
+    BackendObject* o = Live(h, "SetAngularVelocity");
+    if (!o) return;
     if (!o->body || o->kind != BodyKind::Dynamic) return;
     o->body->setAngularVelocity(ToBt(v));
     if (v != Vector3::zero()) o->body->activate(true);
 }
 
-void BulletBackend::ApplyForce(BackendObject* o, Vector3 force, Vector3 torque) {
+void BulletBackend::ApplyForce(ObjectHandle h, Vector3 force, Vector3 torque) {
+    BackendObject* o = Live(h, "ApplyForce");
+    if (!o) return;
     if (!o->body || o->kind != BodyKind::Dynamic) return;
     o->body->activate(true);
     o->body->applyCentralForce(ToBt(force));
     o->body->applyTorque(ToBt(torque));
 }
 
-void BulletBackend::ApplyImpulse(BackendObject* o, Vector3 impulse, Vector3 angularImpulse) {
+void BulletBackend::ApplyImpulse(ObjectHandle h, Vector3 impulse, Vector3 angularImpulse) {
+    BackendObject* o = Live(h, "ApplyImpulse");
+    if (!o) return;
     if (!o->body || o->kind != BodyKind::Dynamic) return;
     o->body->activate(true);
     o->body->applyCentralImpulse(ToBt(impulse));
     o->body->applyTorqueImpulse(ToBt(angularImpulse));
 }
 
-void BulletBackend::SetMass(BackendObject* o, float mass) {
+void BulletBackend::SetMass(ObjectHandle h, float mass) {
+    BackendObject* o = Live(h, "SetMass");
+    if (!o) return;
     o->mass = mass;
     if (!o->body || o->kind != BodyKind::Dynamic) return;
     o->body->setMassProps(mass, o->unitInertia * mass);
     o->body->updateInertiaTensor();
 }
 
-void BulletBackend::SetKinematic(BackendObject* o, bool kinematic) {
+void BulletBackend::SetKinematic(ObjectHandle h, bool kinematic) {
+    BackendObject* o = Live(h, "SetKinematic");
+    if (!o) return;
     if (!o->body || (o->kind == BodyKind::Kinematic) == kinematic) return;
     btRigidBody* b = o->body;
     RemoveFromWorld(o);
@@ -517,7 +558,9 @@ void BulletBackend::SetKinematic(BackendObject* o, bool kinematic) {
     }
 }
 
-void BulletBackend::SetGravityEnabled(BackendObject* o, bool enabled) {
+void BulletBackend::SetGravityEnabled(ObjectHandle h, bool enabled) {
+    BackendObject* o = Live(h, "SetGravityEnabled");
+    if (!o) return;
     o->useGravity = enabled;
     if (!o->body) return;
     if (enabled) {
@@ -530,14 +573,22 @@ void BulletBackend::SetGravityEnabled(BackendObject* o, bool enabled) {
     o->body->activate(true);
 }
 
-void BulletBackend::SetDamping(BackendObject* o, float linear, float angular) {
+void BulletBackend::SetDamping(ObjectHandle h, float linear, float angular) {
+    BackendObject* o = Live(h, "SetDamping");
+    if (!o) return;
     if (o->body) o->body->setDamping(linear, angular);
 }
 
-void BulletBackend::SetFactors(BackendObject* o, Vector3 linear, Vector3 angular) {
+void BulletBackend::SetFactors(ObjectHandle h, Vector3 linear, Vector3 angular) {
+    BackendObject* o = Live(h, "SetFactors");
+    if (!o) return;
     if (!o->body) return;
     o->body->setLinearFactor(ToBt(linear));
     o->body->setAngularFactor(ToBt(angular));
+}
+
+void BulletBackend::SetContinuous(ObjectHandle h, bool continuous) {
+    if (BackendObject* o = Live(h, "SetContinuous")) SetContinuous(o, continuous);
 }
 
 void BulletBackend::SetContinuous(BackendObject* o, bool continuous) {
@@ -555,31 +606,43 @@ void BulletBackend::SetContinuous(BackendObject* o, bool continuous) {
     o->body->setCcdSweptSphereRadius(r * 0.8f);
 }
 
-void BulletBackend::Wake(BackendObject* o) {
+void BulletBackend::Wake(ObjectHandle h) {
+    BackendObject* o = Live(h, "Wake");
+    if (!o) return;
     if (o->body && o->kind == BodyKind::Dynamic) o->body->activate(true);
 }
 
-void BulletBackend::Sleep(BackendObject* o) {
+void BulletBackend::Sleep(ObjectHandle h) {
+    BackendObject* o = Live(h, "Sleep");
+    if (!o) return;
     if (!o->body || o->kind != BodyKind::Dynamic) return;
     o->body->setLinearVelocity(btVector3(0, 0, 0));
     o->body->setAngularVelocity(btVector3(0, 0, 0));
     o->body->setActivationState(ISLAND_SLEEPING);
 }
 
-bool BulletBackend::IsSleeping(const BackendObject* o) const {
+bool BulletBackend::IsSleeping(ObjectHandle h) const {
+    const BackendObject* o = Live(h, "IsSleeping");
+    if (!o) return false;
     return o->body && o->body->getActivationState() == ISLAND_SLEEPING;
 }
 
-Vector3 BulletBackend::WorldCenterOfMass(const BackendObject* o) const {
+Vector3 BulletBackend::WorldCenterOfMass(ObjectHandle h) const {
+    const BackendObject* o = Live(h, "WorldCenterOfMass");
+    if (!o) return Vector3::zero();
     return FromBt(o->object->getWorldTransform().getOrigin());
 }
 
-void BulletBackend::Inertia(const BackendObject* o, Vector3& diagonal, Quaternion& rotation) const {
+void BulletBackend::Inertia(ObjectHandle h, Vector3& diagonal, Quaternion& rotation) const {
+    const BackendObject* o = Live(h, "Inertia");
+    if (!o) { diagonal = Vector3(1, 1, 1); rotation = Quaternion(); return; }
     diagonal = FromBt(o->unitInertia * o->mass);
     rotation = FromBt(o->principal.getRotation());
 }
 
-Vector3 BulletBackend::ApplyInertia(const BackendObject* o, Vector3 v, bool inverse) const {
+Vector3 BulletBackend::ApplyInertia(ObjectHandle h, Vector3 v, bool inverse) const {
+    const BackendObject* o = Live(h, "ApplyInertia");
+    if (!o) return Vector3::zero();
     if (!o->body || o->kind != BodyKind::Dynamic) return Vector3::zero();
     if (inverse) return FromBt(o->body->getInvInertiaTensorWorld() * ToBt(v));
     const btMatrix3x3& basis = o->object->getWorldTransform().getBasis();
@@ -630,37 +693,49 @@ void BulletBackend::ColliderBounds(const Collider* c, Vector3& min, Vector3& max
 
 // ---- joints -------------------------------------------------------------------------------------------
 
-BackendJoint* BulletBackend::CreateJoint(const JointDesc& desc) {
-    auto* j = new BackendJoint();
+JointHandle BulletBackend::CreateJoint(const JointDesc& desc) {
+    BackendObject* a = Live(desc.bodyA, "CreateJoint");
+    if (!a || !a->body) return {};
+    BackendObject* b = nullptr;
+    if (desc.bodyB) {
+        b = Live(desc.bodyB, "CreateJoint");
+        if (!b) return {};
+        if (!b->body) b = nullptr;
+    }
+    auto owned = std::make_unique<BackendJoint>();
+    BackendJoint* j = owned.get();
     j->kind = desc.kind;
     j->a = desc.bodyA;
-    j->b = desc.bodyB && desc.bodyB->body ? desc.bodyB : nullptr;
-    btRigidBody* ra = desc.bodyA->body;
-    j->frameInA = desc.bodyA->principalInverse * ToBt(desc.anchorA, desc.frameA);
-    btRigidBody* rb = j->b ? j->b->body : &btTypedConstraint::getFixedBody();
-    btTransform frameInB = j->b ? j->b->principalInverse * ToBt(desc.anchorB, desc.frameB)
-                                : ToBt(desc.anchorB, desc.frameB);
+    if (b) j->b = desc.bodyB;
+    btRigidBody* ra = a->body;
+    j->frameInA = a->principalInverse * ToBt(desc.anchorA, desc.frameA);
+    btRigidBody* rb = b ? b->body : &btTypedConstraint::getFixedBody();
+    btTransform frameInB = b ? b->principalInverse * ToBt(desc.anchorB, desc.frameB) : ToBt(desc.anchorB, desc.frameB);
+    ++a->joints;
+    if (b) ++b->joints;
     if (desc.kind == JointDesc::Kind::Spring) {
-        j->spring = std::make_unique<BulletSpringAction>(ra, j->b ? rb : nullptr, j->frameInA.getOrigin(),
+        j->spring = std::make_unique<BulletSpringAction>(ra, b ? rb : nullptr, j->frameInA.getOrigin(),
                                                          frameInB.getOrigin());
-        if (j->b && !desc.collideConnected) {
+        if (b && !desc.collideConnected) {
             ra->setIgnoreCollisionCheck(rb, true);
             rb->setIgnoreCollisionCheck(ra, true);
         }
-        UpdateJointDrives(j, desc);
         _world->addAction(j->spring.get());
-        return j;
+    } else {
+        j->constraint = std::make_unique<btGeneric6DofSpring2Constraint>(*ra, *rb, j->frameInA, frameInB, RO_XYZ);
+        j->constraint->setJointFeedback(&j->feedback);
+        _world->addConstraint(j->constraint.get(), !desc.collideConnected);
+        ra->activate(true);
+        if (b) rb->activate(true);
     }
-    j->constraint = std::make_unique<btGeneric6DofSpring2Constraint>(*ra, *rb, j->frameInA, frameInB, RO_XYZ);
-    j->constraint->setJointFeedback(&j->feedback);
-    UpdateJointDrives(j, desc);
-    _world->addConstraint(j->constraint.get(), !desc.collideConnected);
-    ra->activate(true);
-    if (j->b) rb->activate(true);
-    return j;
+    JointHandle h = _joints.Add(std::move(owned));
+    UpdateJointDrives(h, desc);
+    return h;
 }
 
-void BulletBackend::UpdateJointDrives(BackendJoint* j, const JointDesc& desc) {
+void BulletBackend::UpdateJointDrives(JointHandle h, const JointDesc& desc) {
+    BackendJoint* j = Live(h, "UpdateJointDrives");
+    if (!j || j->detached) return;
     if (j->spring) {
         j->spring->SetSpring(desc.spring, desc.damper, desc.minDistance, desc.maxDistance, desc.tolerance);
         return;
@@ -683,35 +758,50 @@ void BulletBackend::UpdateJointDrives(BackendJoint* j, const JointDesc& desc) {
             c->setMaxMotorForce(i, desc.motorForce[i]);
         }
     }
-    j->a->body->activate(true);
+    if (BackendObject* a = _objects.Get(j->a)) a->body->activate(true);
 }
 
-void BulletBackend::DestroyJoint(BackendJoint* j) {
-    if (!j) return;
+void BulletBackend::Release(BackendJoint* j) {
+    if (j->detached) return;
+    j->detached = true;
+    BackendObject* a = _objects.Get(j->a);
+    BackendObject* b = _objects.Get(j->b);
     if (j->spring) {
         _world->removeAction(j->spring.get());
-        if (j->b) {
-            j->a->body->setIgnoreCollisionCheck(j->b->body, false);
-            j->b->body->setIgnoreCollisionCheck(j->a->body, false);
+        if (a && b) {
+            a->body->setIgnoreCollisionCheck(b->body, false);
+            b->body->setIgnoreCollisionCheck(a->body, false);
         }
     }
     if (j->constraint) {
         _world->removeConstraint(j->constraint.get());
-        j->a->body->activate(true);
-        if (j->b) j->b->body->activate(true);
+        if (a) a->body->activate(true);
+        if (b) b->body->activate(true);
     }
-    delete j;
+    if (a) --a->joints;
+    if (b) --b->joints;
 }
 
-void BulletBackend::JointLoad(const BackendJoint* j, Vector3& force, Vector3& torque) const {
+void BulletBackend::DestroyJoint(JointHandle h) {
+    BackendJoint* j = Live(h, "DestroyJoint");
+    if (!j) return;
+    Release(j);
+    _joints.Remove(h);
+}
+
+void BulletBackend::JointLoad(JointHandle h, Vector3& force, Vector3& torque) const {
+    force = torque = Vector3::zero();
+    const BackendJoint* j = Live(h, "JointLoad");
+    if (!j || j->detached) return;
     if (j->spring) {
         force = FromBt(j->spring->LastForce());
-        torque = Vector3::zero();
         return;
     }
+    const BackendObject* a = _objects.Get(j->a);
+    if (!a) return;
     btVector3 f = j->feedback.m_appliedForceBodyA;
     // The solver reports torque about A's centre of mass; the joint carries it about its anchor.
-    const btTransform& com = j->a->body->getCenterOfMassTransform();
+    const btTransform& com = a->body->getCenterOfMassTransform();
     btVector3 arm = com.getBasis() * j->frameInA.getOrigin();
     btVector3 t = j->feedback.m_appliedTorqueBodyA - arm.cross(f);
     force = FromBt(f);

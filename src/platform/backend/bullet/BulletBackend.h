@@ -31,39 +31,39 @@ public:
     void StepRaw(float seconds) override;
     void CollectContacts(std::vector<ContactPairReport>& pairs, std::vector<ContactPointReport>& points) override;
 
-    BackendObject* CreateObject(const ObjectDesc& desc) override;
-    void RebuildObject(BackendObject* object, const ObjectDesc& desc) override;
-    void DestroyObject(BackendObject* object) override;
-    void SetPose(BackendObject* object, Vector3 position, Quaternion rotation, PoseMode mode) override;
-    void GetPose(const BackendObject* object, Vector3& position, Quaternion& rotation) const override;
-    void SetLayer(BackendObject* object, int layer) override;
+    ObjectHandle CreateObject(const ObjectDesc& desc) override;
+    void RebuildObject(ObjectHandle object, const ObjectDesc& desc) override;
+    void DestroyObject(ObjectHandle object) override;
+    void SetPose(ObjectHandle object, Vector3 position, Quaternion rotation, PoseMode mode) override;
+    void GetPose(ObjectHandle object, Vector3& position, Quaternion& rotation) const override;
+    void SetLayer(ObjectHandle object, int layer) override;
 
-    Vector3 LinearVelocity(const BackendObject* body) const override;
-    Vector3 AngularVelocity(const BackendObject* body) const override;
-    void SetLinearVelocity(BackendObject* body, Vector3 velocity) override;
-    void SetAngularVelocity(BackendObject* body, Vector3 velocity) override;
-    void ApplyForce(BackendObject* body, Vector3 force, Vector3 torque) override;
-    void ApplyImpulse(BackendObject* body, Vector3 impulse, Vector3 angularImpulse) override;
-    void SetMass(BackendObject* body, float mass) override;
-    void SetKinematic(BackendObject* body, bool kinematic) override;
-    void SetGravityEnabled(BackendObject* body, bool enabled) override;
-    void SetDamping(BackendObject* body, float linear, float angular) override;
-    void SetFactors(BackendObject* body, Vector3 linear, Vector3 angular) override;
-    void SetContinuous(BackendObject* body, bool continuous) override;
-    void Wake(BackendObject* body) override;
-    void Sleep(BackendObject* body) override;
-    bool IsSleeping(const BackendObject* body) const override;
-    Vector3 WorldCenterOfMass(const BackendObject* body) const override;
-    void Inertia(const BackendObject* body, Vector3& diagonal, Quaternion& rotation) const override;
-    Vector3 ApplyInertia(const BackendObject* body, Vector3 worldVector, bool inverse) const override;
+    Vector3 LinearVelocity(ObjectHandle body) const override;
+    Vector3 AngularVelocity(ObjectHandle body) const override;
+    void SetLinearVelocity(ObjectHandle body, Vector3 velocity) override;
+    void SetAngularVelocity(ObjectHandle body, Vector3 velocity) override;
+    void ApplyForce(ObjectHandle body, Vector3 force, Vector3 torque) override;
+    void ApplyImpulse(ObjectHandle body, Vector3 impulse, Vector3 angularImpulse) override;
+    void SetMass(ObjectHandle body, float mass) override;
+    void SetKinematic(ObjectHandle body, bool kinematic) override;
+    void SetGravityEnabled(ObjectHandle body, bool enabled) override;
+    void SetDamping(ObjectHandle body, float linear, float angular) override;
+    void SetFactors(ObjectHandle body, Vector3 linear, Vector3 angular) override;
+    void SetContinuous(ObjectHandle body, bool continuous) override;
+    void Wake(ObjectHandle body) override;
+    void Sleep(ObjectHandle body) override;
+    bool IsSleeping(ObjectHandle body) const override;
+    Vector3 WorldCenterOfMass(ObjectHandle body) const override;
+    void Inertia(ObjectHandle body, Vector3& diagonal, Quaternion& rotation) const override;
+    Vector3 ApplyInertia(ObjectHandle body, Vector3 worldVector, bool inverse) const override;
 
     bool ClosestPoint(const Collider* collider, Vector3 point, Vector3& closest) const override;
     void ColliderBounds(const Collider* collider, Vector3& min, Vector3& max) const override;
 
-    BackendJoint* CreateJoint(const JointDesc& desc) override;
-    void UpdateJointDrives(BackendJoint* joint, const JointDesc& desc) override;
-    void DestroyJoint(BackendJoint* joint) override;
-    void JointLoad(const BackendJoint* joint, Vector3& force, Vector3& torque) const override;
+    JointHandle CreateJoint(const JointDesc& desc) override;
+    void UpdateJointDrives(JointHandle joint, const JointDesc& desc) override;
+    void DestroyJoint(JointHandle joint) override;
+    void JointLoad(JointHandle joint, Vector3& force, Vector3& torque) const override;
 
     bool Raycast(Vector3 origin, Vector3 direction, float maxDistance, const QueryFilter& filter,
                  QueryHit& hit) const override;
@@ -75,6 +75,21 @@ public:
                        std::vector<Collider*>& out) const override;
 
 private:
+    // The item a handle names, or null with an error naming the operation when it is gone.
+    BackendObject* Live(ObjectHandle h, const char* operation) const {
+        BackendObject* o = _objects.Get(h);
+        if (!o) [[unlikely]] Refuse(h.slot, h.generation, "object", operation);
+        return o;
+    }
+    BackendJoint* Live(JointHandle h, const char* operation) const {
+        BackendJoint* j = _joints.Get(h);
+        if (!j) [[unlikely]] Refuse(h.slot, h.generation, "joint", operation);
+        return j;
+    }
+    [[gnu::cold]] static void Refuse(std::uint32_t slot, std::uint32_t generation, const char* kind,
+                                     const char* operation);
+    void SetContinuous(BackendObject* o, bool continuous);
+    void Release(BackendJoint* j);            // takes the constraint or action out of the world
     void BuildShapes(BackendObject* o, const ObjectDesc& desc);
     void Configure(BackendObject* o, const ObjectDesc& desc);
     void AddToWorld(BackendObject* o);
@@ -93,7 +108,8 @@ private:
     std::unique_ptr<btDiscreteDynamicsWorld> _world;
     BulletFilter _filter;
     btVector3 _gravity{0, -9.81f, 0};
-    std::vector<BackendObject*> _objects;
+    SlotPool<BackendObject, BackendObjectTag> _objects;
+    SlotPool<BackendJoint, BackendJointTag> _joints;
     std::vector<BackendObject*> _bodies;
     std::unordered_map<const Collider*, std::pair<BackendObject*, int>> _colliderIndex;
 };

@@ -39,12 +39,14 @@ struct BackendObject {
     bool useGravity = true;
     btVector3 preVelocity{0, 0, 0};        // linear velocity before the step
     int bodyIndex = -1;                    // in the backend's body list
+    int joints = 0;                        // live joints that hold this object
 };
 
 struct BackendJoint {
     JointDesc::Kind kind = JointDesc::Kind::SixDof;
-    BackendObject* a = nullptr;
-    BackendObject* b = nullptr;
+    ObjectHandle a;                        // checked before each use: either may go first
+    ObjectHandle b;                        // default: tied to the world
+    bool detached = false;                 // a body went first; the constraint left the world
     std::unique_ptr<btGeneric6DofSpring2Constraint> constraint;
     std::unique_ptr<bullet::BulletSpringAction> spring;
     btJointFeedback feedback;

@@ -1,5 +1,6 @@
-// Local stand-in of the analytics service: every event and user property goes to the event
-// store of the data folder (see EventLog). Any thread.
+// Local stand-in of the analytics service: what the service would keep of each event and user
+// property (AnalyticsAcceptance; every drop is logged as an error naming the rule) goes to the
+// event store of the data folder (see EventLog). Any thread.
 #pragma once
 
 #include "platform/sdk/Analytics.h"

@@ -4,6 +4,7 @@
 #include "platform/core/Application.h"
 #include "platform/core/Debug.h"
 #include "platform/core/PendingIo.h"
+#include "platform/core/Resources.h"
 #include "platform/sdk/FirebaseException.h"
 #include "platform/sdk/local/LocalFiles.h"
 
@@ -22,13 +23,39 @@ TaskResult<Done> Failure(int code, const std::string& message) {
     return TaskResult<Done>::Failed(std::make_exception_ptr(FirebaseException(code, message)));
 }
 
-bool IsNetworkUrl(const std::string& url) {
-    std::string head = url.substr(0, 8);
-    std::transform(head.begin(), head.end(), head.begin(), [](unsigned char c) { return std::tolower(c); });
-    return head.rfind("http://", 0) == 0 || head.rfind("https://", 0) == 0;
+// Unreserved characters and '/' stay; everything else of a path is percent-encoded.
+std::string EncodePath(const std::string& path) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : path) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
 }
 
 } // namespace
+
+std::string LocalRemoteConfig::ResolveAssetUrl(const std::string& url) {
+    std::string head = url.substr(0, 7);
+    std::transform(head.begin(), head.end(), head.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (head != "file://") return url;
+    const std::string rest = url.substr(7);
+    std::string lowerRest = rest.substr(0, 10);
+    std::transform(lowerRest.begin(), lowerRest.end(), lowerRest.begin(), [](unsigned char c) { return std::tolower(c); });
+    // "file:///abs" and "file://localhost/abs" name a file already.
+    if (rest.empty() || rest.front() == '/' || lowerRest.rfind("localhost/", 0) == 0) return url;
+    std::error_code ec;
+    std::filesystem::path file = std::filesystem::absolute(Resources::AssetRoot() / rest, ec);
+    if (ec) file = Resources::AssetRoot() / rest;
+    file = file.lexically_normal();
+    return "file://" + EncodePath(file.generic_string());
+}
 
 LocalRemoteConfig::LocalRemoteConfig(std::filesystem::path stateFile, std::unique_ptr<HttpFetcher> fetcher,
                                      HttpRequestOptions http)
@@ -76,7 +103,7 @@ void LocalRemoteConfig::Save() {
 void LocalRemoteConfig::FetchAsync(double cacheExpirationSeconds,
                                    std::function<void(TaskResult<Done>)> done) {
     // Settings and reachability are read here, on the caller's thread.
-    const std::string url = AppSettings::Current().remoteConfigUrl;
+    const std::string url = ResolveAssetUrl(AppSettings::Current().remoteConfigUrl);
     const bool reachable = Application::InternetReachability() != NetworkReachability::NotReachable;
     auto hold = std::make_shared<PendingIo::Token>(PendingIo::Begin(
         "remote configuration fetch", _http.totalTimeoutSeconds + _http.connectTimeoutSeconds));
@@ -94,8 +121,8 @@ TaskResult<Done> LocalRemoteConfig::Fetch(const std::string& url, bool reachable
     }
     if (url.empty())
         return Failure(RemoteConfigError::SOURCE_UNREACHABLE, "no remote configuration URL is set");
-    if (IsNetworkUrl(url) && !reachable)
-        return Failure(RemoteConfigError::SOURCE_UNREACHABLE, "the device has no network");
+    // The real service is always across the network, whatever stands in for it here.
+    if (!reachable) return Failure(RemoteConfigError::SOURCE_UNREACHABLE, "the device has no network");
 
     HttpResponse r = _fetcher->Get(url, _http, &_thread.StopFlag());
     if (!r.Reached)

@@ -2,7 +2,8 @@
 // `remote_config_url` (file://, http://, https://), {"entries": {"key": "text", ...}}, unless the
 // last one is younger than the cache expiration; activation makes it the active set. Fetched
 // and active values and the fetch time persist in the data folder, so the expiration holds
-// across runs. No URL, no network (for http), an unreachable source, a non-200 answer or a
+// across runs. A relative file:// URL is read below the asset folder. No URL, no network
+// (whatever the URL: the real service is remote), an unreachable source, a non-200 answer or a
 // malformed document fail the fetch with a FirebaseException (RemoteConfigError codes).
 // Fetches hold the headless clock. Main thread calls; fetch and activate finish on a worker.
 #pragma once
@@ -29,6 +30,10 @@ public:
                           std::function<void(TaskResult<Done>)> done = {}) override;
     ConfigValue GetValue(const std::string& key) const override;
     std::map<std::string, ConfigValue> AllValues() const override;
+
+    // "file://" followed by a relative path names a file below the asset folder
+    // ("file://config/remote_config.json"); every other URL comes back as it is.
+    static std::string ResolveAssetUrl(const std::string& url);
 
 private:
     using Values = std::map<std::string, std::string>;

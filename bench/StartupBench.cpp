@@ -1,0 +1,66 @@
+// Cold start: wall time from starting the program to its first gameplay frame (the gameplay
+// screen's "Load Level" line), headless on the real clock, on a warm data folder, with the local
+// services answering at once. The startup screen's fades take 0.3 s of it by design.
+#include "Figures.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+// The program built beside this benchmark.
+std::filesystem::path Program() {
+    std::error_code ec;
+    return std::filesystem::read_symlink("/proc/self/exe", ec).parent_path() / "ragdoll";
+}
+
+// Seconds until the first gameplay frame; negative when it never came.
+double StartOnce(const std::string& command) {
+    const auto start = std::chrono::steady_clock::now();
+    std::FILE* out = popen(command.c_str(), "r");
+    if (!out) return -1;
+    double seconds = -1;
+    char line[4096];
+    while (std::fgets(line, sizeof line, out)) {
+        if (seconds < 0 && std::string(line).rfind("Load Level ", 0) == 0)
+            seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    pclose(out);
+    return seconds;
+}
+
+void BM_ColdStart(benchmark::State& state) {
+    const std::filesystem::path program = Program();
+    std::string pattern = (std::filesystem::temp_directory_path() / "ragdoll-bench-start-XXXXXX").string();
+    if (!std::filesystem::exists(program) || !mkdtemp(pattern.data())) {
+        state.SkipWithError("no program or no temporary folder");
+        return;
+    }
+    const std::string base = "'" + program.string() + "' --headless --online --data-dir '" + pattern + "'";
+    // Warm: the data folder holds preferences, the event store and a fresh configuration fetch.
+    if (StartOnce(base + " --seconds 2 2>&1") < 0) {
+        state.SkipWithError("the warm-up run never reached the gameplay screen");
+        return;
+    }
+    for (auto _ : state) {
+        const double seconds = StartOnce(base + " --realtime --seconds 1.5 2>&1");
+        if (seconds < 0) {
+            state.SkipWithError("the gameplay screen never came");
+            break;
+        }
+        state.SetIterationTime(seconds);
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(pattern, ec);
+}
+BENCHMARK(BM_ColdStart)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+static bench::RegisterFigure f("startup.cold_start_ms", "ms",
+                               [](const bench::Results& r) { return r.at("BM_ColdStart") / 1e6; });
+
+} // namespace
