@@ -3,7 +3,10 @@
 
 Every level keeps the room of levels 1-10 (sky, sun, soft ambient, floor, back wall with cap and
 skirting, hills and clouds behind it, a rug under the dog, the same camera) in its own colours,
-and adds one idea. Run it after changing a layout:  python3 scripts/levels/author_levels.py
+and adds one idea. A level with a `variant` layout uses it when the hazard and physical-prop
+templates it names ship under assets/Resources/Props, and its first-props layout otherwise; the
+invisible cage (Room/Cage) goes in once it ships. Run it after changing a layout or when those
+templates arrive:  python3 scripts/levels/author_levels.py
 """
 import json
 import os
@@ -1027,7 +1030,7 @@ def _():
                        prop("Saw", "prop4", [0.3, 3.2, 0.3]),
                        prop("Campfire", "prop1", [1.5, 0, 0.3]),
                        prop("Bumper", "bumper", [-0.9, 0.45, 0.3], name="Bumper"),
-                       prop("Spinner", "spinner", [-0.5, 3.0, 0.8], name="Spinner"),
+                       prop("Spinner", "spinner", [1.1, 2.4, 1.3], name="Spinner"),
                        box("GunShelf", [1.5, 1.55, 0.5], [0.7, 0.1, 0.6], "#B5835A"),
                        prop("Gun", "prop5", [1.4, 2.57, 0.5]),
                        prop("Torch", "prop2", [-1.6, 0.45, 0.3]),
