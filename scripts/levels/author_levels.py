@@ -685,6 +685,17 @@ def _():
 # --- the same ideas with the hazards and physical props ----------------------------------------------
 
 
+def grip(name, pos, size):
+    """A finger-wide collider on a part of a template prop that has none (a chain, a post, a rail),
+    so a press there picks the prop; it hurts as the prop does."""
+    return obj(name, pos, layer="Obstacle", tag="Obstacle", components=[{"type": "BoxCollider", "_size": size}])
+
+
+HAMMER_GRIP = [grip("PostGrip", [0, 1.1, 0], [0.3, 2.0, 0.3])]
+CRATE_GRIP = [grip("ChainGrip", [0, 0.9, 0], [0.3, 0.9, 0.3])]
+SAW_GRIP = [grip("RailGrip", [0, 0.62, 0], [2.4, 0.3, 0.3])]
+
+
 def ext_blast(pid, kind, pos, blast_at, components=None, rot=None, ic="ItemController"):
     """A prop that blows up, with its effect outside it (it is switched off as it goes off)."""
     comp = [{"type": ic, "_vfxItem": "#%s_blast:ParticleSystem" % pid}] + (components or [])
@@ -697,7 +708,7 @@ def _():
     return {"palette": P(("#7EC8F5", "#FFF0D6"), "#EFC79E", "#9FD8CB", "#F4A259", GREEN_HILLS, 0.85),
             "decor": plant(2.6) + picture(1.3, color="#F6D186"),
             "things": [doll([0.85, 0.05, 0], "wave"),
-                       prop("Hammer", "prop0", [-1.2, 0, 0])]}
+                       prop("Hammer", "prop0", [-1.2, 0, 0], children=HAMMER_GRIP)]}
 
 
 @variant(13, "GasDrum")
@@ -767,7 +778,7 @@ def _():
     return {"palette": P(("#4EA8DE", "#E0FBFC"), "#E9D8A6", "#94D2BD", "#EE9B00", TEAL_HILLS, -1.35),
             "decor": plant(2.7, pot="#005F73"),
             "things": [doll([-1.35, 0.05, 0], "idle"),
-                       prop("Saw", "prop0", [0.7, 1.1, 0])]}
+                       prop("Saw", "prop0", [0.7, 1.1, 0], children=SAW_GRIP)]}
 
 
 @variant(19, "GravityZone")
@@ -782,11 +793,11 @@ def _():
 
 @variant(20, "HangContainer")
 def _():
-    # A crate hangs from a hook over the dog: swing it, or tear it down.
-    return {"palette": P(("#577590", "#F8F9FA"), "#DAD7CD", "#A3B18A", "#F9844A", GREEN_HILLS, 1.0),
-            "decor": window(-1.6, sky="#CAF0F8"),
-            "things": [doll([1.0, 0.05, 0], "sit"),
-                       prop("HangContainer", "prop0", [-0.2, 2.45, 0])]}
+    # A crate hangs from a hook right over the dog's head: tear it down, or lift the dog into it.
+    return {"palette": P(("#577590", "#F8F9FA"), "#DAD7CD", "#A3B18A", "#F9844A", GREEN_HILLS, 0.7),
+            "decor": window(-1.4, sky="#CAF0F8") + plant(2.6),
+            "things": [doll([0.7, 0.05, 0], "wave"),
+                       prop("HangContainer", "prop0", [0.7, 2.5, 0], children=CRATE_GRIP)]}
 
 
 @variant(21, "Cannon", "BrickWall")
@@ -883,7 +894,7 @@ def _():
             "decor": picture(-1.0, 2.5, "#BDE0FE"),
             "things": [doll([0.0, 0.05, 0.0], "ball", endurance=60),
                        prop("LiveWire", "prop1", [-1.35, 0.092, 0.0], rot=[0, 5, 0]),
-                       prop("HangContainer", "prop0", [1.35, 2.35, 0])]}
+                       prop("HangContainer", "prop0", [1.35, 2.35, 0], children=CRATE_GRIP)]}
 
 
 @variant(29, "Gun")
@@ -940,7 +951,7 @@ def _():
     return {"palette": P(("#0077B6", "#CAF0F8"), "#E2D1C3", "#90E0EF", "#03045E", BLUE_HILLS, 0.5),
             "decor": plant(2.7, pot="#0077B6"),
             "things": [doll([0.5, 0.05, 0], "sit", hp=2, endurance=2),
-                       prop("Hammer", "prop0", [-1.45, 0, 0]),
+                       prop("Hammer", "prop0", [-1.45, 0, 0], children=HAMMER_GRIP),
                        prop("Blade", "prop1", [1.6, 0.4, 0])]}
 
 
@@ -1003,7 +1014,7 @@ def _():
             "things": [box("BlockL", [-1.35, 0.45, 0], [1.1, 0.9, 1.2], "#FFD6A5"),
                        box("BlockR", [1.35, 0.45, 0], [1.1, 0.9, 1.2], "#FFD6A5"),
                        doll([0.0, 0.05, 0], "jab", hp=2, endurance=1),
-                       prop("Saw", "prop1", [0, 2.6, 0.1])]
+                       prop("Saw", "prop1", [0, 2.6, 0.1], children=SAW_GRIP)]
             + bomb("prop0", [1.35, 1.2, 0], [0.0, 0.7, 0])}
 
 
@@ -1027,7 +1038,7 @@ def _():
             "decor": window(0.3, 2.9, sky="#FFF3B0"),
             "things": [box("Pedestal", [0.3, 0.3, 0.3], [1.2, 0.6, 1.2], "#FFFFFF"),
                        doll([0.3, 0.65, 0.3], "bow", hp=2, endurance=2),
-                       prop("Saw", "prop4", [0.3, 3.2, 0.3]),
+                       prop("Saw", "prop4", [0.3, 3.2, 0.3], children=SAW_GRIP),
                        prop("Campfire", "prop1", [1.5, 0, 0.3]),
                        prop("Bumper", "bumper", [-0.9, 0.45, 0.3], name="Bumper"),
                        prop("Spinner", "spinner", [1.1, 2.4, 1.3], name="Spinner"),

@@ -132,10 +132,11 @@ Draggables FindDraggables() {
     return d;
 }
 
-// The dog is breaking (burning, shocked, blown apart): a player watches rather than drags on.
+// The dog is breaking (burning, shocked, blown apart) or was just hit: a player watches rather
+// than drags on. After a kill by contact the doll stays latched until the level ends.
 bool DollBreaking(GameObject* level) {
     auto* doll = level ? level->GetComponentInChildren<RagdollController>() : nullptr;
-    return doll && doll->IsDestroy();
+    return doll && (doll->IsDestroy() || doll->IsCollision());
 }
 
 int TemplateOf(const std::string& levelName, int level) {
