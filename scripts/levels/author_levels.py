@@ -742,7 +742,7 @@ def _():
                        box("StoolR", [1.75, 0.55, 0.1], [0.3, 1.1, 0.6], "#FFFFFF"),
                        prop("Ladder", "prop1", [0.8, 1.15, 0.1], components=[
                            {"type": "LadderAction", "_ragdollDriver": "#doll:ActiveRagdoll"}]),
-                       doll([0.8, 1.25, 0.1], "bow", endurance=3),
+                       doll([0.8, 1.25, 0.1], "bow", endurance=20),
                        prop("Spikes", "prop0", [-1.3, 0.2, 0.1])]}
 
 
@@ -840,23 +840,23 @@ def _():
 
 @variant(24, "Spinner")
 def _():
-    # A buzz saw hovers in the air, spinning, under a ceiling fan: guide it into the dog.
+    # A buzz saw hovers in the air, spinning, under a wall fan: guide it into the dog.
     return {"palette": P(("#F77F00", "#FFF3B0"), "#EDE0D4", "#FCBF49", "#D62828", GOLD_HILLS, -0.9),
             "decor": plant(-2.7, pot="#003049") + picture(0.3, 2.4, "#EAE2B7"),
             "things": [doll([-0.9, 0.05, 0], "jab"),
-                       prop("Spinner", "fan", [0.3, 3.3, 0.3], rot=[90, 0, 0], name="Spinner"),
+                       prop("Spinner", "fan", [0.3, 3.0, 1.0], name="Spinner"),
                        spinner("prop0", [1.2, 1.6, 0])]}
 
 
 @variant(25, "Rope")
 def _():
     # The dog dangles from a rope; a taser hangs on a cord beside it: swing it over.
-    d = doll([1.25, 1.05, 0], "look")
+    d = doll([1.25, 1.6, 0], "look")
     d["components"][0]["_isSetPosition"] = False
     return {"palette": P(("#7B9ACC", "#FCEFF9"), "#EADBC8", "#B8C0FF", "#FFD6FF", BLUE_HILLS, 1.25),
             "decor": picture(-1.4, 2.4, "#FFD6FF") + plant(-2.6, pot="#7B9ACC"),
             "things": [d,
-                       prop("Rope", "rope", [1.25, 5.35, 0], name="Rope", components=[
+                       prop("Rope", "rope", [1.25, 5.9, 0], name="Rope", components=[
                            {"type": "RopeAttachment", "_body": "#doll/Pelvis:Rigidbody"},
                            {"type": "RopeController", "_dogDollController": "#doll:RagdollController"}]),
                        box("Hook", [0.3, 3.5, 0], [0.3, 0.1, 0.3], "#7A7F8C", collider=False),
@@ -909,12 +909,12 @@ def _():
 @variant(30, "Rope")
 def _():
     # The dog dangles from a rope over a board of spikes: pull it down till the rope gives.
-    d = doll([0.5, 1.05, 0], "idle")
+    d = doll([0.5, 1.6, 0], "idle")
     d["components"][0]["_isSetPosition"] = False
     return {"palette": P(("#118AB2", "#E6FAFF"), "#F1E3D3", "#06D6A0", "#FFD166", TEAL_HILLS, 0.5),
             "decor": window(-1.4, sky="#BDEFFF"),
             "things": [d,
-                       prop("Rope", "rope", [0.5, 5.35, 0], name="Rope", components=[
+                       prop("Rope", "rope", [0.5, 5.9, 0], name="Rope", components=[
                            {"type": "RopeAttachment", "_body": "#doll/Pelvis:Rigidbody"},
                            {"type": "RopeController", "_dogDollController": "#doll:RagdollController"}]),
                        prop("Spikes", "prop0", [0.5, 0.2, 0])]}
@@ -929,7 +929,7 @@ def _():
                        box("StoolR", [1.25, 0.37, 0.1], [0.35, 0.74, 0.6], "#FFFFFF"),
                        prop("Ladder", "prop1", [0.2, 0.79, 0.1], components=[
                            {"type": "LadderAction", "_ragdollDriver": "#doll:ActiveRagdoll"}]),
-                       doll([0.2, 0.9, 0.1], "bow", endurance=3),
+                       doll([0.2, 0.9, 0.1], "bow", endurance=20),
                        box("Mount", [0.2, 3.75, 0], [1.6, 0.08, 0.7], "#8A8A96", collider=False),
                        prop("Spikes", "prop0", [0.2, 3.45, 0], rot=[180, 0, 0],
                             components=[{"type": "Rigidbody", "_isKinematic": True}])]}
