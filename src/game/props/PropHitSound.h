@@ -14,6 +14,7 @@ public:
     void VisitFields(platform::FieldVisitor& v) override;
     std::string ValidateFields() const override;
 
+    const platform::AudioClipPtr& Clip() const { return _clip; }
     int Played() const { return _played; }
 
 private:
