@@ -73,6 +73,8 @@ struct PropSampleShot {
     bool dogInClearView;
 };
 
+void PrintTo(const PropSampleShot& shot, std::ostream* os) { *os << shot.scene; }
+
 class PropSampleScreenshot : public ::testing::TestWithParam<PropSampleShot> {};
 
 TEST_P(PropSampleScreenshot, ShowsThePropWithTheDog) {
