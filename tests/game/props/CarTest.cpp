@@ -50,7 +50,7 @@ Road MakeCar(float speed, float distance, bool withProp) {
     return r;
 }
 
-int Greater(Harness& h) {
+int GreaterLogged(Harness& h) {
     int n = 0;
     for (auto& m : h.Log().Messages()) n += m.message == "greater";
     return n;
@@ -70,13 +70,13 @@ TEST(Car, PassingItsDistancePutsItBackAtTheStartInTheSameStepAndItDrivesOn) {
         h.Frames(c.stepsToPass, 0.02);
         EXPECT_NEAR(r.body->Position().x, step * static_cast<float>(c.stepsToPass), 1e-3f);
         EXPECT_NEAR(r.body->Position().z, 0, 1e-4f) << "along its own forward, world x";
-        EXPECT_EQ(Greater(h), 0);
+        EXPECT_EQ(GreaterLogged(h), 0);
         h.Frame(0.02);
-        EXPECT_EQ(Greater(h), 1);
+        EXPECT_EQ(GreaterLogged(h), 1);
         EXPECT_NEAR(r.body->Position().x, 0, 1e-4f) << "back at the start, the step's move dropped";
         h.Frames(3, 0.02);
         EXPECT_NEAR(r.body->Position().x, 3 * step, 1e-3f) << "and driving on";
-        EXPECT_EQ(Greater(h), 1);
+        EXPECT_EQ(GreaterLogged(h), 1);
     }
 }
 

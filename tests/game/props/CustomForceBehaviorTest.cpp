@@ -27,12 +27,12 @@ void SetBumperField(Component* c, const char* name, T value) {
     *static_cast<T*>(e->field) = value;
 }
 
-struct Bumper {
+struct BumperRig {
     CustomForceBehavior* bumper;
     ParticleSystem* fx;
 };
 
-Bumper MakeBumper(Vector3 torque, Quaternion rotation, float pushForce = 10) {
+BumperRig MakeBumper(Vector3 torque, Quaternion rotation, float pushForce = 10) {
     GameObject* go = GameObject::Create("Bumper");
     go->GetTransform()->SetRotation(rotation);
     go->AddComponent<SphereCollider>()->SetRadius(0.5f);
@@ -48,7 +48,7 @@ Bumper MakeBumper(Vector3 torque, Quaternion rotation, float pushForce = 10) {
     return {b, fx};
 }
 
-Rigidbody* Limb(int layer, Vector3 at) {
+Rigidbody* BumperLimb(int layer, Vector3 at) {
     GameObject* go = GameObject::Create("Limb");
     go->SetLayer(layer);
     go->GetTransform()->SetPosition(at);
@@ -59,7 +59,7 @@ Rigidbody* Limb(int layer, Vector3 at) {
 }
 
 // A contact as the physics world reports it to the bumper.
-Collision Touch(Rigidbody* limb, Vector3 point) {
+Collision BumperTouch(Rigidbody* limb, Vector3 point) {
     Collision c;
     c.gameObject = limb->GetGameObject();
     c.rigidbody = limb;
@@ -88,10 +88,10 @@ TEST(CustomForceBehavior, PushesTheLimbAwayThroughTheContactPointBentByTheTorque
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expected.ToString());
         Harness h;
-        Bumper b = MakeBumper(c.torque, Quaternion::Euler(0, c.turnY, 0));
-        Rigidbody* limb = Limb(LayerMask::Doll, {3, 3, 0});
+        BumperRig b = MakeBumper(c.torque, Quaternion::Euler(0, c.turnY, 0));
+        Rigidbody* limb = BumperLimb(LayerMask::Doll, {3, 3, 0});
         const Vector3 p = n * 0.5f;
-        b.bumper->OnCollisionEnter(Touch(limb, p));
+        b.bumper->OnCollisionEnter(BumperTouch(limb, p));
         h.Frame(0.02);
         EXPECT_TRUE(Vector3::Approximately(limb->Velocity(), c.expected * 10, 1e-3f)) << limb->Velocity().ToString();
         EXPECT_TRUE(b.fx->IsPlaying());
@@ -102,10 +102,10 @@ TEST(CustomForceBehavior, PushesTheLimbAwayThroughTheContactPointBentByTheTorque
 
 TEST(CustomForceBehavior, IgnoresContactsOffTheDollLayerAndLimbsWithoutABody) {
     Harness h;
-    Bumper b = MakeBumper({}, Quaternion::identity());
-    Rigidbody* box = Limb(LayerMask::Obstacle, {0, 1, 0});
-    b.bumper->OnCollisionEnter(Touch(box, {0, 0.5f, 0}));
-    Collision bodiless = Touch(Limb(LayerMask::Doll, {0, 1, 0}), {0, 0.5f, 0});
+    BumperRig b = MakeBumper({}, Quaternion::identity());
+    Rigidbody* box = BumperLimb(LayerMask::Obstacle, {0, 1, 0});
+    b.bumper->OnCollisionEnter(BumperTouch(box, {0, 0.5f, 0}));
+    Collision bodiless = BumperTouch(BumperLimb(LayerMask::Doll, {0, 1, 0}), {0, 0.5f, 0});
     bodiless.rigidbody = nullptr;
     b.bumper->OnCollisionEnter(bodiless);
     h.Frame(0.02);
@@ -117,7 +117,7 @@ TEST(CustomForceBehavior, IgnoresContactsOffTheDollLayerAndLimbsWithoutABody) {
 TEST(CustomForceBehavior, ALimbDroppedOnTheBumperIsThrownBackUp) {
     Harness h;
     MakeBumper({}, Quaternion::identity(), 8);
-    Rigidbody* limb = Limb(LayerMask::Doll, {0, 1.5f, 0});
+    Rigidbody* limb = BumperLimb(LayerMask::Doll, {0, 1.5f, 0});
     limb->SetUseGravity(true);
     float best = 0;
     for (int i = 0; i < 60; ++i) {

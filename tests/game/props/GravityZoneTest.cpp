@@ -40,7 +40,7 @@ GravityZone* MakeZone(Vector3 target, float strength) {
 }
 
 // A 1 kg weightless ball under a parent at `parentAt`, at `local` from it.
-Rigidbody* Ball(int layer, Vector3 parentAt, Vector3 local) {
+Rigidbody* ZoneBall(int layer, Vector3 parentAt, Vector3 local) {
     GameObject* parent = GameObject::Create("Parent");
     parent->GetTransform()->SetPosition(parentAt);
     GameObject* go = GameObject::Create("Ball");
@@ -53,7 +53,7 @@ Rigidbody* Ball(int layer, Vector3 parentAt, Vector3 local) {
     return rb;
 }
 
-int Logged(Harness& h, const std::string& line) {
+int ZoneLogged(Harness& h, const std::string& line) {
     int n = 0;
     for (auto& m : h.Log().Messages()) n += m.message == line;
     return n;
@@ -63,7 +63,7 @@ TEST(GravityZone, PullsADollLimbTowardTheTargetAimingFromItsLocalPosition) {
     Harness h;
     MakeZone({0, 3, 0}, 5);
     // The world position is (2, 1, 0), but the local one (0, 1, 0) is straight below the target.
-    Rigidbody* limb = Ball(LayerMask::Doll, {2, 0, 0}, {0, 1, 0});
+    Rigidbody* limb = ZoneBall(LayerMask::Doll, {2, 0, 0}, {0, 1, 0});
     h.Frame(0.02); // the step that finds the limb inside
     const Vector3 before = limb->Velocity();
     h.Frames(10, 0.02);
@@ -74,16 +74,16 @@ TEST(GravityZone, PullsADollLimbTowardTheTargetAimingFromItsLocalPosition) {
     EXPECT_NEAR(gained.z, 0, 1e-4f);
     EXPECT_GE(gained.y, 0.89f);
     EXPECT_LE(gained.y, 1.01f);
-    EXPECT_GE(Logged(h, "WInzone 1"), 10);
+    EXPECT_GE(ZoneLogged(h, "WInzone 1"), 10);
 }
 
 TEST(GravityZone, LeavesOtherLayersAndBodilessCollidersAloneAndLogsZeroAtTheTarget) {
     Harness h;
     MakeZone({0, 1, 0}, 5);
-    Rigidbody* box = Ball(LayerMask::Obstacle, {}, {1, 0, 0});
-    Rigidbody* atTarget = Ball(LayerMask::Doll, {2, 0, 0}, {0, 1, 0});
+    Rigidbody* box = ZoneBall(LayerMask::Obstacle, {}, {1, 0, 0});
+    Rigidbody* atTarget = ZoneBall(LayerMask::Doll, {2, 0, 0}, {0, 1, 0});
     // A doll collider whose body is on its parent: the zone wants the body on the same object.
-    Rigidbody* owner = Ball(LayerMask::Doll, {-2, 0, 0}, {});
+    Rigidbody* owner = ZoneBall(LayerMask::Doll, {-2, 0, 0}, {});
     GameObject* part = GameObject::Create("Part");
     part->SetLayer(LayerMask::Doll);
     part->GetTransform()->SetParent(owner->GetTransform(), false);
@@ -94,8 +94,8 @@ TEST(GravityZone, LeavesOtherLayersAndBodilessCollidersAloneAndLogsZeroAtTheTarg
     EXPECT_TRUE(Vector3::Approximately(box->Velocity(), {}, 1e-4f));
     EXPECT_TRUE(Vector3::Approximately(atTarget->Velocity(), {}, 1e-4f));
     EXPECT_TRUE(Vector3::Approximately(owner->Velocity(), {}, 1e-4f));
-    EXPECT_GE(Logged(h, "WInzone 0"), 9);
-    EXPECT_EQ(Logged(h, "WInzone 1"), 0);
+    EXPECT_GE(ZoneLogged(h, "WInzone 0"), 9);
+    EXPECT_EQ(ZoneLogged(h, "WInzone 1"), 0);
 }
 
 } // namespace

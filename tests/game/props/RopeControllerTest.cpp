@@ -70,7 +70,7 @@ HangingRope HangOnRope(float length, int particles = 11) {
     return {c, rope, hip, rb, doll};
 }
 
-int Kills(Harness& h) {
+int RopeKills(Harness& h) {
     int n = 0;
     for (auto& m : h.Log().Messages()) n += m.message == "Touch Destoy";
     return n;
@@ -113,7 +113,7 @@ TEST(RopeController, SnapsOnceWhenPulledPastTheLimitOrOnSpace) {
             h.KeyUp(KeyCode::Space);
         }
         h.RunFor(1, 0.02);
-        EXPECT_EQ(Kills(h), c.snaps ? 1 : 0);
+        EXPECT_EQ(RopeKills(h), c.snaps ? 1 : 0);
         if (c.snaps) {
             EXPECT_FALSE(rope) << "split and removed";
             EXPECT_EQ(r.hip->Body(), nullptr) << "the hip is let go";
@@ -132,7 +132,7 @@ TEST(RopeController, ARopeAsLongAsTheLimitSnapsUnderItsOwnWeight) {
     HangingRope r = HangOnRope(5);
     h.RunFor(0.5, 0.02);
     EXPECT_TRUE(r.controller->IsSplited());
-    EXPECT_EQ(Kills(h), 1);
+    EXPECT_EQ(RopeKills(h), 1);
 }
 
 TEST(RopeController, SplitsEachRopeAtHalfItsParticleCountIntoTheGivenArray) {
