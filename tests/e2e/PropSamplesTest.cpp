@@ -1,6 +1,7 @@
 // The physical props' sample scenes, loaded headless and played on the virtual clock: each prop
 // does what it is for without a level around it. Picks and drags go through the props' own
 // finger interface, the way the game manager forwards a finger.
+#include "Tessarine/Utils/AutoRotate.h"
 #include "game/doll/RagdollController.h"
 #include "game/props/Car.h"
 #include "game/props/CustomForceBehavior.h"
@@ -9,7 +10,6 @@
 #include "game/props/LadderAction.h"
 #include "game/props/PropHitSound.h"
 #include "game/props/RopeController.h"
-#include "Tessarine/Utils/AutoRotate.h"
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
@@ -40,12 +40,14 @@ protected:
     void Open(const std::string& scene) { ASSERT_TRUE(h.LoadScene("Samples/" + scene)) << scene; }
     int Logged(const std::string& line) {
         int n = 0;
-        for (auto& m : h.Log().Messages()) n += m.message == line;
+        for (auto& m : h.Log().Messages())
+            n += m.message == line;
         return n;
     }
     int LoggedStartingWith(const std::string& prefix) {
         int n = 0;
-        for (auto& m : h.Log().Messages()) n += m.message.rfind(prefix, 0) == 0;
+        for (auto& m : h.Log().Messages())
+            n += m.message.rfind(prefix, 0) == 0;
         return n;
     }
     static Transform* Pelvis() {
@@ -105,7 +107,8 @@ TEST_F(PropSample, TheBumperKicksTheFallingDoll) {
     for (PropHitSound* s : FindObjectsOfType<PropHitSound>())
         if (s->GetGameObject()->Name() == "Bumper") sound = s;
     ASSERT_NE(sound, nullptr);
-    ParticleSystem* stars = sound->GetTransform()->Find("Stars")->GetGameObject()->GetComponent<ParticleSystem>();
+    ParticleSystem* stars =
+        sound->GetTransform()->Find("Stars")->GetGameObject()->GetComponent<ParticleSystem>();
     std::vector<Rigidbody*> limbs;
     FindObjectOfType<RagdollController>()->GetGameObject()->GetComponentsInChildren<Rigidbody>(limbs);
     ASSERT_FALSE(limbs.empty());
@@ -113,7 +116,8 @@ TEST_F(PropSample, TheBumperKicksTheFallingDoll) {
     bool sparkled = false;
     for (int i = 0; i < 90; ++i) {
         h.Frame();
-        for (Rigidbody* rb : limbs) fastest = std::max(fastest, rb->Velocity().Magnitude());
+        for (Rigidbody* rb : limbs)
+            fastest = std::max(fastest, rb->Velocity().Magnitude());
         sparkled = sparkled || stars->IsPlaying();
     }
     EXPECT_GE(sound->Played(), 1);

@@ -24,7 +24,7 @@ public:
 private:
     void Move();
 
-    float _speedCar = 0;                           // units per second along forward
+    float _speedCar = 0; // units per second along forward
     platform::Ref<platform::Rigidbody> _rb;
     platform::Ref<platform::Transform> _startTransform;
     float _distanceCar = 0;                        // farthest from the start point, units

@@ -20,7 +20,8 @@ void CustomForceBehavior::VisitFields(FieldVisitor& v) {
 }
 
 void CustomForceBehavior::OnCollisionEnter(const Collision& collision) {
-    if (!collision.gameObject || collision.gameObject->Layer() != LayerMask::NameToLayer(Const::LayerDoll)) return;
+    if (!collision.gameObject || collision.gameObject->Layer() != LayerMask::NameToLayer(Const::LayerDoll))
+        return;
     Rigidbody* limb = collision.rigidbody;
     if (!limb || collision.contacts.empty()) return;
     const Vector3 p = collision.GetContact(0).point;

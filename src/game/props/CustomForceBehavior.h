@@ -14,12 +14,11 @@ class ParticleSystem;
 class CustomForceBehavior : public platform::Component {
 public:
     struct AdditionalForwardForceData {
-        float PushForce = 10;    // change of velocity given to the limb, units per second
+        float PushForce = 10;     // change of velocity given to the limb, units per second
         platform::Vector3 Torque; // local direction that bends the push; zero: straight away
         platform::Vector3 Force;  // kept for the authored data; nothing reads it
 
-        template <class V>
-        void Fields(V& v) {
+        template <class V> void Fields(V& v) {
             v("PushForce", PushForce);
             v("Torque", Torque);
             v("Force", Force);

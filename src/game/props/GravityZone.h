@@ -20,7 +20,7 @@ public:
     platform::Ref<platform::Transform> targetPoint;
 
 private:
-    float _forceStrenght = 0;                      // newtons per unit of direction
-    float _radius = 0;                             // authored, read by nothing
+    float _forceStrenght = 0;                        // newtons per unit of direction
+    float _radius = 0;                               // authored, read by nothing
     platform::Ref<AnimatorManager> _animatorManager; // authored, read by nothing
 };

@@ -24,7 +24,7 @@ private:
     void ActionFall();
 
     platform::Ref<platform::ActiveRagdoll> _ragdollDriver; // the doll's
-    platform::Ref<ItemController> _itemController;          // the ladder's
-    float _limitBreak = 1;                                  // drag distance, world units
-    platform::Ref<platform::Rigidbody> _rigidbody;          // authored, read by nothing
+    platform::Ref<ItemController> _itemController;         // the ladder's
+    float _limitBreak = 1;                                 // drag distance, world units
+    platform::Ref<platform::Rigidbody> _rigidbody;         // authored, read by nothing
 };

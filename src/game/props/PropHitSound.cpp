@@ -19,11 +19,17 @@ void PropHitSound::VisitFields(FieldVisitor& v) {
     v("_minInterval", _minInterval);
 }
 
-std::string PropHitSound::ValidateFields() const { return _clip ? std::string() : "_clip: expected a sound"; }
+std::string PropHitSound::ValidateFields() const {
+    return _clip ? std::string() : "_clip: expected a sound";
+}
 
-void PropHitSound::OnCollisionEnter(const Collision& collision) { Hit(collision.gameObject); }
+void PropHitSound::OnCollisionEnter(const Collision& collision) {
+    Hit(collision.gameObject);
+}
 
-void PropHitSound::OnTriggerEnter(Collider* other) { Hit(other ? other->GetGameObject() : nullptr); }
+void PropHitSound::OnTriggerEnter(Collider* other) {
+    Hit(other ? other->GetGameObject() : nullptr);
+}
 
 void PropHitSound::Hit(GameObject* other) {
     if (!other || other->Layer() != LayerMask::NameToLayer(Const::LayerDoll) || !_clip) return;

@@ -33,7 +33,8 @@ void RopeController::FixedUpdate() {
 
 void RopeController::DollBreak() {
     SplitRope();
-    if (RagdollController* doll = _dogDollController.Get()) doll->TakeDame(DestroyStatement::TouchDestroy, nullptr);
+    if (RagdollController* doll = _dogDollController.Get())
+        doll->TakeDame(DestroyStatement::TouchDestroy, nullptr);
 }
 
 void RopeController::SplitRope() {

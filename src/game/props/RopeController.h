@@ -34,11 +34,11 @@ private:
     void DollBreak();
     void SplitRope();
 
-    std::vector<platform::Ref<platform::Rope>> _ropes;     // the first one is watched
+    std::vector<platform::Ref<platform::Rope>> _ropes;      // the first one is watched
     std::vector<platform::Ref<platform::Rope>> _ropesSpilt; // receives the pieces of a split
-    std::int32_t _indexSplit = 2;                          // authored, read by nothing
+    std::int32_t _indexSplit = 2;                           // authored, read by nothing
     bool _isSplited = false;
     platform::Ref<RagdollController> _dogDollController;
-    float _limitBreak = 5;                                 // length of the first rope, units
+    float _limitBreak = 5;                                                // length of the first rope, units
     std::vector<platform::Ref<platform::RopeAttachment>> _hipConnectRope; // ropes to the hip
 };

@@ -11,8 +11,10 @@ REGISTER_COMPONENT(RopeRenderer);
 void RopeRenderer::LateUpdate() {
     SetUseWorldSpace(true);
     const Rope* rope = GetComponent<Rope>();
-    if (rope && !rope->IsDestroyMarked()) SetPositions(rope->Positions());
-    else SetPositionCount(0);
+    if (rope && !rope->IsDestroyMarked())
+        SetPositions(rope->Positions());
+    else
+        SetPositionCount(0);
 }
 
 } // namespace platform

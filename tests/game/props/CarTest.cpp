@@ -15,8 +15,7 @@ using namespace platform;
 
 namespace {
 
-template <class T>
-void SetCarField(Component* c, const char* name, T value) {
+template <class T> void SetCarField(Component* c, const char* name, T value) {
     FieldList fields;
     c->VisitFields(fields);
     const FieldList::Entry* e = fields.Find(name);
@@ -52,7 +51,8 @@ Road MakeCar(float speed, float distance, bool withProp) {
 
 int GreaterLogged(Harness& h) {
     int n = 0;
-    for (auto& m : h.Log().Messages()) n += m.message == "greater";
+    for (auto& m : h.Log().Messages())
+        n += m.message == "greater";
     return n;
 }
 

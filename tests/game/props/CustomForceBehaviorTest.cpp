@@ -18,8 +18,7 @@ using namespace platform;
 
 namespace {
 
-template <class T>
-void SetBumperField(Component* c, const char* name, T value) {
+template <class T> void SetBumperField(Component* c, const char* name, T value) {
     FieldList fields;
     c->VisitFields(fields);
     const FieldList::Entry* e = fields.Find(name);
@@ -93,7 +92,8 @@ TEST(CustomForceBehavior, PushesTheLimbAwayThroughTheContactPointBentByTheTorque
         const Vector3 p = n * 0.5f;
         b.bumper->OnCollisionEnter(BumperTouch(limb, p));
         h.Frame(0.02);
-        EXPECT_TRUE(Vector3::Approximately(limb->Velocity(), c.expected * 10, 1e-3f)) << limb->Velocity().ToString();
+        EXPECT_TRUE(Vector3::Approximately(limb->Velocity(), c.expected * 10, 1e-3f))
+            << limb->Velocity().ToString();
         EXPECT_TRUE(b.fx->IsPlaying());
         EXPECT_TRUE(Vector3::Approximately(b.fx->GetTransform()->Position(), p, 1e-5f));
         EXPECT_TRUE(Vector3::Approximately(b.fx->GetTransform()->Forward(), c.expected, 1e-3f));

@@ -16,8 +16,7 @@ using namespace platform;
 
 namespace {
 
-template <class T>
-void SetZoneField(Component* c, const char* name, T value) {
+template <class T> void SetZoneField(Component* c, const char* name, T value) {
     FieldList fields;
     c->VisitFields(fields);
     const FieldList::Entry* e = fields.Find(name);
@@ -55,7 +54,8 @@ Rigidbody* ZoneBall(int layer, Vector3 parentAt, Vector3 local) {
 
 int ZoneLogged(Harness& h, const std::string& line) {
     int n = 0;
-    for (auto& m : h.Log().Messages()) n += m.message == line;
+    for (auto& m : h.Log().Messages())
+        n += m.message == line;
     return n;
 }
 

@@ -18,8 +18,7 @@ using namespace platform;
 
 namespace {
 
-template <class T>
-void SetGiveWayField(Component* c, const char* name, T value) {
+template <class T> void SetGiveWayField(Component* c, const char* name, T value) {
     FieldList fields;
     c->VisitFields(fields);
     const FieldList::Entry* e = fields.Find(name);
@@ -29,7 +28,8 @@ void SetGiveWayField(Component* c, const char* name, T value) {
 
 int LoggedStartingWith(Harness& h, const std::string& prefix) {
     int n = 0;
-    for (auto& m : h.Log().Messages()) n += m.message.rfind(prefix, 0) == 0;
+    for (auto& m : h.Log().Messages())
+        n += m.message.rfind(prefix, 0) == 0;
     return n;
 }
 

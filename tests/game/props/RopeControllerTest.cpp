@@ -1,8 +1,8 @@
 // The rope the doll hangs from: snaps once, when the first rope grows longer than the limit or
 // Space goes down; lets go of the hip, splits each rope at half its particles, removes the
 // pieces and destroys the doll by touch.
-#include "game/doll/RagdollController.h"
 #include "game/props/RopeController.h"
+#include "game/doll/RagdollController.h"
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
@@ -18,8 +18,7 @@ using namespace platform;
 
 namespace {
 
-template <class T>
-void SetRopeField(Component* c, const char* name, T value) {
+template <class T> void SetRopeField(Component* c, const char* name, T value) {
     FieldList fields;
     c->VisitFields(fields);
     const FieldList::Entry* e = fields.Find(name);
@@ -27,8 +26,7 @@ void SetRopeField(Component* c, const char* name, T value) {
     *static_cast<T*>(e->field) = value;
 }
 
-template <class T>
-T& RopeField(Component* c, const char* name) {
+template <class T> T& RopeField(Component* c, const char* name) {
     FieldList fields;
     c->VisitFields(fields);
     return *static_cast<T*>(fields.Find(name)->field);
@@ -72,22 +70,20 @@ HangingRope HangOnRope(float length, int particles = 11) {
 
 int RopeKills(Harness& h) {
     int n = 0;
-    for (auto& m : h.Log().Messages()) n += m.message == "Touch Destoy";
+    for (auto& m : h.Log().Messages())
+        n += m.message == "Touch Destoy";
     return n;
 }
 
 TEST(RopeController, SnapsOnceWhenPulledPastTheLimitOrOnSpace) {
     struct Case {
-        float length;   // rest length
-        float pull;     // downward acceleration on the weight, units/s², for a second
-        bool space;     // Space pressed after a second
+        float length; // rest length
+        float pull;   // downward acceleration on the weight, units/s², for a second
+        bool space;   // Space pressed after a second
         bool snaps;
     } cases[] = {
-        {3.5f, 0, false, false},
-        {3.5f, 0, true, true},
-        {3.5f, 400, false, true},
-        {3.5f, 400, true, true},
-        {4.5f, 0, false, false},
+        {3.5f, 0, false, false}, {3.5f, 0, true, true},   {3.5f, 400, false, true},
+        {3.5f, 400, true, true}, {4.5f, 0, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.length << " pull " << c.pull << " space " << c.space);

@@ -25,7 +25,8 @@ TEST(RopeRenderer, DrawsThroughTheParticlesAndNothingOnceTheRopeIsGone) {
     ASSERT_EQ(line->PositionCount(), rope->ParticleCount());
     EXPECT_TRUE(line->UseWorldSpace());
     for (int i = 0; i < rope->ParticleCount(); ++i)
-        EXPECT_TRUE(Vector3::Approximately(line->GetPosition(i), rope->Positions()[static_cast<size_t>(i)], 1e-5f));
+        EXPECT_TRUE(
+            Vector3::Approximately(line->GetPosition(i), rope->Positions()[static_cast<size_t>(i)], 1e-5f));
     EXPECT_TRUE(Vector3::Approximately(line->GetPosition(0), {1, 5, 0}, 1e-4f));
     std::vector<Ref<Rope>> pieces;
     ASSERT_TRUE(rope->Split(5, pieces));
