@@ -66,4 +66,30 @@ TEST_P(LevelScreenshot, ShowsTheSceneWithTheDogInIt) {
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelScreenshot, ::testing::Values(1, 5, 10));
 
+// The physical props' sample scenes, each with the dog beside its prop (inside the gravity
+// zone's tinted field the fur no longer reads as fur).
+struct PropSampleShot {
+    const char* scene;
+    bool dogInClearView;
+};
+
+void PrintTo(const PropSampleShot& shot, std::ostream* os) { *os << shot.scene; }
+
+class PropSampleScreenshot : public ::testing::TestWithParam<PropSampleShot> {};
+
+TEST_P(PropSampleScreenshot, ShowsThePropWithTheDog) {
+    const Picture p = Shoot(std::string("--headless --scene Samples/") + GetParam().scene + " --seconds 1");
+    ASSERT_EQ(p.width, 540) << "not a readable PNG of the portrait window";
+    EXPECT_GT(p.colours, 200u) << "a lit scene, not a cleared frame";
+    if (GetParam().dogInClearView) {
+        EXPECT_GT(p.furPixels, DOG_PIXELS) << "the dog is not in the picture";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Samples, PropSampleScreenshot,
+                         ::testing::Values(PropSampleShot{"PropsCar", true}, PropSampleShot{"PropsBumper", true},
+                                           PropSampleShot{"PropsGravityZone", false}, PropSampleShot{"PropsGiveWay", true},
+                                           PropSampleShot{"PropsRope", true}, PropSampleShot{"PropsSpinner", true}),
+                         [](const auto& info) { return std::string(info.param.scene); });
+
 } // namespace

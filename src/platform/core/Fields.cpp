@@ -1,6 +1,7 @@
 #include "platform/core/Fields.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
 
 namespace platform {
 
@@ -54,8 +55,20 @@ std::string detail::ResolveRef(const std::string& text, LoadContext& ctx, Object
         type = id.substr(colon + 1);
         id = id.substr(0, colon);
     }
+    // "#id/Child/Path": an object inside a nested template, which has no ids of its own here.
+    std::string childPath;
+    if (auto slash = id.find('/'); slash != std::string::npos) {
+        childPath = id.substr(slash + 1);
+        id = id.substr(0, slash);
+    }
     GameObject* go = ctx.FindById(id);
     if (!go) return "no object with id '" + id + "' in this file";
+    if (!childPath.empty()) {
+        Transform* child = go->GetTransform()->Find(childPath);
+        if (!child) return "object '" + id + "' has no child at '" + childPath + "'";
+        go = child->GetGameObject();
+        id += "/" + childPath;
+    }
     if (!type.empty()) {
         out = ctx.FindComponent(go, type);
         if (!out) return "object '" + id + "' has no component " + type;

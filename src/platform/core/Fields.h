@@ -244,7 +244,8 @@ struct FieldCodec<Color> : TrivialCopy<Color> {
     static Json Write(const Color& v, SaveContext&) { return Json::array({v.r, v.g, v.b, v.a}); }
 };
 
-// Refs: "#id" (the object, or its component of the field's type), "#id:Type", "@Resource/Path"
+// Refs: "#id" (the object, or its component of the field's type), "#id:Type", "#id/Child/Path"
+// and "#id/Child/Path:Type" (below that object, as Transform::Find reads the path), "@Resource/Path"
 // (a template in the resources), or null.
 namespace detail {
 std::string ResolveRef(const std::string& text, LoadContext& ctx, Object*& out,

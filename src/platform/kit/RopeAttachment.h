@@ -6,10 +6,10 @@
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/math/Vector3.h"
+#include "platform/physics/Rigidbody.h"
 
 namespace platform {
 
-class Rigidbody;
 class Rope;
 class Transform;
 

@@ -346,6 +346,76 @@ Buffer MicrowaveHum() {
     return b;
 }
 
+// ---- physical props --------------------------------------------------------------------------
+
+// Two-tone toy horn: a reedy square-ish pair a major third apart.
+Buffer Honk() {
+    Buffer b(Samples(0.45));
+    for (size_t i = 0; i < b.size(); ++i) {
+        double t = TimeOf(static_cast<int>(i));
+        double v = 0;
+        for (double f : {392.0, 494.0})
+            for (int h = 1; h <= 5; h += 2) v += std::sin(TWO_PI * f * h * t) / (h * h);
+        double gate = t < 0.18 ? 1 : (t < 0.22 ? 0.2 : 1); // two short blasts
+        b[i] = Soft(v * 1.4) * gate * Env(t, 0.01, 0.5);
+    }
+    Normalize(b, 0.7);
+    Fade(b, 0.002, 0.04);
+    return b;
+}
+
+// Rubber bumper: a pitch that springs down with a wobble.
+Buffer Boing() {
+    Buffer b(Samples(0.5));
+    double phase = 0;
+    for (size_t i = 0; i < b.size(); ++i) {
+        double t = TimeOf(static_cast<int>(i));
+        double f = 180 + 420 * std::exp(-t / 0.06) + 25 * std::sin(TWO_PI * 14 * t) * std::exp(-t / 0.2);
+        phase += TWO_PI * f / RATE;
+        b[i] = (std::sin(phase) + 0.3 * std::sin(2 * phase)) * Env(t, 0.002, 0.16);
+    }
+    Normalize(b, 0.75);
+    Fade(b, 0.0005, 0.05);
+    return b;
+}
+
+// The gravity zone taking hold: a low swell with a rising shimmer.
+Buffer ZoneHum() {
+    const double L = 1.2;
+    Buffer b(Samples(L));
+    Noise n(21);
+    BandPass shimmer(900, 4);
+    for (size_t i = 0; i < b.size(); ++i) {
+        double t = TimeOf(static_cast<int>(i));
+        double p = t / L;
+        shimmer.Set(600 + 1800 * p);
+        double swell = std::sin(PI * p);
+        double low = std::sin(TWO_PI * 82 * t) + 0.5 * std::sin(TWO_PI * 123 * t + std::sin(TWO_PI * 3 * t));
+        b[i] = (low * 0.6 + shimmer(n.Next()) * 0.5) * swell;
+    }
+    Normalize(b, 0.6);
+    Fade(b, 0.01, 0.1);
+    return b;
+}
+
+// Wood and rope under strain: a few slow, scraping grains.
+Buffer Creak() {
+    Buffer b(Samples(0.7));
+    Noise n(22);
+    BandPass body(420, 6);
+    for (size_t i = 0; i < b.size(); ++i) {
+        double t = TimeOf(static_cast<int>(i));
+        // Stick-slip: short bursts at a rate that slows as the creak goes on.
+        double rate = 55 - 30 * t;
+        double grain = std::pow(std::max(0.0, std::sin(TWO_PI * rate * t)), 8);
+        body.Set(380 + 120 * std::sin(TWO_PI * 1.5 * t));
+        b[i] = body(n.Next() * grain) * Env(t, 0.05, 0.35);
+    }
+    Normalize(b, 0.7);
+    Fade(b, 0.005, 0.08);
+    return b;
+}
+
 // ---- music ---------------------------------------------------------------------------------
 
 // 120 beats a minute, 16 bars of four: 32 s that loop. Notes that ring past the end wrap round
@@ -454,6 +524,8 @@ int main(int argc, char** argv) {
         {"Gunshot", Gunshot()},       {"Cannon", Cannon()},       {"Hammer", Hammer()},
         {"Whoosh", Whoosh()},         {"DoorOpen", DoorOpen()},   {"DoorClose", DoorClose()},
         {"SawLoop", SawLoop()},       {"MicrowaveHum", MicrowaveHum()}, {"BackgroundMusic", std::move(music)},
+        {"Honk", Honk()},             {"Boing", Boing()},         {"ZoneHum", ZoneHum()},
+        {"Creak", Creak()},
     };
     bool ok = true;
     for (auto& e : bank) ok = Write(dir, e.name, e.sound) && ok;

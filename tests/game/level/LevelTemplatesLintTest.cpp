@@ -6,6 +6,7 @@
 #include "game/props/ItemExplosion.h"
 #include "game/level/LevelController.h"
 #include "game/props/PointClamp.h"
+#include "game/props/PropHitSound.h"
 #include "game/doll/RagdollController.h"
 #include "game/level/SlowMotionEfx.h"
 
@@ -137,7 +138,23 @@ TEST_P(ShippedTemplate, FollowsTheAuthoringRules) {
     }
 
     if (StartsWith(path, "Props/")) {
-        EXPECT_NE(root->GetComponent<ItemController>(), nullptr) << "a prop template carries its controller on the root";
+        auto props = AllBelow<ItemController>(root);
+        if (!props.empty() && !root->GetComponent<ItemController>()) {
+            // A rig: a bare root that holds fixed points (a car's start) and a draggable body
+            // below it, so a level still overrides the rig's own components on the root.
+            EXPECT_TRUE(OnObject<Rigidbody>(root).empty() && OnObject<Collider>(root).empty())
+                << "a prop template carries its controller on the root, or on a body under a bare rig";
+            for (ItemController* prop : props)
+                EXPECT_EQ(prop->GetTransform()->Parent(), root->GetTransform()) << "a rig's prop sits right under it";
+        }
+        if (props.empty()) {
+            // A fixture (bumper, zone, rope, spinner): nothing to drag, so no controller carries
+            // its effect and sound; it brings them itself.
+            EXPECT_FALSE(AllBelow<ParticleSystem>(root).empty()) << "each prop brings its own effect";
+            bool sounds = false;
+            for (PropHitSound* s : AllBelow<PropHitSound>(root)) sounds = sounds || s->Clip();
+            EXPECT_TRUE(sounds) << "each prop brings its own sound";
+        }
     }
 
     if (StartsWith(path, "LevelData/")) {
@@ -183,6 +200,8 @@ TEST(ShippedTemplates, IncludeEveryLevelAndTheProps) {
     auto has = [&](const std::string& p) { return std::find(paths.begin(), paths.end(), p) != paths.end(); };
     for (int n = 1; n <= 40; ++n) EXPECT_TRUE(has("LevelData/LevelStage_" + std::to_string(n))) << n;
     for (const char* prop : {"Blade", "Spikes", "Bat", "Anvil", "Boulder", "Taser", "LiveWire", "Bomb"})
+        EXPECT_TRUE(has(std::string("Props/") + prop)) << prop;
+    for (const char* prop : {"Car", "CarDraggable", "Bumper", "GravityZone", "HangContainer", "Ladder", "Rope", "Spinner"})
         EXPECT_TRUE(has(std::string("Props/") + prop)) << prop;
 }
 

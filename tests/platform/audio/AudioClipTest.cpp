@@ -162,7 +162,7 @@ TEST(SoundBank, EveryGeneratedClipLoadsAsSmallMonoAudio) {
     Harness h;
     const char* names[] = {"Click",   "Break",   "Explosion", "Burn",      "Electric",  "LevelComplete",
                            "Gunshot", "Cannon",  "Hammer",    "Whoosh",    "DoorOpen",  "DoorClose",
-                           "SawLoop", "MicrowaveHum", "BackgroundMusic"};
+                           "SawLoop", "MicrowaveHum", "BackgroundMusic", "Honk", "Boing", "ZoneHum", "Creak"};
     for (const char* n : names) {
         auto clip = AudioClip::Load(std::string("Audio/") + n);
         ASSERT_NE(clip, nullptr) << n;

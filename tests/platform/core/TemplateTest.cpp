@@ -106,6 +106,11 @@ TEST_F(Templates, NestedPrefabOverridesAndRefsIntoTheOuterFile) {
     auto* pointer = outer->GetTransform()->Find("Pointer")->GetGameObject()->GetComponent<Linker>();
     EXPECT_EQ(pointer->target.Get(), inner->GetGameObject());
     EXPECT_EQ(pointer->prefabRef.Get(), Resources::Load("Core/Linked"));
+    // A nested template keeps no ids of its own in the outer file; a path below one reaches in.
+    auto* into = outer->GetTransform()->Find("IntoNested")->GetGameObject()->GetComponent<Linker>();
+    GameObject* nestedChild = inner->Find("Child")->GetGameObject();
+    EXPECT_EQ(into->target.Get(), nestedChild);
+    EXPECT_EQ(into->targetRecorder.Get(), nestedChild->GetComponent<Recorder>());
 }
 
 TEST_F(Templates, BrokenTemplatesNameFilePathAndExpectationAndLeaveNothing) {
@@ -124,6 +129,8 @@ TEST_F(Templates, BrokenTemplatesNameFilePathAndExpectationAndLeaveNothing) {
         {R"({"transform": {"position": [1, 2]}})", "T.json: /transform/position: expected an array of 3 numbers"},
         {R"({"layer": "Nowhere"})", "T.json: /layer: expected a layer name or a number from 0 to 31"},
         {R"({"colour": 1})", "T.json: /colour: unknown key"},
+        {R"({"id": "me", "components": [{"type": "Linker", "target": "#me/Arm/Hand"}]})",
+         "T.json: /components/0/target: object 'me' has no child at 'Arm/Hand'"},
         {R"({"children": [{"prefab": "Core/Missing"}]})",
          "T.json: /children/0/prefab: no loadable template at 'Core/Missing'"},
     };

@@ -1,0 +1,5 @@
+#include "game/props/NewBehaviourScript.h"
+
+#include "platform/core/ComponentRegistry.h"
+
+REGISTER_COMPONENT(NewBehaviourScript);
