@@ -784,20 +784,21 @@ def _():
 @variant(19, "GravityZone")
 def _():
     # The dog floats in a gravity bubble at the back of the room; the bomb lies at the front.
-    return {"palette": P(("#FFB4A2", "#FFF1E6"), "#EDDCD2", "#FFD7BA", "#B5838D", PINK_HILLS, 0.4, rug_z=1.3),
+    return {"palette": P(("#FFB4A2", "#FFF1E6"), "#EDDCD2", "#FFD7BA", "#B5838D", PINK_HILLS, 0.4, rug_z=1.0),
             "decor": picture(-1.2, 2.4, "#6D6875"),
-            "things": [prop("GravityZone", "zone", [0.4, 1.6, 1.3], name="GravityZone"),
-                       doll([0.4, 0.05, 1.3], "wave")]
-            + bomb("prop0", [-0.9, 0.3, -0.7], [0.4, 1.4, 1.3], depth=True)}
+            "things": [prop("GravityZone", "zone", [0.4, 1.6, 1.0], name="GravityZone"),
+                       doll([0.4, 0.05, 1.0], "wave")]
+            + bomb("prop0", [-0.9, 0.3, -0.6], [0.4, 1.4, 1.0], depth=True)}
 
 
 @variant(20, "HangContainer")
 def _():
-    # A crate hangs from a hook right over the dog's head: tear it down, or lift the dog into it.
-    return {"palette": P(("#577590", "#F8F9FA"), "#DAD7CD", "#A3B18A", "#F9844A", GREEN_HILLS, 0.7),
-            "decor": window(-1.4, sky="#CAF0F8") + plant(2.6),
-            "things": [doll([0.7, 0.05, 0], "wave"),
-                       prop("HangContainer", "prop0", [0.7, 2.5, 0], children=CRATE_GRIP)]}
+    # A crate hangs on a short chain beside the dog: swing it, or tear it down onto it.
+    return {"palette": P(("#577590", "#F8F9FA"), "#DAD7CD", "#A3B18A", "#F9844A", GREEN_HILLS, 0.8),
+            "decor": window(-1.4, 2.7, sky="#CAF0F8") + plant(2.6),
+            "things": [doll([0.8, 0.05, 0], "wave"),
+                       box("Beam", [-0.45, 2.62, 0], [0.9, 0.1, 0.3], "#7A7F8C", collider=False),
+                       prop("HangContainer", "prop0", [-0.45, 1.25, 0], children=CRATE_GRIP)]}
 
 
 @variant(21, "Cannon", "BrickWall")
