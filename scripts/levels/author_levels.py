@@ -184,8 +184,8 @@ def bomb(pid, pos, blast_at, depth=False, extra=None):
     return [prop("Bomb", pid, pos, components=[comp], name="Bomb"), blast(pid + "_blast", blast_at)]
 
 
-def torch(pid, pos, rot=None):
-    """A lit torch: burns the dog on touch."""
+def torch(pid, pos, rot=None, held=True):
+    """A lit torch: burns the dog on touch. A held torch stands in its holder until it is picked."""
     flame = lambda looping, count, rate: {
         "type": "ParticleSystem", "_duration": 1.0, "_looping": looping, "_playOnAwake": looping,
         "_startLifetime": {"min": 0.3, "max": 0.6}, "_startSpeed": {"min": 0.5, "max": 1.2},
@@ -198,7 +198,8 @@ def torch(pid, pos, rot=None):
         "_renderer": {"renderMode": 0, "blendMode": 1}}
     tag = {"layer": "Obstacle", "tag": "Obstacle"}
     return obj("Torch", pos, rot=rot, id=pid, layer="Obstacle", tag="Obstacle", components=[
-        {"type": "Rigidbody", "_mass": 1.2, "_drag": 0.05, "_angularDrag": 0.8, "_collisionDetection": 1},
+        {"type": "Rigidbody", "_mass": 1.2, "_drag": 0.05, "_angularDrag": 0.8, "_collisionDetection": 1,
+         "_isKinematic": held},
         {"type": "LineRenderer", "enabled": False, "_startWidth": 0.1, "_endWidth": 0.05, "_startColor": "#FFFFFF",
          "_endColor": "#FFFFFFAA"},
         {"type": "Outline", "enabled": False, "_outlineColor": "#FFE066", "_outlineWidth": 8},
@@ -228,7 +229,7 @@ def spinner(pid, pos, arm=0.5, speed=540):
             {"type": "BoxCollider"}, mesh("box", "#D9E4EC", 0.85)], **tag),
         obj("Edge", [0.09, arm / 2 + 0.08, 0], [0.03, arm, 0.03], components=[mesh("box", "#F25F5C", 0.5)])])
         for i, a in enumerate([0, 120, 240])]
-    return obj("Spinner", pos, id=pid, components=[
+    return obj("BuzzSaw", pos, id=pid, components=[
         {"type": "Rigidbody", "_mass": 2.0, "_drag": 1.5, "_angularDrag": 0.5, "_useGravity": False,
          "_collisionDetection": 1},
         {"type": "LineRenderer", "enabled": False, "_startWidth": 0.1, "_endWidth": 0.05, "_startColor": "#FFFFFF",
@@ -614,7 +615,7 @@ def _():
 @level(36)
 def _():
     # A torch hangs like a lantern on a cord over the table where the dog sits: swing it down.
-    lantern = torch("prop0", [-0.2, 1.4, 0])
+    lantern = torch("prop0", [-0.2, 1.4, 0], held=False)
     lantern["components"].append(hinge([0, 1.95, 0]))
     lantern["children"].append(cord(1.95))
     return {"palette": P(("#001D3D", "#FFD60A"), "#E5D3B3", "#003566", "#FFC300", DUSK_HILLS, 0.8, rug_y=0.74,
@@ -895,7 +896,7 @@ def _():
             "decor": picture(-1.0, 2.5, "#BDE0FE"),
             "things": [doll([0.0, 0.05, 0.0], "ball", endurance=60),
                        prop("LiveWire", "prop1", [-1.35, 0.092, 0.0], rot=[0, 5, 0]),
-                       prop("HangContainer", "prop0", [1.35, 2.35, 0], children=CRATE_GRIP)]}
+                       prop("HangContainer", "prop0", [1.35, 2.1, 0], children=CRATE_GRIP)]}
 
 
 @variant(29, "Gun")
@@ -959,12 +960,12 @@ def _():
 @variant(34, "CarDraggable")
 def _():
     # A car on one side, spikes on the other, and a dog that takes two hits.
-    return {"palette": P(("#E76F51", "#FFF4E6"), "#F2E2CE", "#F4A261", "#2A9D8F", GOLD_HILLS, 0.3),
+    return {"palette": P(("#E76F51", "#FFF4E6"), "#F2E2CE", "#F4A261", "#2A9D8F", GOLD_HILLS, 0.5),
             "decor": picture(0.0, 2.6, "#264653"),
-            "things": [doll([0.3, 0.05, 0], "fruit", hp=2),
-                       prop("CarDraggable", "car", [-1.35, 0, 0], rot=[0, 90, 0], name="Car",
+            "things": [doll([0.5, 0.05, 0], "fruit", hp=2),
+                       prop("CarDraggable", "car", [-1.0, 0, 0], rot=[0, 90, 0], name="Car",
                             components=[{"type": "Car", "_distanceCar": 3.5}]),
-                       prop("Spikes", "prop0", [1.45, 0.2, 0], rot=[0, 90, 0])]}
+                       prop("Spikes", "prop0", [1.55, 0.2, 0], rot=[0, 90, 0])]}
 
 
 @variant(35, "Cannon", "BrickWall")
