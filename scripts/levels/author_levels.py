@@ -680,7 +680,9 @@ def _():
                        torch("prop2", [-1.6, 0.45, 0.3]),
                        box("Shelf", [-1.5, 2.3, 0.4], [0.9, 0.12, 0.7], "#B5835A"),
                        dangling_wire("prop3", [1.3, 3.45, 0.3], 1.7)]
-            + bomb("prop0", [-1.5, 2.66, 0.3], [0.3, 1.3, 0.3])}
+            + bomb("prop0", [-1.5, 2.66, 0.3], [0.3, 1.3, 0.3])
+            # A bumper beside the pedestal throws the dog back at whatever hit it.
+            + ([prop("Bumper", "bumper", [-0.75, 0.45, 0.3], name="Bumper")] if HAS("Bumper") else [])}
 
 
 # --- the same ideas with the hazards and physical props ----------------------------------------------
@@ -735,16 +737,16 @@ def _():
 
 @variant(15, "Ladder")
 def _():
-    # The dog stands on a ladder laid across two stools, spikes on the floor below: pull the
+    # The dog stands on a ladder laid across two stools, right over a board of spikes: pull the
     # ladder away.
     return {"palette": P(("#A0C4FF", "#FDFFFC"), "#F1DCC9", "#BDE0FE", "#FFAFCC", PINK_HILLS, 1.1),
             "decor": picture(-1.6, 2.5, "#CDB4DB"),
-            "things": [box("StoolL", [-0.15, 0.55, 0.1], [0.4, 1.1, 0.6], "#FFFFFF"),
-                       box("StoolR", [1.75, 0.55, 0.1], [0.3, 1.1, 0.6], "#FFFFFF"),
-                       prop("Ladder", "prop1", [0.8, 1.15, 0.1], components=[
+            "things": [box("StoolL", [-0.35, 0.55, 0.1], [0.4, 1.1, 0.6], "#FFFFFF"),
+                       box("StoolR", [1.85, 0.55, 0.1], [0.3, 1.1, 0.6], "#FFFFFF"),
+                       prop("Ladder", "prop1", [0.75, 1.15, 0.1], components=[
                            {"type": "LadderAction", "_ragdollDriver": "#doll:ActiveRagdoll"}]),
                        doll([0.8, 1.25, 0.1], "bow", endurance=20),
-                       prop("Spikes", "prop0", [-1.3, 0.2, 0.1])]}
+                       prop("Spikes", "prop0", [0.8, 0.2, 0.1])]}
 
 
 @variant(16, "Switch")
