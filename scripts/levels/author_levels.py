@@ -655,7 +655,7 @@ def _():
 
 @level(39)
 def _():
-    # A torch, a taser and a bomb around a dog that takes three hits.
+    # A torch, a taser and a bomb around the dog, one on a shelf: any of them will do.
     return {"palette": P(("#5E548E", "#F9E3F0"), "#EADCD5", "#BE95C4", "#E0B1CB", DUSK_HILLS, 0.0),
             "decor": picture(0.0, 2.7, "#9F86C0"),
             "things": [doll([0.0, 0.05, 0.2], "dance", hp=3),
@@ -737,16 +737,16 @@ def _():
 
 @variant(15, "Ladder")
 def _():
-    # The dog stands on a ladder laid across two stools, right over a board of spikes: pull the
-    # ladder away.
-    return {"palette": P(("#A0C4FF", "#FDFFFC"), "#F1DCC9", "#BDE0FE", "#FFAFCC", PINK_HILLS, 1.1),
+    # The dog stands on a ladder laid across two stools; a live wire lies on the floor: bring the
+    # dog and the wire together, or pull the ladder away.
+    return {"palette": P(("#A0C4FF", "#FDFFFC"), "#F1DCC9", "#BDE0FE", "#FFAFCC", PINK_HILLS, 0.9),
             "decor": picture(-1.6, 2.5, "#CDB4DB"),
-            "things": [box("StoolL", [-0.35, 0.55, 0.1], [0.4, 1.1, 0.6], "#FFFFFF"),
-                       box("StoolR", [1.85, 0.55, 0.1], [0.3, 1.1, 0.6], "#FFFFFF"),
-                       prop("Ladder", "prop1", [0.75, 1.15, 0.1], components=[
+            "things": [box("StoolL", [-0.2, 0.55, 0.1], [0.35, 1.1, 0.6], "#FFFFFF"),
+                       box("StoolR", [1.8, 0.55, 0.1], [0.3, 1.1, 0.6], "#FFFFFF"),
+                       prop("Ladder", "prop1", [0.8, 1.15, 0.1], components=[
                            {"type": "LadderAction", "_ragdollDriver": "#doll:ActiveRagdoll"}]),
-                       doll([0.8, 1.25, 0.1], "bow", endurance=20),
-                       prop("Spikes", "prop0", [0.8, 0.2, 0.1])]}
+                       doll([0.9, 1.25, 0.1], "bow", endurance=20),
+                       prop("LiveWire", "prop0", [-1.3, 0.092, 0.1], rot=[0, 5, 0])]}
 
 
 @variant(16, "Switch")
@@ -1053,6 +1053,33 @@ def _():
             + ext_blast("prop0", "GasDrum", [-1.5, 0, 0.3], [0.3, 1.3, 0.3])}
 
 
+def idea(fn):
+    """The comment that opens a layout: the level's idea in a sentence."""
+    import inspect
+    lines = []
+    for line in inspect.getsource(fn).splitlines()[2:]:
+        line = line.strip()
+        if not line.startswith("#"):
+            break
+        lines.append(line.lstrip("# "))
+    return " ".join(lines)
+
+
+def write_idea_list():
+    """LevelData/Levels.md: what each of levels 11-40 asks of the player, as shipped now."""
+    rows = ["# Levels 11-40", "", "Written by scripts/levels/author_levels.py; one idea per level, in file order.", "",
+            "| level | idea | props |", "|---|---|---|"]
+    for n in sorted(LEVELS):
+        props, fn = VARIANTS.get(n, ((), None))
+        layout = fn if fn and HAS(*props) else LEVELS[n]
+        names = sorted({c["prefab"][6:] for c in layout()["things"] if c.get("prefab", "").startswith("Props/")}
+                       | {c["name"] for c in layout()["things"] if c.get("name") in ("Torch", "BuzzSaw")
+                          and "prefab" not in c})
+        rows.append("| %d | %s | %s |" % (n, idea(layout), ", ".join(names)))
+    with open(os.path.join(OUT, "Levels.md"), "w") as f:
+        f.write("\n".join(rows) + "\n")
+
+
 def main():
     only = set(int(a) for a in sys.argv[1:])
     for n in sorted(LEVELS):
@@ -1062,6 +1089,7 @@ def main():
         with open(path, "w") as f:
             json.dump(build(n), f, indent=1)
             f.write("\n")
+    write_idea_list()
     missing = [n for n in range(11, 41) if n not in LEVELS]
     if missing:
         print("no layout for", missing)

@@ -106,7 +106,8 @@ TEST_P(AutoplayRangeE2E, WinsEveryLevelOfTheRangeInOrder) {
 
 INSTANTIATE_TEST_SUITE_P(Ranges, AutoplayRangeE2E,
                          ::testing::Values(BotRange{11, 20}, BotRange{21, 30}, BotRange{31, 40},
-                                           BotRange{41, 60}, BotRange{61, 80}),
+                                           BotRange{41, 50}, BotRange{51, 60},
+                                           BotRange{61, 70}, BotRange{71, 80}),
                          [](const auto& info) {
                              return "Levels" + std::to_string(info.param.first) + "To" + std::to_string(info.param.last);
                          });
