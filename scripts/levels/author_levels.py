@@ -145,7 +145,20 @@ def doll(pos, pose="idle", hp=1, endurance=0, time_destroy=1.5, yaw=0):
     ])
 
 
+# Hazard and physical-prop templates whose prop controller sits on their root: the level sets their
+# pull to the shipped props' so every prop answers a finger alike.
+ROOT_PROPS = {"Torch", "Saw", "Hammer", "Cannon", "GasDrum", "Gun", "Campfire", "HangContainer", "Ladder"}
+
+
 def prop(kind, pid, pos, rot=None, components=None, children=None, name=None):
+    if kind in ROOT_PROPS:
+        components = [dict(c) for c in (components or [])]
+        ic = next((c for c in components if c["type"] == "ItemController"), None)
+        if ic is None:
+            ic = {"type": "ItemController"}
+            components.append(ic)
+        ic.setdefault("_force", PULL_FORCE)
+        ic.setdefault("_dragForce", PULL_DAMPING)
     o = {"prefab": "Props/" + kind, "name": name or kind, "id": pid}
     t = {"position": [round(v, 4) for v in pos]}
     if rot is not None:
@@ -263,6 +276,16 @@ def spinner(pid, pos, arm=0.5, speed=540):
     ], **tag)
 
 
+def swing(pos, length, top=(0, 0.25, 0)):
+    """Hangs a prop on a rope from the point `length` above `pos`: the rope holds it at that length
+    (measured from the point `top` on the prop) and goes slack when the prop is lifted, so a finger
+    can both swing it and raise it."""
+    pivot = [pos[0], pos[1] + length, pos[2]]
+    reach = length - (top[1] if top[0] == 0 else -top[0])
+    return {"type": "SpringJoint", "_anchor": list(top), "_autoConfigureConnectedAnchor": False,
+            "_connectedAnchor": pivot, "_spring": 600, "_damper": 8, "_minDistance": 0, "_maxDistance": round(reach, 3)}
+
+
 def hinge(anchor, axis=(0, 0, 1), motor=None, limits=None):
     h = {"type": "HingeJoint", "_anchor": list(anchor), "_axis": list(axis)}
     if motor:
@@ -275,8 +298,9 @@ def hinge(anchor, axis=(0, 0, 1), motor=None, limits=None):
 def dangling_wire(pid, pivot, length, name="LiveWire"):
     """A live wire hanging plug up from a hook at `pivot`, its bare end `length` below."""
     x, y, z = pivot
-    return prop("LiveWire", pid, [x, y - length + 0.7, z], rot=[0, 0, -90], name=name,
-                components=[hinge([-(length - 0.7), 0, 0])],
+    at = [x, y - length + 0.7, z]
+    return prop("LiveWire", pid, at, rot=[0, 0, -90], name=name,
+                components=[swing(at, length - 0.7, top=(-0.72, 0, 0))],
                 children=[cord(length - 0.7 - 0.72, pos=[-(length - 0.7 + 0.72) / 2, 0, 0], rot=[0, 0, 90])])
 
 
@@ -403,7 +427,7 @@ def _():
             "decor": picture(-0.4, 2.6, "#DEE2FF") + plant(2.6),
             "things": [doll([0.9, 0.05, 0], "jab", hp=2),
                        box("Hook", [-0.2, 3.4, 0], [0.3, 0.1, 0.3], "#7A7F8C", collider=False),
-                       prop("Blade", "prop0", [-0.2, 1.2, 0], components=[hinge([0, 2.2, 0])],
+                       prop("Blade", "prop0", [-0.2, 1.2, 0], components=[swing([-0.2, 1.2, 0], 2.2)],
                             children=[cord(2.2)])]}
 
 
@@ -494,7 +518,7 @@ def _():
                        box("DoorLine", [1.3, 0.7, -0.21], [0.03, 1.2, 0.02], "#B98D62", collider=False),
                        doll([1.3, 1.45, 0], "look"),
                        box("Hook", [0.3, 3.5, 0], [0.3, 0.1, 0.3], "#7A7F8C", collider=False),
-                       prop("Taser", "prop0", [0.3, 2.0, 0], components=[hinge([0, 1.5, 0])],
+                       prop("Taser", "prop0", [0.3, 2.0, 0], components=[swing([0.3, 2.0, 0], 1.5)],
                             children=[cord(1.5)])]}
 
 
@@ -616,7 +640,7 @@ def _():
 def _():
     # A torch hangs like a lantern on a cord over the table where the dog sits: swing it down.
     lantern = torch("prop0", [-0.2, 1.4, 0], held=False)
-    lantern["components"].append(hinge([0, 1.95, 0]))
+    lantern["components"].append(swing([-0.2, 1.4, 0], 1.95))
     lantern["children"].append(cord(1.95))
     return {"palette": P(("#001D3D", "#FFD60A"), "#E5D3B3", "#003566", "#FFC300", DUSK_HILLS, 0.8, rug_y=0.74,
                          sun="#FFF1C1"),
@@ -696,6 +720,7 @@ def grip(name, pos, size):
 
 HAMMER_GRIP = [grip("PostGrip", [0, 1.1, 0], [0.3, 2.0, 0.3])]
 CRATE_GRIP = [grip("ChainGrip", [0, 0.9, 0], [0.3, 0.9, 0.3])]
+GUN_GRIP = [grip("StandGrip", [-0.1, -0.45, 0], [1.2, 0.9, 0.3])]
 SAW_GRIP = [grip("RailGrip", [0, 0.62, 0], [2.4, 0.3, 0.3])]
 
 
@@ -737,8 +762,8 @@ def _():
 
 @variant(15, "Ladder")
 def _():
-    # The dog stands on a ladder laid across two stools; a live wire lies on the floor: bring the
-    # dog and the wire together, or pull the ladder away.
+    # The dog stands on a ladder laid across two stools; a live wire lies on the floor under it:
+    # pull the ladder away.
     return {"palette": P(("#A0C4FF", "#FDFFFC"), "#F1DCC9", "#BDE0FE", "#FFAFCC", PINK_HILLS, 0.9),
             "decor": picture(-1.6, 2.5, "#CDB4DB"),
             "things": [box("StoolL", [-0.2, 0.55, 0.1], [0.35, 1.1, 0.6], "#FFFFFF"),
@@ -746,7 +771,7 @@ def _():
                        prop("Ladder", "prop1", [0.8, 1.15, 0.1], components=[
                            {"type": "LadderAction", "_ragdollDriver": "#doll:ActiveRagdoll"}]),
                        doll([0.9, 1.25, 0.1], "bow", endurance=20),
-                       prop("LiveWire", "prop0", [-1.3, 0.092, 0.1], rot=[0, 5, 0])]}
+                       prop("LiveWire", "prop0", [0.85, 0.092, 0.1], rot=[0, 5, 0])]}
 
 
 @variant(16, "Switch")
@@ -771,7 +796,7 @@ def _():
                        prop("Bumper", "bumper", [1.5, 0.9, 0], name="Bumper"),
                        box("BumperStand", [1.5, 0.2, 0], [0.3, 0.4, 0.3], "#8E9AAF"),
                        box("Hook", [-0.4, 3.4, 0], [0.3, 0.1, 0.3], "#7A7F8C", collider=False),
-                       prop("Blade", "prop0", [-0.4, 1.2, 0], components=[hinge([0, 2.2, 0])],
+                       prop("Blade", "prop0", [-0.4, 1.2, 0], components=[swing([-0.4, 1.2, 0], 2.2)],
                             children=[cord(2.2)])]}
 
 
@@ -863,9 +888,9 @@ def _():
                        prop("Rope", "rope", [1.25, 5.9, 0], name="Rope", components=[
                            {"type": "RopeAttachment", "_body": "#doll/Pelvis:Rigidbody"},
                            {"type": "RopeController", "_dogDollController": "#doll:RagdollController"}]),
-                       box("Hook", [0.3, 3.5, 0], [0.3, 0.1, 0.3], "#7A7F8C", collider=False),
-                       prop("Taser", "prop0", [0.3, 2.0, 0], components=[hinge([0, 1.5, 0])],
-                            children=[cord(1.5)])]}
+                       box("Hook", [0.05, 3.5, 0], [0.3, 0.1, 0.3], "#7A7F8C", collider=False),
+                       prop("Taser", "prop0", [0.05, 1.8, 0], components=[swing([0.05, 1.8, 0], 1.7)],
+                            children=[cord(1.7)])]}
 
 
 @variant(26, "Microwave", "Torch")
@@ -907,7 +932,8 @@ def _():
     return {"palette": P(("#6A4C93", "#FFE8D6"), "#E8D5C4", "#FFCA3A", "#8AC926", DUSK_HILLS, 1.2),
             "decor": plant(2.7, pot="#1982C4") + picture(0.3, 2.7, "#8AC926"),
             "things": [doll([1.2, 0.05, 0], "wave"),
-                       prop("Gun", "prop0", [-1.2, 0.97, 0], rot=[0, 180, 0])]}
+                       prop("Gun", "prop0", [-1.2, 0.97, 0], rot=[0, 180, 0],
+                            components=[{"type": "GunFire", "_timeInterval": 5}], children=GUN_GRIP)]}
 
 
 @variant(30, "Rope")
@@ -942,10 +968,10 @@ def _():
 @variant(32, "GravityZone")
 def _():
     # The dog floats in a humming gravity bubble; a taser lies on the floor below.
-    return {"palette": P(("#264653", "#E9F5DB"), "#E4D5B7", "#B5C99A", "#E76F51", GREEN_HILLS, 0.8),
+    return {"palette": P(("#264653", "#E9F5DB"), "#E4D5B7", "#B5C99A", "#E76F51", GREEN_HILLS, 0.5),
             "decor": window(-0.9, sky="#D8F3DC"),
-            "things": [prop("GravityZone", "zone", [0.8, 1.6, 0], name="GravityZone"),
-                       doll([0.8, 0.05, 0], "idle"),
+            "things": [prop("GravityZone", "zone", [0.5, 1.3, 0], name="GravityZone"),
+                       doll([0.5, 0.05, 0], "idle"),
                        prop("Taser", "prop0", [-1.4, 0.3, 0], rot=[0, 0, 90])]}
 
 
@@ -987,7 +1013,7 @@ def _():
 @variant(36, "Torch")
 def _():
     # A torch hangs like a lantern on a cord over the table where the dog sits: swing it down.
-    lantern = prop("Torch", "prop0", [-0.2, 1.2, 0], components=[hinge([0, 2.15, 0])],
+    lantern = prop("Torch", "prop0", [-0.2, 1.2, 0], components=[swing([-0.2, 1.2, 0], 2.15, top=(0, 0.45, 0))],
                    children=[cord(1.7, pos=[0, 1.3, 0])])
     return {"palette": P(("#001D3D", "#FFD60A"), "#E5D3B3", "#003566", "#FFC300", DUSK_HILLS, 0.8, rug_y=0.74,
                          sun="#FFF1C1"),
@@ -1047,7 +1073,7 @@ def _():
                        prop("Bumper", "bumper", [-0.9, 0.45, 0.3], name="Bumper"),
                        prop("Spinner", "spinner", [1.1, 2.4, 1.3], name="Spinner"),
                        box("GunShelf", [1.5, 1.55, 0.5], [0.7, 0.1, 0.6], "#B5835A"),
-                       prop("Gun", "prop5", [1.4, 2.57, 0.5]),
+                       prop("Gun", "prop5", [1.4, 2.57, 0.5], children=GUN_GRIP),
                        prop("Torch", "prop2", [-1.6, 0.45, 0.3]),
                        dangling_wire("prop3", [-1.2, 3.45, 0.3], 1.7)]
             + ext_blast("prop0", "GasDrum", [-1.5, 0, 0.3], [0.3, 1.3, 0.3])}
