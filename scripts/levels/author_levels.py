@@ -35,6 +35,18 @@ def _pull():
 
 PULL_FORCE, PULL_DAMPING = _pull()
 
+
+def _outline():
+    """The hint outline the shipped props wear (colour, width and any edge), for the props built here."""
+    with open(os.path.join(RESOURCES, "Props", "Bat.json")) as f:
+        bat = json.load(f)
+    c = dict(next(c for c in bat["components"] if c["type"] == "Outline"))
+    c.pop("enabled", None)
+    return c
+
+
+OUTLINE = _outline()
+
 # --- the room --------------------------------------------------------------------------------------
 
 CAMERA_POS = [0, 2.1, -6.8]
@@ -159,6 +171,7 @@ def prop(kind, pid, pos, rot=None, components=None, children=None, name=None):
             components.append(ic)
         ic.setdefault("_force", PULL_FORCE)
         ic.setdefault("_dragForce", PULL_DAMPING)
+        components.append(dict(OUTLINE))
     o = {"prefab": "Props/" + kind, "name": name or kind, "id": pid}
     t = {"position": [round(v, 4) for v in pos]}
     if rot is not None:
@@ -215,7 +228,7 @@ def torch(pid, pos, rot=None, held=True):
          "_isKinematic": held},
         {"type": "LineRenderer", "enabled": False, "_startWidth": 0.1, "_endWidth": 0.05, "_startColor": "#FFFFFF",
          "_endColor": "#FFFFFFAA"},
-        {"type": "Outline", "enabled": False, "_outlineColor": "#FFE066", "_outlineWidth": 8},
+        dict(OUTLINE, enabled=False),
         {"type": "ItemController", "_force": PULL_FORCE, "_dragForce": PULL_DAMPING, "_horizontalMove": True, "_verticalMove": True,
          "_depthMove": False, "_typeDestroy": 5, "_outLine": "#%s:Outline" % pid,
          "_fingerPoint": "#%s_finger:SpriteRenderer" % pid, "_vfxItem": "#%s_vfx:ParticleSystem" % pid,
@@ -247,7 +260,7 @@ def spinner(pid, pos, arm=0.5, speed=540):
          "_collisionDetection": 1},
         {"type": "LineRenderer", "enabled": False, "_startWidth": 0.1, "_endWidth": 0.05, "_startColor": "#FFFFFF",
          "_endColor": "#FFFFFFAA"},
-        {"type": "Outline", "enabled": False, "_outlineColor": "#FFE066", "_outlineWidth": 8},
+        dict(OUTLINE, enabled=False),
         {"type": "ItemController", "_force": PULL_FORCE, "_dragForce": PULL_DAMPING, "_horizontalMove": True, "_verticalMove": True,
          "_depthMove": False, "_typeDestroy": 1, "_outLine": "#%s:Outline" % pid,
          "_fingerPoint": "#%s_finger:SpriteRenderer" % pid, "_vfxItem": "#%s_vfx:ParticleSystem" % pid,
@@ -928,12 +941,12 @@ def _():
 
 @variant(29, "Gun")
 def _():
-    # A gun on a stand keeps firing at the wall behind it: turn it on the dog.
+    # A gun on a tall stand fires just over the dog's head: bring the two into line.
     return {"palette": P(("#6A4C93", "#FFE8D6"), "#E8D5C4", "#FFCA3A", "#8AC926", DUSK_HILLS, 1.2),
-            "decor": plant(2.7, pot="#1982C4") + picture(0.3, 2.7, "#8AC926"),
-            "things": [doll([1.2, 0.05, 0], "wave"),
-                       prop("Gun", "prop0", [-1.2, 0.97, 0], rot=[0, 180, 0],
-                            components=[{"type": "GunFire", "_timeInterval": 5}], children=GUN_GRIP)]}
+            "decor": plant(2.7, pot="#1982C4") + picture(0.3, 2.9, "#8AC926"),
+            "things": [doll([1.2, 0.05, 0], "look"),
+                       box("Stand", [-1.3, 0.55, 0], [0.6, 1.1, 0.6], "#FFFFFF"),
+                       prop("Gun", "prop0", [-1.3, 2.07, 0], children=GUN_GRIP)]}
 
 
 @variant(30, "Rope")
