@@ -185,10 +185,11 @@ Routine RagdollController::HandleDestroyRagdoll(DestroyStatement typeDestroy, fl
             co_await WaitForSecondsRealtime(_timeDestroy);
             break;
         }
-        // The endurance took the blow: the doll and the prop can be dragged again.
+        // The endurance took the blow: the doll and the prop can be dragged again. A kill already
+        // under way (a burn in the oven, a drum's blast on the direct route) set _isDestroy in
+        // its own routine, and this branch never did: clearing it would lose that win.
         if (ItemController* prop = _itemInteract.Get()) prop->_canDrag = true;
         _isCollision = false;
-        _isDestroy = false;
         _canDrag = _canDragDefaulValue;
         co_await NextFrame();
         break;
