@@ -281,6 +281,32 @@ TEST_F(DollOnScreen, OnlyTheFirstOfTwoFinishingRoutinesHandsOffTheWin) {
     EXPECT_EQ(Logged("Dispatch "), 1) << "the electric routine finds the flag cleared";
 }
 
+// A bump the endurance absorbs clears only the latch: a doll already cooking in the oven, or
+// blown up by a drum on the direct route, still hands off its win.
+TEST_F(DollOnScreen, ABumpTheEnduranceAbsorbsDoesNotCancelAKillUnderWay) {
+    struct Case {
+        DestroyStatement kind;
+        double handOff; // real seconds after the kill starts
+    } cases[] = {{DestroyStatement::BurnDestroy, 7}, {DestroyStatement::Explosion, 0.5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.kind));
+        Place(3, [](RagdollController* d) { SetField(d, "_endurance", 100.0f); });
+        ItemController* drum = Prop("Drum", DestroyStatement::Explosion);
+        doll->TakeDame(c.kind, c.kind == DestroyStatement::Explosion ? drum->GetTransform() : nullptr);
+        h->Frame(0.02);
+        ASSERT_TRUE(doll->IsDestroy());
+        ItemController* crate = Prop("Crate", DestroyStatement::CollisionDestroy);
+        Hit(crate, 2);
+        EXPECT_FLOAT_EQ(Endurance(), 98) << "the endurance took the bump";
+        EXPECT_FALSE(doll->IsCollision());
+        EXPECT_TRUE(doll->IsDestroy()) << "the kill under way is kept";
+        h->RunFor(c.handOff + 0.3, 0.02);
+        EXPECT_EQ(Logged("Dispatch "), 1) << "the win is handed off";
+        h.reset();
+        SetUp();
+    }
+}
+
 TEST_F(DollOnScreen, DuringAReloadOnlyTheCompletionTimeIsRecorded) {
     Place(1, {}, true);
     Gm()->IsReload = true;
