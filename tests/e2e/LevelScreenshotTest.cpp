@@ -92,4 +92,19 @@ INSTANTIATE_TEST_SUITE_P(Samples, PropSampleScreenshot,
                                            PropSampleShot{"PropsRope", true}, PropSampleShot{"PropsSpinner", true}),
                          [](const auto& info) { return std::string(info.param.scene); });
 
+// The hazards' sample scenes as they open: lit, the dog in view (their effects are checked headless
+// in tests/game/hazards).
+class HazardSampleScreenshot : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(HazardSampleScreenshot, ShowsThePropAtWork) {
+    const Picture p = Shoot(std::string("--headless --scene Samples/") + GetParam() + " --frames 3");
+    ASSERT_EQ(p.width, 540) << "not a readable PNG of the portrait window";
+    EXPECT_GT(p.colours, 100u) << "a lit scene, not a cleared frame";
+    EXPECT_GT(p.furPixels, 300u) << "the dog is not in the picture";
+}
+
+INSTANTIATE_TEST_SUITE_P(Samples, HazardSampleScreenshot,
+                         ::testing::Values("HazardFire", "HazardGasDrum", "HazardCannon", "HazardGun",
+                                           "HazardMicrowave", "HazardSaw", "HazardHammer", "HazardSwitch"));
+
 } // namespace

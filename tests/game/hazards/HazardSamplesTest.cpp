@@ -60,9 +60,9 @@ TEST_F(HazardSample, FireCatchesFromTheDollAndBurnsIt) {
     auto* campfire = Find<ActiveFire>("Campfire");
     ASSERT_NE(campfire, nullptr);
     ASSERT_FALSE(campfire->FireFXs().empty());
-    EXPECT_FALSE(campfire->FireFXs()[0]->IsPlaying()) << "the campfire starts cold";
     h.RunFor(1);
     EXPECT_TRUE(campfire->FireFXs()[0]->IsPlaying());
+    EXPECT_TRUE(h.Log().ContainsSubstring("Fire touched by LowerLeg")) << "the doll's landing lit the campfire";
     EXPECT_TRUE(Find<ActiveFire>("FlameThrower")->FireFXs()[0]->IsPlaying());
     EXPECT_TRUE(h.RunUntil([&] { return Logged("Burn Destroy") > 0; }, 3));
 }
