@@ -198,7 +198,9 @@ TEST_P(ShippedTemplate, FollowsTheAuthoringRules) {
         SCOPED_TRACE(PathOf(gun->GetGameObject()));
         GameObject* bullet = FieldOf<Ref<GameObject>>(gun, "_bullet")->Get();
         shotHurts(bullet, FieldOf<Ref<Transform>>(gun, "_initialPos")->Get(), "gun");
-        if (bullet) EXPECT_NE(bullet->GetComponentInChildren<BulletControl>(true), nullptr) << "bullets would pile up";
+        if (bullet) {
+            EXPECT_NE(bullet->GetComponentInChildren<BulletControl>(true), nullptr) << "bullets would pile up";
+        }
         EXPECT_GT(*FieldOf<float>(gun, "_timeInterval"), 0) << "a shot every frame";
     }
     for (CreateWall* wall : AllBelow<CreateWall>(root)) {
