@@ -51,10 +51,7 @@ void GasDrumAction::ExplosionDamage() {
     if (RagdollController* doll = _rdController.Get()) doll->TakeDame(item->TypeDestroy(), item->GetTransform());
 }
 
-void GasDrumAction::VisitFields(FieldVisitor& v) {
-    v("_itemController", _itemController);
-    v("_rdController", _rdController);
-}
+void GasDrumAction::VisitFields(FieldVisitor& v) { v("_itemController", _itemController); }
 
 std::string GasDrumAction::ValidateFields() const {
     return _itemController ? std::string() : "_itemController: the drum's own ItemController is required";

@@ -26,5 +26,5 @@ private:
     void ExplosionDamage();
 
     platform::Ref<ItemController> _itemController;  // the drum's own prop, required
-    platform::Ref<RagdollController> _rdController; // the doll the first blast found
+    platform::Ref<RagdollController> _rdController; // run time: the doll the first blast found
 };
