@@ -104,8 +104,8 @@ BENCHMARK(BM_HazardsStress)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_HazardSampleFrames(benchmark::State& state) {
     Screen::SetSize(540, 960);
-    const char* scenes[] = {"HazardFire", "HazardGasDrum", "HazardCannon", "HazardGun",
-                            "HazardMicrowave", "HazardSaw", "HazardHammer", "HazardSwitch"};
+    const char* scenes[] = {"HazardFire",      "HazardGasDrum", "HazardCannon", "HazardGun",
+                            "HazardMicrowave", "HazardSaw",     "HazardHammer", "HazardSwitch"};
     std::map<std::string, std::vector<double>> runs, cpuRuns;
     for (auto _ : state) {
         for (const char* name : scenes) {

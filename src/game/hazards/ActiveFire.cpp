@@ -10,7 +10,9 @@ using namespace platform;
 
 REGISTER_COMPONENT(ActiveFire);
 
-void ActiveFire::Start() { Debug::Log("GameOBject" + GetGameObject()->Name()); }
+void ActiveFire::Start() {
+    Debug::Log("GameOBject" + GetGameObject()->Name());
+}
 
 void ActiveFire::OnParticleCollision(GameObject* other) {
     Debug::Log("Fire hit by particles of " + (other ? other->Name() : std::string()));
@@ -28,4 +30,6 @@ void ActiveFire::Ignite() {
         if (ParticleSystem* ps = fx.Get()) ps->Play();
 }
 
-void ActiveFire::VisitFields(FieldVisitor& v) { v("_fireFXs", _fireFXs); }
+void ActiveFire::VisitFields(FieldVisitor& v) {
+    v("_fireFXs", _fireFXs);
+}

@@ -18,7 +18,10 @@ void BrickBehavior::OnTriggerEnter(Collider* other) {
 }
 
 void BrickBehavior::OnCollisionEnter(const Collision& other) {
-    if (other.gameObject && other.gameObject->CompareTag(Const::LayerObstacle)) Debug::Log("Set Kinematic = 0 on contact");
+    if (other.gameObject && other.gameObject->CompareTag(Const::LayerObstacle))
+        Debug::Log("Set Kinematic = 0 on contact");
 }
 
-void BrickBehavior::VisitFields(FieldVisitor& v) { v("_rb", _rb); }
+void BrickBehavior::VisitFields(FieldVisitor& v) {
+    v("_rb", _rb);
+}

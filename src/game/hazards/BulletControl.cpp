@@ -8,6 +8,10 @@ using namespace platform;
 
 REGISTER_COMPONENT(BulletControl);
 
-void BulletControl::OnCollisionEnter(const Collision&) { Destroy(GetGameObject()); }
+void BulletControl::OnCollisionEnter(const Collision&) {
+    Destroy(GetGameObject());
+}
 
-void BulletControl::OnTriggerEnter(Collider*) { Debug::Log("BulletEnter"); }
+void BulletControl::OnTriggerEnter(Collider*) {
+    Debug::Log("BulletEnter");
+}

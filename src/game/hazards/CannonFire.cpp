@@ -37,8 +37,10 @@ void CannonFire::OnTriggerEnter(Collider* other) {
             aim = d.Magnitude() > 1e-5f ? d.Normalized() : Vector3::zero();
         }
         if (_fireAttack) SoundAndVibration::Instance()->PlaySound(_fireAttack, 1, 0);
-        if (Rigidbody* rb = ball->GetComponentInChildren<Rigidbody>()) rb->AddForce(aim * _force, ForceMode::Impulse);
-        else Debug::LogError("Cannon ball " + prefab->Name() + " has no Rigidbody");
+        if (Rigidbody* rb = ball->GetComponentInChildren<Rigidbody>())
+            rb->AddForce(aim * _force, ForceMode::Impulse);
+        else
+            Debug::LogError("Cannon ball " + prefab->Name() + " has no Rigidbody");
         Debug::Log("Fire Canon");
     }
     CanonVisual();

@@ -26,11 +26,11 @@ public:
 private:
     void CanonVisual();
 
-    platform::Ref<platform::GameObject> _cannonBullet;  // template, with a body on it or below
-    float _force = 800;                                 // impulse on the ball, N*s
+    platform::Ref<platform::GameObject> _cannonBullet;   // template, with a body on it or below
+    float _force = 800;                                  // impulse on the ball, N*s
     platform::Ref<platform::Transform> _initialPosition; // muzzle
-    platform::Ref<platform::Transform> _dollTransform;  // aim point
-    platform::Ref<platform::Transform> _cannon;         // barrel: the ball's parent, recoils
+    platform::Ref<platform::Transform> _dollTransform;   // aim point
+    platform::Ref<platform::Transform> _cannon;          // barrel: the ball's parent, recoils
     bool _isFired = false;
     platform::Ref<CreateWall> _wall;
     platform::AudioClipPtr _fireAttack;

@@ -14,7 +14,9 @@ using namespace platform;
 
 REGISTER_COMPONENT(CreateWall);
 
-void CreateWall::Start() { StartRoutine(BuildWall()); }
+void CreateWall::Start() {
+    StartRoutine(BuildWall());
+}
 
 Routine CreateWall::BuildWall() {
     for (std::int32_t i = 0; i < _row; ++i) {
@@ -23,7 +25,8 @@ Routine CreateWall::BuildWall() {
             const float x = _brickWidth * static_cast<float>(j) + rowOffset;
             const float y = _brickHeight * static_cast<float>(i);
             Debug::Log("xPosition " + FloatText(x) + " yPosition " + FloatText(y));
-            Debug::Log("_col " + std::to_string(j) + " _row " + std::to_string(i) + " rowOffset" + FloatText(rowOffset) + " ");
+            Debug::Log("_col " + std::to_string(j) + " _row " + std::to_string(i) + " rowOffset" +
+                       FloatText(rowOffset) + " ");
             if (GameObject* prefab = _brickPrefabs.Get()) {
                 // World coordinates: where the wall object stands does not matter.
                 GameObject* brick = Instantiate(prefab, Vector3{x, y, 0}, Quaternion::identity());

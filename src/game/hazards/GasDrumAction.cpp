@@ -40,7 +40,8 @@ void GasDrumAction::ExplosionDamage() {
     Debug::Log("HandleDestroyExplosive" + std::to_string(near.size()));
     GamePlayController* gameplay = GamePlayController::Instance();
     if (GameManager* manager = gameplay ? gameplay->GameManger() : nullptr)
-        if (manager->FXdata().ExplosionAudio) SoundAndVibration::Instance()->PlaySound(manager->FXdata().ExplosionAudio, 1, 0);
+        if (manager->FXdata().ExplosionAudio)
+            SoundAndVibration::Instance()->PlaySound(manager->FXdata().ExplosionAudio, 1, 0);
 
     for (Collider* collider : near) {
         if (!_rdController) _rdController = collider->GetComponentInParent<RagdollController>();
@@ -48,10 +49,13 @@ void GasDrumAction::ExplosionDamage() {
         if (Rigidbody* rb = collider->GetComponentInParent<Rigidbody>())
             rb->AddExplosionForce(STRENGTH, centre, RADIUS, UPWARDS_MODIFIER, ForceMode::Impulse);
     }
-    if (RagdollController* doll = _rdController.Get()) doll->TakeDame(item->TypeDestroy(), item->GetTransform());
+    if (RagdollController* doll = _rdController.Get())
+        doll->TakeDame(item->TypeDestroy(), item->GetTransform());
 }
 
-void GasDrumAction::VisitFields(FieldVisitor& v) { v("_itemController", _itemController); }
+void GasDrumAction::VisitFields(FieldVisitor& v) {
+    v("_itemController", _itemController);
+}
 
 std::string GasDrumAction::ValidateFields() const {
     return _itemController ? std::string() : "_itemController: the drum's own ItemController is required";

@@ -12,8 +12,8 @@ class RagdollController;
 
 class GasDrumAction : public platform::Component {
 public:
-    static constexpr float RADIUS = 500;          // world units, query and push
-    static constexpr float STRENGTH = 500;        // impulse, N*s
+    static constexpr float RADIUS = 500;   // world units, query and push
+    static constexpr float STRENGTH = 500; // impulse, N*s
     static constexpr float UPWARDS_MODIFIER = 3;
 
     void OnParticleCollision(platform::GameObject* other) override;

@@ -15,7 +15,10 @@ void HammerAction::SoundHammer() {
     ++_blows;
     if (_hammerSound) SoundAndVibration::Instance()->PlaySound(_hammerSound, 1, 0);
     GamePlayController* gameplay = GamePlayController::Instance();
-    if (GameManager* manager = gameplay ? gameplay->GameManger() : nullptr) manager->CameraShake(2, 4, 0.1f, 1);
+    if (GameManager* manager = gameplay ? gameplay->GameManger() : nullptr)
+        manager->CameraShake(2, 4, 0.1f, 1);
 }
 
-void HammerAction::VisitFields(FieldVisitor& v) { v("_hammerSound", _hammerSound); }
+void HammerAction::VisitFields(FieldVisitor& v) {
+    v("_hammerSound", _hammerSound);
+}

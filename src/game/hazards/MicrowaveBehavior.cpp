@@ -23,31 +23,39 @@ void Play(const AudioClipPtr& clip) {
 } // namespace
 
 void MicrowaveBehavior::OnTriggerEnter(Collider* other) {
-    if (_isTrigger || !other || other->GetGameObject()->Layer() != LayerMask::NameToLayer(Const::LayerDoll)) return;
+    if (_isTrigger || !other || other->GetGameObject()->Layer() != LayerMask::NameToLayer(Const::LayerDoll))
+        return;
     if (RagdollController* doll = _dogDollController.Get()) doll->OnRelease();
     if (Transform* doll = _dogDoll.Get(); doll && _microWave) doll->SetParent(_microWave.Get(), true);
     if (Transform* door = _doorMicrowave.Get()) {
-        Tweens::LocalRotate(door, {0, 0, 0}, DOOR_TIME).SetEase(Ease::Linear).OnComplete([self = Ref<MicrowaveBehavior>(this)] {
-            if (!self) return;
-            Play(self->_sfxClose);
-            if (ParticleSystem* fx = self->_closedDoorFX.Get()) fx->Play();
-        });
+        Tweens::LocalRotate(door, {0, 0, 0}, DOOR_TIME)
+            .SetEase(Ease::Linear)
+            .OnComplete([self = Ref<MicrowaveBehavior>(this)] {
+                if (!self) return;
+                Play(self->_sfxClose);
+                if (ParticleSystem* fx = self->_closedDoorFX.Get()) fx->Play();
+            });
     }
-    Tweens::DelayedCall(COOK_DELAY, [self = Ref<MicrowaveBehavior>(this)] {
-        if (self) self->ShakeMicroWave();
-    }, true, this);
+    Tweens::DelayedCall(
+        COOK_DELAY,
+        [self = Ref<MicrowaveBehavior>(this)] {
+            if (self) self->ShakeMicroWave();
+        },
+        true, this);
     _isTrigger = true;
 }
 
 void MicrowaveBehavior::ShakeMicroWave() {
     if (ParticleSystem* fx = _shakeFx.Get()) fx->Play();
     if (Transform* oven = _microWave.Get()) {
-        Tweens::ShakePosition(oven, SHAKE_TIME, 0.5f, 30, 90, false, true).OnComplete([self = Ref<MicrowaveBehavior>(this)] {
-            if (self) self->OpenDoorMicrowave();
-        });
+        Tweens::ShakePosition(oven, SHAKE_TIME, 0.5f, 30, 90, false, true)
+            .OnComplete([self = Ref<MicrowaveBehavior>(this)] {
+                if (self) self->OpenDoorMicrowave();
+            });
     }
     Play(_sfxCook);
-    if (RagdollController* doll = _dogDollController.Get()) doll->TakeDame(DestroyStatement::BurnDestroy, nullptr);
+    if (RagdollController* doll = _dogDollController.Get())
+        doll->TakeDame(DestroyStatement::BurnDestroy, nullptr);
 }
 
 void MicrowaveBehavior::OpenDoorMicrowave() {

@@ -17,10 +17,10 @@ class RagdollController;
 
 class MicrowaveBehavior : public platform::Component {
 public:
-    static constexpr float DOOR_TIME = 0.5f;   // seconds of game time, either way
-    static constexpr float COOK_DELAY = 1;     // seconds of real time after the door starts
-    static constexpr float SHAKE_TIME = 1.5f;  // seconds of game time
-    static constexpr float DOOR_OPEN_Z = 90;   // degrees about the door's local z
+    static constexpr float DOOR_TIME = 0.5f;  // seconds of game time, either way
+    static constexpr float COOK_DELAY = 1;    // seconds of real time after the door starts
+    static constexpr float SHAKE_TIME = 1.5f; // seconds of game time
+    static constexpr float DOOR_OPEN_Z = 90;  // degrees about the door's local z
 
     void OnTriggerEnter(platform::Collider* other) override;
     void VisitFields(platform::FieldVisitor& v) override;
@@ -41,6 +41,6 @@ private:
     platform::AudioClipPtr _sfxOpen;
     platform::AudioClipPtr _sfxClose;
     platform::AudioClipPtr _sfxCook;
-    platform::Ref<platform::Collider> _collier;      // unused
+    platform::Ref<platform::Collider> _collier;        // unused
     platform::Ref<platform::Transform> _positionPlace; // unused
 };

@@ -27,7 +27,8 @@ void SawAction::MoveAtoB() {
     if (Vector3::Distance(blade->Position(), a->Position()) < TURN_DISTANCE) _isMoveA = false;
     if (Vector3::Distance(blade->Position(), b->Position()) < TURN_DISTANCE) _isMoveA = true;
     const Vector3 target = _isMoveA ? a->Position() : b->Position();
-    blade->SetPosition(Vector3::MoveTowards(GetTransform()->Position(), target, _speedMove * Time::DeltaTime()));
+    blade->SetPosition(
+        Vector3::MoveTowards(GetTransform()->Position(), target, _speedMove * Time::DeltaTime()));
 }
 
 void SawAction::VisitFields(FieldVisitor& v) {

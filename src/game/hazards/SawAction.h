@@ -23,12 +23,12 @@ private:
     void RotateAround();
     void MoveAtoB();
 
-    float _speedRotate = 0;                        // degrees per second
+    float _speedRotate = 0; // degrees per second
     platform::Ref<platform::Transform> _transformA;
     platform::Ref<platform::Transform> _transformB;
     platform::Ref<platform::Transform> _sawBlade;
     platform::Ref<platform::Transform> _rotateTarget; // spins about its own y
-    float _speedMove = 0;                          // world units per second
+    float _speedMove = 0;                             // world units per second
     bool _isMoveA = true;
-    platform::Ref<platform::Rigidbody> _rb;        // unused
+    platform::Ref<platform::Rigidbody> _rb; // unused
 };

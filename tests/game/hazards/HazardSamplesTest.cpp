@@ -37,11 +37,11 @@ protected:
     void TearDown() override { Resources::UnloadUnusedAssets(); }
     int Logged(const std::string& line) {
         int n = 0;
-        for (auto& m : h.Log().Messages()) n += m.message == line;
+        for (auto& m : h.Log().Messages())
+            n += m.message == line;
         return n;
     }
-    template <class T>
-    T* Find(const char* name) const {
+    template <class T> T* Find(const char* name) const {
         GameObject* go = FindGameObject(name);
         return go ? go->GetComponentInChildren<T>(true) : nullptr;
     }
@@ -62,7 +62,8 @@ TEST_F(HazardSample, FireCatchesFromTheDollAndBurnsIt) {
     ASSERT_FALSE(campfire->FireFXs().empty());
     h.RunFor(1);
     EXPECT_TRUE(campfire->FireFXs()[0]->IsPlaying());
-    EXPECT_TRUE(h.Log().ContainsSubstring("Fire touched by LowerLeg")) << "the doll's landing lit the campfire";
+    EXPECT_TRUE(h.Log().ContainsSubstring("Fire touched by LowerLeg"))
+        << "the doll's landing lit the campfire";
     EXPECT_TRUE(Find<ActiveFire>("FlameThrower")->FireFXs()[0]->IsPlaying());
     EXPECT_TRUE(h.RunUntil([&] { return Logged("Burn Destroy") > 0; }, 3));
 }
@@ -81,7 +82,8 @@ TEST_F(HazardSample, CannonFiresOnceItsWallStandsAndHitsTheDoll) {
     ASSERT_TRUE(h.RunUntil([&] { return cannon->IsFired(); }, 3));
     EXPECT_TRUE(wall->IsBuilt()) << "fired before its wall was complete";
     EXPECT_EQ(Logged("Fire Canon"), 1);
-    for (auto& brick : wall->_brickObjs) EXPECT_FALSE(brick->IsKinematic());
+    for (auto& brick : wall->_brickObjs)
+        EXPECT_FALSE(brick->IsKinematic());
     EXPECT_TRUE(h.RunUntil([&] { return doll->IsDestroy(); }, 3));
 }
 
@@ -109,7 +111,8 @@ TEST_F(HazardSample, HammerSoundsFromItsClipAndHitsTheDoll) {
     Open("HazardHammer");
     auto* hammer = Find<HammerAction>("Hammer");
     ASSERT_NE(hammer, nullptr);
-    EXPECT_TRUE(h.RunUntil([&] { return hammer->Blows() > 0; }, 1)) << "the swing's event never called SoundHammer";
+    EXPECT_TRUE(h.RunUntil([&] { return hammer->Blows() > 0; }, 1))
+        << "the swing's event never called SoundHammer";
     EXPECT_TRUE(h.RunUntil([&] { return Logged("Touch Destroy") > 0; }, 3));
 }
 

@@ -45,12 +45,14 @@ protected:
 
     int Logged(const std::string& line) {
         int n = 0;
-        for (auto& m : h.Log().Messages()) n += m.message == line;
+        for (auto& m : h.Log().Messages())
+            n += m.message == line;
         return n;
     }
     int LoggedPrefix(const std::string& prefix) {
         int n = 0;
-        for (auto& m : h.Log().Messages()) n += m.message.rfind(prefix, 0) == 0;
+        for (auto& m : h.Log().Messages())
+            n += m.message.rfind(prefix, 0) == 0;
         return n;
     }
     // A collider to hand to trigger handlers, tagged "Obstacle" or not.
@@ -107,7 +109,8 @@ TEST_F(HazardWorld, WallBuildsOneBrickPerFrameAtWorldPlacesRowByRow) {
         ASSERT_NE(rb, nullptr);
         Transform* brick = rb->GetTransform();
         EXPECT_EQ(brick->Parent(), wall->GetTransform());
-        EXPECT_NEAR(Vector3::Distance(brick->Position(), expected[n - 1]), 0, 1e-4f) << brick->Position().ToString();
+        EXPECT_NEAR(Vector3::Distance(brick->Position(), expected[n - 1]), 0, 1e-4f)
+            << brick->Position().ToString();
         EXPECT_TRUE(rb->IsKinematic()) << "a loose brick would bring the wall down while it is built";
         h.Frame();
     }
@@ -150,15 +153,18 @@ TEST_F(HazardWorld, CannonStaysArmedForUntaggedCollidersAndFiresOnceAtTheDoll) {
     EXPECT_EQ(Logged("Cannon Fire Trigger"), 1);
     EXPECT_FALSE(cannon->IsFired());
     EXPECT_EQ(cannon->Ball(), nullptr);
-    for (auto& brick : wall->_brickObjs) EXPECT_TRUE(brick->IsKinematic());
+    for (auto& brick : wall->_brickObjs)
+        EXPECT_TRUE(brick->IsKinematic());
 
     cannon->OnTriggerEnter(Entry("Crate", true, {-8, 0, 0}));
     EXPECT_TRUE(cannon->IsFired());
     EXPECT_EQ(Logged("Fire Canon"), 1);
-    for (auto& brick : wall->_brickObjs) EXPECT_FALSE(brick->IsKinematic()) << "the wall is loose";
+    for (auto& brick : wall->_brickObjs)
+        EXPECT_FALSE(brick->IsKinematic()) << "the wall is loose";
     GameObject* ball = cannon->Ball();
     ASSERT_NE(ball, nullptr);
-    EXPECT_TRUE(ball->GetTransform()->IsChildOf(go->GetTransform())) << "the doll must find the cannon above the ball";
+    EXPECT_TRUE(ball->GetTransform()->IsChildOf(go->GetTransform()))
+        << "the doll must find the cannon above the ball";
     const Vector3 from = ball->GetTransform()->Position();
     const Vector3 aim = (target->GetTransform()->Position() - from).Normalized();
     auto* rb = ball->GetComponentInChildren<Rigidbody>();
@@ -189,7 +195,8 @@ DrumOutcome BlowDrum(int hits, bool withDoll) {
     Harness h;
     auto count = [&](const std::string& prefix, bool whole) {
         int n = 0;
-        for (auto& m : h.Log().Messages()) n += whole ? m.message == prefix : m.message.rfind(prefix, 0) == 0;
+        for (auto& m : h.Log().Messages())
+            n += whole ? m.message == prefix : m.message.rfind(prefix, 0) == 0;
         return n;
     };
     GameObject* proto = Resources::Load("Props/GasDrum");
@@ -211,7 +218,8 @@ DrumOutcome BlowDrum(int hits, bool withDoll) {
     h.Frame(0.02);
     h.Log().Clear();
     auto* action = drum->GetComponent<GasDrumAction>();
-    for (int i = 0; i < hits; ++i) action->OnParticleCollision(nullptr);
+    for (int i = 0; i < hits; ++i)
+        action->OnParticleCollision(nullptr);
     out.blasts = count("HandleDestroyExplosive", false);
     out.foundDoll = action->Doll() != nullptr;
     h.Frame(0.02);
@@ -242,7 +250,7 @@ TEST_F(HazardWorld, GasDrumExplodesOnEveryHitAndWithoutADollStillPushes) {
 TEST_F(HazardWorld, GunShootsOnItsFirstFrameThenEveryIntervalOfGameTime) {
     struct Case {
         float timeScale;
-        int frames;    // of 1/60 s real time
+        int frames; // of 1/60 s real time
         int shots;
     } cases[] = {{1, 1, 1}, {1, 31, 1}, {1, 32, 2}, {1, 62, 2}, {1, 63, 3}, {0.2f, 63, 1}, {0.2f, 155, 2}};
     for (const Case& c : cases) {
@@ -264,7 +272,8 @@ TEST_F(HazardWorld, GunShootsOnItsFirstFrameThenEveryIntervalOfGameTime) {
         EXPECT_EQ(static_cast<int>(shots.size()), c.shots);
         for (size_t i = 1; i < shots.size(); ++i) {
             EXPECT_GT(shots[i] - shots[i - 1], 0.5f);
-            EXPECT_LE(shots[i] - shots[i - 1], 0.5f + 1.0f / 60 + 1e-4f) << "the first frame after the interval";
+            EXPECT_LE(shots[i] - shots[i - 1], 0.5f + 1.0f / 60 + 1e-4f)
+                << "the first frame after the interval";
         }
     }
 }
@@ -318,7 +327,8 @@ TEST_F(HazardWorld, MicrowaveTakesOnlyTheDollOnceLetsGoOfItAndFollowsItsTimeLine
     h.Frame();
 
     // A held doll: the finger made its pulled body heavy.
-    Rigidbody* held = doll->GetComponentInChildren<PointClamp>()->GetGameObject()->GetComponentInChildren<Rigidbody>();
+    Rigidbody* held =
+        doll->GetComponentInChildren<PointClamp>()->GetGameObject()->GetComponentInChildren<Rigidbody>();
     const float ownMass = held->Mass();
     doll->OnSelect(doll->GetTransform(), {});
     ASSERT_FLOAT_EQ(held->Mass(), ObjectControllerBase::HELD_MASS);
@@ -333,11 +343,11 @@ TEST_F(HazardWorld, MicrowaveTakesOnlyTheDollOnceLetsGoOfItAndFollowsItsTimeLine
     oven->OnTriggerEnter(limb);
 
     struct Step {
-        double at;          // seconds since the doll went in
-        float doorZ;        // door's local z angle, degrees
+        double at;   // seconds since the doll went in
+        float doorZ; // door's local z angle, degrees
         bool burning;
-    } steps[] = {{0.25, 45, false}, {0.55, 0, false}, {0.95, 0, false}, {1.1, 0, true},
-                 {2.4, 0, true},    {3.1, 90, true}};
+    } steps[] = {{0.25, 45, false}, {0.55, 0, false}, {0.95, 0, false},
+                 {1.1, 0, true},    {2.4, 0, true},   {3.1, 90, true}};
     double elapsed = 0;
     for (const Step& s : steps) {
         SCOPED_TRACE(s.at);
