@@ -162,6 +162,8 @@ int main(int argc, char** argv) {
     if (!cl.configFile.empty() || std::filesystem::exists(config, ec)) {
         if (!AppSettings::LoadFile(config, AppSettings::Current(), error)) return Fail("--config: " + error);
     }
+    // Nobody is there to press the test ads' close buttons.
+    AppSettings::Current().testAdNetwork.autoClose = cl.headless || cl.autoplay;
     if (cl.offline) Application::SetReachabilityOverride(NetworkReachability::NotReachable);
     if (cl.online) Application::SetReachabilityOverride(NetworkReachability::ReachableViaLocalAreaNetwork);
 
