@@ -197,8 +197,8 @@ public:
     OpenAdSettingData& OpenAdSetting() { return openAdSetting; }
     InterstitialSettingData& InterstitialSetting() { return interstitialSetting; }
     RewardedSettingData& RewardedSetting() { return rewardedSetting; }
-    const SettingData& GeneralSetting() const { return generalSetting; }
-    const SplashOpenSetting& SplashSetting() const { return splashOpenSetting; }
+    SettingData& GeneralSetting() { return generalSetting; }
+    SplashOpenSetting& SplashSetting() { return splashOpenSetting; }
     bool IsItitialized() const { return isInitialized; }
     // The network settings asset, loaded on first use; null (logged) when it is missing.
     const Settings::AdsNetworkSetting* AdsSetting();
