@@ -20,7 +20,8 @@ bool TestAdNetworkSettings::FromJson(const Json& j, TestAdNetworkSettings& out, 
     s.autoClose = out.autoClose;
     auto number = [&](const Json& v, const std::string& key, double lo, double hi, double& into) {
         if (!v.is_number() || v.get<double>() < lo || v.get<double>() > hi) {
-            error = "." + key + ": expected a number from " + Json(lo).dump() + " to " + Json(hi).dump();
+            error = "." + key + ": expected a number from " + std::to_string(static_cast<int>(lo)) + " to " +
+                    std::to_string(static_cast<int>(hi));
             return false;
         }
         into = v.get<double>();
