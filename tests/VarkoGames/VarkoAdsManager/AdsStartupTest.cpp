@@ -334,6 +334,32 @@ TEST_F(AdsStartup, ConsentAnswersOnceOnTheMainThreadInsideAndOutsideGdpr) {
     EXPECT_EQ(answers.size(), 2u);
 }
 
+TEST_F(AdsStartup, ReorderedRepeatedAndConcurrentSdkReportsAnswerEachRequestOnce) {
+    ads->Initialize([this](bool ok) { results.push_back(ok); });
+    // The start-up report arrives three times from three threads at once.
+    std::vector<std::thread> reports;
+    for (int i = 0; i < 3; ++i) reports.emplace_back([this] { mediation->FireInit(); });
+    for (auto& t : reports) t.join();
+    ASSERT_TRUE(h.RunUntil([this] { return Called(); }, 2));
+    h.Frames(3);
+    EXPECT_EQ(results, std::vector<bool>{true});
+
+    std::vector<int> answered;
+    for (int i = 0; i < 3; ++i) ads->ShowConsentForm([&answered, i](bool) { answered.push_back(i); });
+    // Out of order, the last one twice, from several threads.
+    std::thread a([this] { mediation->CompleteConsent(2); });
+    a.join();
+    std::thread b([this] { mediation->CompleteConsent(0, sdk::MediationErrorInfo{1, "x"}); });
+    std::thread c([this] { mediation->CompleteConsent(2); });
+    b.join();
+    c.join();
+    h.Frame();
+    mediation->CompleteConsent(1);
+    mediation->CompleteConsent(0);
+    h.Frames(2);
+    EXPECT_EQ(answered, (std::vector<int>{2, 0, 1}));
+}
+
 TEST(AdsWithoutNetwork, CallsBackAndKeepsRefusingRequests) {
     // Settings that select a network with no manager.
     const auto root = std::filesystem::temp_directory_path() / "ragdoll-ads-no-network";
