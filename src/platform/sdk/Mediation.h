@@ -81,9 +81,10 @@ public:
     virtual void AddAdEventHandler(MediationAdFormat format, EventHandler handler) = 0;
 
     // Interstitial, rewarded and app-open ads. A show without a ready ad reports DisplayFailed.
+    // `placement` is the SDK's optional placement name (reporting only; may be empty).
     virtual void LoadAd(MediationAdFormat format, const std::string& adUnitId) = 0;
     virtual bool IsAdReady(MediationAdFormat format, const std::string& adUnitId) const = 0;
-    virtual void ShowAd(MediationAdFormat format, const std::string& adUnitId) = 0;
+    virtual void ShowAd(MediationAdFormat format, const std::string& adUnitId, const std::string& placement = {}) = 0;
 
     // Banners: creating one starts loading it; the SDK refreshes it by itself.
     virtual void CreateBanner(const std::string& adUnitId, BannerAnchor anchor) = 0;

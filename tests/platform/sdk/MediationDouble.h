@@ -37,7 +37,9 @@ public:
     void AddAdEventHandler(platform::sdk::MediationAdFormat, EventHandler) override {}
     void LoadAd(platform::sdk::MediationAdFormat, const std::string& unit) override { Call("LoadAd " + unit); }
     bool IsAdReady(platform::sdk::MediationAdFormat, const std::string&) const override { return false; }
-    void ShowAd(platform::sdk::MediationAdFormat, const std::string& unit) override { Call("ShowAd " + unit); }
+    void ShowAd(platform::sdk::MediationAdFormat, const std::string& unit, const std::string&) override {
+        Call("ShowAd " + unit);
+    }
     void CreateBanner(const std::string& unit, platform::sdk::BannerAnchor) override { Call("CreateBanner " + unit); }
     void DestroyBanner(const std::string&) override {}
     void SetBannerExtraParameter(const std::string&, const std::string&, const std::string&) override {}

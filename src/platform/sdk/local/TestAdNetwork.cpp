@@ -216,7 +216,7 @@ bool TestAdNetwork::IsAdReady(MediationAdFormat format, const std::string& adUni
     return it != _slots.end() && it->second.State == SlotState::Ready;
 }
 
-void TestAdNetwork::ShowAd(MediationAdFormat format, const std::string& adUnitId) {
+void TestAdNetwork::ShowAd(MediationAdFormat format, const std::string& adUnitId, const std::string& placement) {
     MediationEvent e;
     e.Format = format;
     e.AdUnitId = adUnitId;
@@ -228,6 +228,7 @@ void TestAdNetwork::ShowAd(MediationAdFormat format, const std::string& adUnitId
     }
     it->second.State = SlotState::Showing;
     OpenOverlay(OverlayKind::FullScreen, format, adUnitId);
+    _overlay.Placement = placement;
     e.Info = Info(format, adUnitId);
     e.Kind = MediationEventKind::Displayed;
     Emit(e);
@@ -274,7 +275,9 @@ TestAdNetwork::Overlay TestAdNetwork::CurrentOverlay() const {
     switch (o.Kind) {
     case OverlayKind::FullScreen:
         o.Title = std::string("Test ad: ") + Title(_overlay.Format);
-        o.Lines = {std::string("format ") + MediationAdFormatName(_overlay.Format), "ad unit " + _overlay.AdUnitId,
+        o.Lines = {std::string("format ") + MediationAdFormatName(_overlay.Format),
+                   "placement " + (_overlay.Placement.empty() ? std::string("(none given)") : _overlay.Placement),
+                   "ad unit " + _overlay.AdUnitId,
                    o.Remaining > 0 ? std::string("closes in ") + countdown + " s" : "you may close it"};
         if (_overlay.Format == MediationAdFormat::Rewarded)
             o.Lines.push_back(o.Remaining > 0 ? "reward at the end" : "reward granted");

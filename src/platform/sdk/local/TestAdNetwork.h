@@ -47,7 +47,7 @@ public:
     void AddAdEventHandler(MediationAdFormat format, EventHandler handler) override;
     void LoadAd(MediationAdFormat format, const std::string& adUnitId) override;
     bool IsAdReady(MediationAdFormat format, const std::string& adUnitId) const override;
-    void ShowAd(MediationAdFormat format, const std::string& adUnitId) override;
+    void ShowAd(MediationAdFormat format, const std::string& adUnitId, const std::string& placement = {}) override;
     void CreateBanner(const std::string& adUnitId, BannerAnchor anchor) override;
     void DestroyBanner(const std::string& adUnitId) override;
     void SetBannerExtraParameter(const std::string& adUnitId, const std::string& key, const std::string& value) override;
@@ -121,6 +121,7 @@ private:
         OverlayKind Kind = OverlayKind::None;
         MediationAdFormat Format = MediationAdFormat::Interstitial;
         std::string AdUnitId;
+        std::string Placement;
         double OpenedAt = 0;
         bool CountdownDone = false;
         ConsentCompletion Consent;

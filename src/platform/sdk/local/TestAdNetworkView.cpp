@@ -43,6 +43,8 @@ void TestAdNetworkView::Build() {
     auto* canvas = root->AddComponent<Canvas>();
     canvas->SetSortingOrder(SORTING_ORDER);
     _root = root;
+    // Banners first, so a full-screen ad covers them.
+    _bannerLayer = Stretch(RectTransform::CreateObject("Banners", rootRt), {0, 0}, {1, 1})->GetGameObject();
 
     // Full-screen, raycast target: fingers on it never reach the game (nor the bot).
     auto* blockerRt = Stretch(RectTransform::CreateObject("Blocker", rootRt), {0, 0}, {1, 1});
@@ -85,9 +87,8 @@ void TestAdNetworkView::Sync(TestAdNetwork& network) {
         _body->SetText(body);
     }
 
-    auto* rootRt = dynamic_cast<RectTransform*>(_root->GetTransform());
     while (_banners.size() < banners.size()) {
-        auto* rt = RectTransform::CreateObject("Banner", rootRt);
+        auto* rt = RectTransform::CreateObject("Banner", _bannerLayer->GetTransform());
         auto* image = rt->GetGameObject()->AddComponent<Image>();
         image->SetColor({0.95f, 0.75f, 0.2f, 1});
         Label(rt, "Label", {0, 0}, {1, 1}, 18, {0.2f, 0.1f, 0, 1})->SetText("Test banner");

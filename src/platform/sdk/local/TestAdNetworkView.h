@@ -36,6 +36,7 @@ private:
     void Sync(TestAdNetwork& network);
 
     Ref<GameObject> _root;
+    Ref<GameObject> _bannerLayer;
     Ref<GameObject> _blocker;
     Ref<Text> _title;
     Ref<Text> _body;
