@@ -87,9 +87,18 @@ public:
 class StartupBanner final : public AbstractBanner {
 public:
     std::vector<bool> collapsible;
-    void ShowBanner(const std::string&, bool isCollapsible, BannerSize, BannerPosition) override {
+    std::vector<std::string> calls;
+    bool on = false;
+    void ShowBanner(const std::string& p, bool isCollapsible, BannerSize, BannerPosition) override {
         collapsible.push_back(isCollapsible);
+        calls.push_back("show " + p);
+        on = true;
     }
+    void HideBanner() override {
+        calls.push_back("hide");
+        on = false;
+    }
+    bool IsBannerOn() const override { return on; }
 };
 
 class AdsStartup : public ::testing::Test {
@@ -292,6 +301,28 @@ TEST_F(AdsStartup, GatesOnceInitialised) {
     ads->ShowReward("202", [&](bool ok) { rewards.push_back(ok); });
     EXPECT_EQ(rewards, (std::vector<bool>{false, true}));
     EXPECT_EQ(rewarded->shows, std::vector<std::string>{"202"});
+
+    // The debugger is the network's own.
+    ads->OpenDebuggerMenu();
+    EXPECT_EQ(mediation->Calls().back(), "ShowMediationDebugger");
+}
+
+TEST_F(AdsStartup, TheLoadingStateTakesTheBannerDownAndBringsItBackWithTheSavedTimeScale) {
+    Start();
+    ASSERT_TRUE(h.RunUntil([this] { return Called(); }, 2));
+    ads->ShowBanner(PlacementIDs::Banner_Common, false, BannerSize::Adaptive, BannerPosition::Bottom);
+    Time::SetTimeScale(0.5f);
+    ads->ToggleLoading(true);
+    EXPECT_FALSE(ads->IsBannerOn());
+    EXPECT_FLOAT_EQ(Time::TimeScale(), 0);
+    ads->ToggleLoading(false);
+    // An empty placement asks the controller to show the banner it already has.
+    EXPECT_EQ(banner->calls, (std::vector<std::string>{"show 101", "hide", "show "}));
+    EXPECT_FLOAT_EQ(Time::TimeScale(), 0.5f);
+    // Closes are not counted: a second close restores the same values again.
+    Time::SetTimeScale(1);
+    ads->ToggleLoading(false);
+    EXPECT_FLOAT_EQ(Time::TimeScale(), 0.5f);
 }
 
 TEST_F(AdsStartup, ConsentAnswersOnceOnTheMainThreadInsideAndOutsideGdpr) {

@@ -177,6 +177,11 @@ TEST_F(TestNetwork, StartUpConsentAndBanners) {
     h.Frame();
     EXPECT_EQ(completed.load(), 1);
     EXPECT_EQ(failed.load(), 0);
+    h.SetReachable(false);
+    net->ShowCmpForExistingUser([&](const std::optional<MediationErrorInfo>& e) { ++(e ? failed : completed); });
+    h.Frames(2);
+    EXPECT_EQ(failed.load(), 1) << "offline the flow cannot be shown";
+    h.SetReachable(true);
 
     net->CreateBanner("b1", BannerAnchor::TopCenter);
     net->SetBannerExtraParameter("b1", "adaptive_banner", "False");
