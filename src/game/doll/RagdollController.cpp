@@ -159,6 +159,7 @@ Routine RagdollController::HandleDestroyRagdoll(DestroyStatement typeDestroy, fl
         Debug::Log("Touch Destroy");
         HandleTouchDestroy(itemInteract.Get());
         _isDestroy = true;
+        if (_killKind == DestroyStatement::None) _killKind = typeDestroy;
         if (Animator* flick = _animFlickLightning.Get()) flick->SetEnabled(true);
         if (slow) slow->SlowMotionHandle();
         Zoom();
@@ -180,6 +181,7 @@ Routine RagdollController::HandleDestroyRagdoll(DestroyStatement typeDestroy, fl
             Vibrate();
             if (GameManager* m = Manager()) PlayClip(m->FXdata().BreakAudio);
             _isDestroy = true;
+            if (_killKind == DestroyStatement::None) _killKind = typeDestroy;
             if (slow) slow->SlowMotionHandle();
             Zoom();
             co_await WaitForSecondsRealtime(_timeDestroy);
@@ -198,11 +200,13 @@ Routine RagdollController::HandleDestroyRagdoll(DestroyStatement typeDestroy, fl
         HandleDestroyByElectricSock();
         Debug::Log("TimeDestroy Destroy");
         _isDestroy = true;
+        if (_killKind == DestroyStatement::None) _killKind = typeDestroy;
         co_await WaitForSecondsRealtime(ELECTRIC_WAIT);
         break;
     case DestroyStatement::Explosion:
         Debug::Log("Explosion Destroy");
         _isDestroy = true;
+        if (_killKind == DestroyStatement::None) _killKind = typeDestroy;
         HandleDestroyExplosive(itemInteract.Get());
         co_await WaitForSecondsRealtime(_timeDestroy);
         break;
@@ -210,6 +214,7 @@ Routine RagdollController::HandleDestroyRagdoll(DestroyStatement typeDestroy, fl
         HandleDestroyBurn();
         Debug::Log("Burn Destroy");
         _isDestroy = true;
+        if (_killKind == DestroyStatement::None) _killKind = typeDestroy;
         co_await WaitForSecondsRealtime(BURN_WAIT);
         break;
     default:
@@ -249,6 +254,7 @@ Routine RagdollController::HandleDestroyRagdoll(DestroyStatement typeDestroy, Re
         Debug::Log("Touch Destoy");
         HandleTouchDestroy(itemInteract.Get());
         _isDestroy = true;
+        if (_killKind == DestroyStatement::None) _killKind = typeDestroy;
         if (SlowMotionEfx* slow = _slowMotion.Get()) slow->SlowMotionHandle();
         Zoom();
         co_await WaitForSecondsRealtime(_timeDestroy);
@@ -258,11 +264,13 @@ Routine RagdollController::HandleDestroyRagdoll(DestroyStatement typeDestroy, Re
         HandleDestroyBurn();
         Debug::Log("Burn Destroy");
         _isDestroy = true;
+        if (_killKind == DestroyStatement::None) _killKind = typeDestroy;
         co_await WaitForSecondsRealtime(BURN_WAIT);
         break;
     case DestroyStatement::Explosion:
         Debug::Log("Explosion Destroy");
         _isDestroy = true;
+        if (_killKind == DestroyStatement::None) _killKind = typeDestroy;
         HandleDestroyExplosive(itemInteract.Get());
         // Game time here: the slow motion of the blast stretches the wait.
         co_await WaitForSeconds(_timeDestroy);

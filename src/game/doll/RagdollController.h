@@ -57,6 +57,8 @@ public:
     float Endurance() const { return _endurance; }
     bool IsCollision() const { return _isCollision; }
     bool IsDestroy() const { return _isDestroy; }
+    // How the doll was first destroyed; None while it is whole. Never cleared.
+    DestroyStatement KillKind() const { return _killKind; }
     ItemController* ItemInteract() const;
 
     void Start() override;
@@ -102,4 +104,5 @@ private:
     platform::Ref<platform::Animator> _animFlickLightning;
     float screenWidth = 0;                             // pixels
     bool _canDragDefaulValue = true;
+    DestroyStatement _killKind = DestroyStatement::None;
 };

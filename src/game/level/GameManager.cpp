@@ -107,6 +107,11 @@ bool GameManager::CheckIconAds() const {
     return UserDataLevelManager::Instance().IsFreeHint() != Const::TotalFreeHint;
 }
 
+bool GameManager::CompleteShown() const {
+    const Image* image = _completeImage.Get();
+    return image && image->GetGameObject()->ActiveInHierarchy();
+}
+
 void GameManager::RefreshIconAds() { SetShown(_iconAds.Get(), CheckIconAds()); }
 
 void GameManager::LevelIndexUI(float index) {

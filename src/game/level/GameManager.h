@@ -92,6 +92,8 @@ public:
     ObjectControllerBase* HeldController() const;
     platform::Camera* GameCamera() const;
     int LevelShowAd() const { return _levelShowAd; }
+    // The win card (completion image) is on screen.
+    bool CompleteShown() const;
 
     void Awake() override;
     void OnEnable() override;

@@ -128,8 +128,9 @@ TEST_F(Autoplay, WinsASimpleLevelWithRealFingerDragsThroughTheTutorialFreeze) {
     EXPECT_GE(updates, downs * 18);
     EXPECT_TRUE(h->Log().ContainsSubstring("OnFingerDown Crate"));
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_TRUE(std::regex_match(lines[0], std::regex(R"(level 1 template 1: won in \d+\.\d s game time, \d+ drags)"))) << lines[0];
+    EXPECT_TRUE(std::regex_match(lines[0], std::regex(R"(level 1 template 1: won in \d+\.\d s game time, \d+ drags, none)"))) << lines[0];
     EXPECT_EQ(lines[0], AutoplayBot::Line(r));
+    EXPECT_EQ(r.death, DestroyStatement::None) << "this level's doll is not the game's";
 }
 
 TEST_F(Autoplay, ReportsNotWonWhenTheLimitPassesOnALevelItCannotWin) {

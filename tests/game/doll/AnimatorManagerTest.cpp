@@ -203,7 +203,8 @@ TEST_F(DogDoll, BurningFreezesCharsAndReleasesTheLimbsBottomUpInListOrderAtEqual
             EXPECT_LT(at(order[i - 1]), at(order[i])) << "equal heights keep the list order";
         }
     }
-    EXPECT_EQ(order[0]->GetTransform()->Position().y, order[1]->GetTransform()->Position().y);
+    // The lowest two are the lower legs, level to within the rounding of their parents' poses.
+    EXPECT_NEAR(order[0]->GetTransform()->Position().y, order[1]->GetTransform()->Position().y, 1e-5f);
 
     h->RunFor(2.0, 0.02);
     h->RunFor(0.32, 0.02);
