@@ -82,8 +82,12 @@ protected:
 
 TEST_F(DogDoll, StartsWholeInItsIdlePoseWithShortListsFilledFromItsOwnHierarchy) {
     Place();
-    // The template names its 16 pieces; everything else it finds itself.
-    EXPECT_EQ(anim->Meshs().size(), 16u);
+    // The template names its 20 pieces (ears, snout and nose among them, so the broken doll is
+    // still the dog); everything else it finds itself.
+    EXPECT_EQ(anim->Meshs().size(), 20u);
+    for (const char* part : {"PieceEarL", "PieceEarR", "PieceSnout", "PieceNose"})
+        EXPECT_TRUE(std::any_of(anim->Meshs().begin(), anim->Meshs().end(), [&](auto& m) { return m->GetGameObject()->Name() == part; }))
+            << part;
     for (auto& m : anim->Meshs()) EXPECT_FALSE(m->Enabled()) << m->Name() << " shows only when the doll breaks";
     EXPECT_TRUE(Head()->IsVisible());
     std::vector<SkinnedMeshRenderer*> skins;
