@@ -18,7 +18,9 @@
 #include "platform/physics/Collider.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Display.h"
+#include "platform/core/Transform.h"
 #include "platform/render/Light.h"
+#include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Screen.h"
@@ -299,6 +301,37 @@ TEST_P(ShippedPick, PressesPickWhatIsDrawnUnderTheFinger) {
                     EXPECT_EQ(PressAt(p), props[i]) << "beside the thin " << part->GetGameObject()->Name() << " at " << p.x << "," << p.y;
         }
     }
+}
+
+// The floor alone in the level's light (everything else hidden, so nothing shades it) shows the
+// colour it was given: the sun and sky on an upward face do not wash it out to white.
+TEST_P(ShippedPick, TheSunlitFloorShowsItsOwnColour) {
+    OpenLevel(GetParam());
+    GameObject* level = GamePlayController::Instance()->CurrentLevel();
+    GameObject* floor = nullptr;
+    for (Transform* t : level->GetTransform()->Children())
+        if (t->GetGameObject()->Name() == "Floor") floor = t->GetGameObject();
+    ASSERT_NE(floor, nullptr);
+    auto* floorRenderer = floor->GetComponent<MeshRenderer>();
+    ASSERT_NE(floorRenderer, nullptr);
+    std::vector<Renderer*> renderers;
+    level->GetComponentsInChildren<Renderer>(renderers);
+    for (Renderer* r : renderers)
+        if (r != floorRenderer) r->SetEnabled(false);
+    std::vector<unsigned char> rgba;
+    ASSERT_TRUE(Draw(rgba));
+    const Color authored = floorRenderer->GetMaterial()->GetColor();
+    Camera* camera = Manager()->GameCamera();
+    for (float x : {-1.2f, 0.0f, 1.2f})
+        for (float z : {-1.5f, 0.5f}) {
+            const Vector3 p = camera->WorldToScreenPoint({x, 0, z});
+            const int px = int(p.x), row = PLAY_H - 1 - int(p.y);
+            ASSERT_TRUE(px >= 0 && px < PLAY_W && row >= 0 && row < PLAY_H) << x << "," << z;
+            const unsigned char* c = &rgba[(static_cast<size_t>(row) * PLAY_W + px) * 4];
+            const float want[3] = {authored.r * 255, authored.g * 255, authored.b * 255};
+            for (int i = 0; i < 3; ++i)
+                EXPECT_NEAR(c[i], want[i], 0.12f * 255) << "channel " << i << " of the floor at " << x << "," << z;
+        }
 }
 
 std::string LevelName(const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); }
