@@ -152,6 +152,7 @@ Routine RagdollController::HandleDestroyRagdoll(DestroyStatement typeDestroy, fl
     case DestroyStatement::TouchDestroy:
         _hpCount -= 1;
         if (_hpCount > 0) {
+            ShowHitLanded();
             co_await WaitForSeconds(SURVIVE_WAIT);
             _isCollision = false;
             break;
@@ -172,6 +173,7 @@ Routine RagdollController::HandleDestroyRagdoll(DestroyStatement typeDestroy, fl
         if (_endurance <= 0) {
             _hpCount -= 1;
             if (_hpCount > 0) {
+                ShowHitLanded();
                 co_await WaitForSeconds(SURVIVE_WAIT);
                 _isCollision = false;
                 break;
@@ -190,6 +192,7 @@ Routine RagdollController::HandleDestroyRagdoll(DestroyStatement typeDestroy, fl
         // The endurance took the blow: the doll and the prop can be dragged again. A kill already
         // under way (a burn in the oven, a drum's blast on the direct route) set _isDestroy in
         // its own routine, and this branch never did: clearing it would lose that win.
+        ShowHitLanded();
         if (ItemController* prop = _itemInteract.Get()) prop->_canDrag = true;
         _isCollision = false;
         _canDrag = _canDragDefaulValue;
@@ -236,6 +239,10 @@ void RagdollController::FinishContact(bool contactRoute) {
 ItemController* RagdollController::ItemInteract() const { return _itemInteract.Get(); }
 
 void RagdollController::CalculatorImpactForce(float force) { _endurance -= force; }
+
+void RagdollController::ShowHitLanded() {
+    if (AnimatorManager* anim = _animManager.Get()) anim->AnimHitSurvived();
+}
 
 // ---- direct route ------------------------------------------------------------------------------
 

@@ -86,6 +86,8 @@ private:
     void HandleWinGame();
     void SetDoneTutorials(std::int32_t levelIndex);
     void FinishContact(bool logFlag);
+    // A hit that leaves the doll whole still shows (a flash and a knock).
+    void ShowHitLanded();
 
     static GameManager* Manager();
     void Shake();

@@ -11,6 +11,7 @@
 #include "game/doll/RagdollController.h"
 #include "game/doll/RagdollPart.h"
 #include "game/level/SlowMotionEfx.h"
+#include "game/sound/SoundAndVibration.h"
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Layers.h"
@@ -190,6 +191,47 @@ TEST_F(DollOnScreen, CollisionsSpendTheEnduranceFirstThenHitPoints) {
     EXPECT_EQ(doll->HpCount(), 0);
     EXPECT_TRUE(doll->IsDestroy());
     EXPECT_TRUE(doll->_canDrag) << "a collision kill leaves dragging alone";
+}
+
+// A hit that leaves the doll whole shows that it landed: the body flashes and a knock sounds, and
+// the flash fades back in real time even under slow motion. A kill shows no flash.
+TEST_F(DollOnScreen, ASurvivedHitFlashesTheBodyAndKnocks) {
+    struct Case {
+        const char* what;
+        DestroyStatement kind;
+        float endurance;
+        int hp;
+        bool survives;
+    } cases[] = {
+        {"touch with a hit point left", DestroyStatement::TouchDestroy, 0, 2, true},
+        {"collision the endurance takes", DestroyStatement::CollisionDestroy, 10, 1, true},
+        {"collision with a hit point left", DestroyStatement::CollisionDestroy, 0, 2, true},
+        {"killing touch", DestroyStatement::TouchDestroy, 0, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Place(3, [&](RagdollController* d) {
+            SetField(d, "_endurance", c.endurance);
+            SetField(d, "_hpCount", c.hp);
+        });
+        auto* anim = doll->GetComponent<AnimatorManager>();
+        ASSERT_FALSE(anim->SkinMeshs().empty());
+        Renderer* body = anim->SkinMeshs()[0].Get();
+        const Color before = body->GetMaterial()->GetColor();
+        Time::SetTimeScale(0.2f);
+        Hit(Prop("Hitter", c.kind), 3);
+        EXPECT_EQ(doll->IsDestroy(), !c.survives);
+        bool knocked = false;
+        for (auto& channel : SoundAndVibration::Instance()->SoundAudioSources())
+            knocked |= channel->Clip() && channel->Clip()->Name() == "Hammer" && channel->IsPlaying();
+        EXPECT_EQ(knocked, c.survives);
+        EXPECT_EQ(body->GetMaterial()->GetColor() != before, c.survives) << "flashed";
+        h->RunFor(0.4);
+        EXPECT_EQ(body->GetMaterial()->GetColor(), before) << "back to its colour";
+        Time::SetTimeScale(1);
+        h.reset();
+        SetUp();
+    }
 }
 
 TEST_F(DollOnScreen, AParticleHitCountsAndStartsSlowMotionEvenWhenItDoesNotKill) {
