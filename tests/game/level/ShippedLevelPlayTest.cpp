@@ -21,6 +21,7 @@
 #include "platform/core/Transform.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
+#include "platform/render/Outline.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Screen.h"
@@ -332,6 +333,55 @@ TEST_P(ShippedPick, TheSunlitFloorShowsItsOwnColour) {
             for (int i = 0; i < 3; ++i)
                 EXPECT_NEAR(c[i], want[i], 0.12f * 255) << "channel " << i << " of the floor at " << x << "," << z;
         }
+}
+
+// After a hint every prop wears an outline that shows against whatever is around it: most of a
+// ring (the outline's width) just outside the prop's drawn edge changes clearly when the outline comes on.
+TEST_P(ShippedPick, TheHintOutlineStandsOutAroundEveryProp) {
+    OpenLevel(GetParam());
+    h->RunFor(0.5);
+    Time::SetTimeScale(0);
+    GameObject* level = GamePlayController::Instance()->CurrentLevel();
+    std::vector<ItemController*> props;
+    level->GetComponentsInChildren<ItemController>(props);
+    for (ItemController* prop : props) {
+        SCOPED_TRACE(prop->GetGameObject()->Name());
+        auto* outline = prop->GetGameObject()->GetComponent<Outline>();
+        ASSERT_NE(outline, nullptr);
+        for (ItemController* other : props)
+            if (Outline* o = other->GetGameObject()->GetComponent<Outline>()) o->SetEnabled(false);
+        h->Frame(); // outlines back to their authored width
+        const PixelMask drawn = DrawnPixels(prop->GetGameObject());
+        std::vector<unsigned char> off, on;
+        ASSERT_TRUE(Draw(off));
+        Manager()->OnHint.Invoke();
+        EXPECT_TRUE(outline->Enabled());
+        ASSERT_TRUE(Draw(on));
+        const std::vector<float> dist = ChamferDistance(drawn, false);
+        int ring = 0, changed = 0;
+        for (int y = 0; y < PLAY_H; ++y)
+            for (int x = 0; x < PLAY_W; ++x) {
+                const float d = dist[static_cast<size_t>(y * PLAY_W + x)];
+                if (d < 1 || d > 11) continue;
+                const size_t i = (static_cast<size_t>(PLAY_H - 1 - y) * PLAY_W + x) * 4;
+                int diff = 0;
+                for (int c = 0; c < 3; ++c) diff = std::max(diff, std::abs(int(on[i + c]) - int(off[i + c])));
+                ++ring;
+                changed += diff > 60;
+            }
+        ASSERT_GT(ring, 0);
+        EXPECT_GE(changed, ring * 35 / 100) << changed << " of " << ring << " ring pixels";
+        // It pulses, in real time: the frozen game does not hold it.
+        const float authored = outline->OutlineWidth();
+        float low = authored, high = authored;
+        for (int frame = 0; frame < 60; ++frame) {
+            h->Frame();
+            low = std::min(low, outline->OutlineWidth());
+            high = std::max(high, outline->OutlineWidth());
+        }
+        EXPECT_GT(high - low, authored * 0.3f);
+        EXPECT_LT(high - low, authored);
+    }
 }
 
 std::string LevelName(const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); }
