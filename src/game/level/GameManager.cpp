@@ -332,6 +332,7 @@ Routine GameManager::TutorialEnable() {
         _isTutorialOn = true;
         SetupTutorials(true);
         if (Animator* anim = _animTutorial.Get()) anim->SetTrigger(TUTORIAL_LVL2_TRIGGER);
+        if (Text* caption = _tutorialCaption.Get(); caption && !_tutorialCaptionLvl2.empty()) caption->SetText(_tutorialCaptionLvl2);
         Time::SetTimeScale(0);
     }
 }
@@ -353,6 +354,8 @@ void GameManager::VisitFields(FieldVisitor& v) {
     v("_debugMax", _debugMax);
     v("_tutorial", _tutorial);
     v("_animTutorial", _animTutorial);
+    v("_tutorialCaption", _tutorialCaption);
+    v("_tutorialCaptionLvl2", _tutorialCaptionLvl2);
     v("_levelShowAd", _levelShowAd);
     v("_fxData", _fxData);
 }

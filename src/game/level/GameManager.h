@@ -131,6 +131,10 @@ private:
     platform::Ref<platform::Button> _debugMax;
     platform::Ref<platform::GameObject> _tutorial;
     platform::Ref<platform::Animator> _animTutorial;
+    // The overlay's caption, and what it says while the second tutorial's hand plays (it shows
+    // a different move from the first).
+    platform::Ref<platform::Text> _tutorialCaption;
+    std::string _tutorialCaptionLvl2;
     bool _isTutorialOn = false;
     int _levelShowAd = 0;
     FXData _fxData;

@@ -16,6 +16,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 
 #include <gtest/gtest.h>
 
@@ -318,6 +319,10 @@ TEST_F(GameplayHud, OnceLevelOneIsWonTheSecondTutorialPlaysItsOwnHand) {
     ASSERT_TRUE(Shown("Tutorial"));
     EXPECT_EQ(Time::TimeScale(), 0);
     EXPECT_EQ(FindGameObject("Hand")->GetComponent<Animator>()->CurrentState(0), "Lvl2");
+    // Its hand drags straight up, and so the caption says.
+    Text* caption = FindGameObject("Caption")->GetComponentInChildren<Text>();
+    ASSERT_NE(caption, nullptr);
+    EXPECT_NE(caption->GetText().find(" up "), std::string::npos) << caption->GetText();
     // Both won: no overlay.
     PlayerPrefs::SetInt("Tutorial_LVL_2", 2);
     Gm()->OnClickReplayBtn();
