@@ -35,6 +35,7 @@
 #include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <limits>
 
@@ -217,7 +218,16 @@ void GameManager::SelectItem(const Finger& finger) {
     _canDrag = true;
     Transform* selected = _transformSelect.Get();
     _icontroller = selected ? selected->GetGameObject()->GetComponentInParent<ObjectControllerBase>(true) : nullptr;
-    if (ObjectControllerBase* held = _icontroller.Get()) held->OnSelect(selected, ScreenPoint(finger));
+    if (ObjectControllerBase* held = _icontroller.Get()) {
+        ++_grabs;
+        held->OnSelect(selected, ScreenPoint(finger));
+    }
+}
+
+int GameManager::Stars() const {
+    GamePlayController* gameplay = GamePlayController::Instance();
+    const bool hinted = gameplay && gameplay->UserDataTracking.hint_id > 0;
+    return std::max(1, 3 - (_grabs > 2) - (_grabs > 5) - (hinted ? 1 : 0));
 }
 
 void GameManager::OnFingerUpdate(const Finger& finger) {
@@ -296,6 +306,12 @@ void GameManager::OnWinLevel() {
     auto* sound = SoundAndVibration::Instance();
     if (_fxData.CompleteAudio) sound->PlaySound(_fxData.CompleteAudio, 0.5f, 0);
     UICompleteLevel(true);
+    if (Text* stars = _starsText.Get()) {
+        const int n = Stars();
+        std::string text;
+        for (int i = 0; i < 3; ++i) text += i < n ? "\u2605" : "\u2606";
+        stars->SetText(text);
+    }
     sound->Vibrate(HapticPreset::Success);
     // Real time, so slow motion on the last hit does not stretch it; dies with the screen.
     Invoke([this] { WinStep(); }, WIN_DELAY, true);
@@ -356,6 +372,7 @@ void GameManager::VisitFields(FieldVisitor& v) {
     v("_animTutorial", _animTutorial);
     v("_tutorialCaption", _tutorialCaption);
     v("_tutorialCaptionLvl2", _tutorialCaptionLvl2);
+    v("_starsText", _starsText);
     v("_levelShowAd", _levelShowAd);
     v("_fxData", _fxData);
 }

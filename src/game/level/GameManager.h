@@ -94,6 +94,9 @@ public:
     int LevelShowAd() const { return _levelShowAd; }
     // The win card (completion image) is on screen.
     bool CompleteShown() const;
+    // The win card's stars for this level so far: 3, one fewer past 2 grabs and past 5 grabs,
+    // and one fewer for taking a hint; never below 1.
+    int Stars() const;
 
     void Awake() override;
     void OnEnable() override;
@@ -135,6 +138,8 @@ private:
     // a different move from the first).
     platform::Ref<platform::Text> _tutorialCaption;
     std::string _tutorialCaptionLvl2;
+    platform::Ref<platform::Text> _starsText; // the win card's stars
+    int _grabs = 0;                           // picks that took hold of something this level
     bool _isTutorialOn = false;
     int _levelShowAd = 0;
     FXData _fxData;

@@ -332,6 +332,38 @@ TEST_F(GameplayHud, OnceLevelOneIsWonTheSecondTutorialPlaysItsOwnHand) {
     EXPECT_EQ(Time::TimeScale(), 1);
 }
 
+// The win card's stars: three for a clean win, one fewer past two grabs and past five, one fewer
+// for a hint, at least one.
+TEST_F(GameplayHud, TheWinCardsStarsCountGrabsAndHints) {
+    struct Case {
+        int grabs;
+        bool hint;
+        const char* stars;
+    } cases[] = {
+        {1, false, "\u2605\u2605\u2605"},
+        {3, false, "\u2605\u2605\u2606"},
+        {6, false, "\u2605\u2606\u2606"},
+        {2, true, "\u2605\u2605\u2606"},
+        {9, true, "\u2605\u2606\u2606"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.grabs);
+        Open(3);
+        for (int i = 0; i < c.grabs; ++i) {
+            h->FingerDown(0, ScreenOf("Crate"));
+            h->Frame();
+            h->FingerUp(0);
+            h->Frame();
+        }
+        if (c.hint) Gp()->UserDataTracking.hint_id = 1;
+        Gm()->OnWinLevel();
+        h->Frame();
+        EXPECT_EQ(FindGameObject("Stars")->GetComponent<Text>()->GetText(), c.stars);
+        h.reset();
+        SetUp();
+    }
+}
+
 TEST_F(GameplayHud, TheTestControlsJumpToATypedLevelAndIgnoreOtherText) {
     Open(41);
     FindGameObject("Hud")->GetTransform()->Find("DebugPanel")->GetGameObject()->SetActive(true);
