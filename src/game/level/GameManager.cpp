@@ -31,6 +31,8 @@
 #include "platform/sdk/InvariantNumber.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
@@ -92,6 +94,7 @@ void GameManager::SetShown(Component* c, bool shown) {
 
 void GameManager::OnSetup() {
     SetShown(_ImageNotice.Get(), false);
+    PrepareHiddenUi();
     auto wire = [this](Button* button, void (GameManager::*handler)()) {
         if (button) button->OnClick().Add(this, [this, handler] { (this->*handler)(); });
     };
@@ -106,6 +109,23 @@ void GameManager::OnSetup() {
 
 bool GameManager::CheckIconAds() const {
     return UserDataLevelManager::Instance().IsFreeHint() != Const::TotalFreeHint;
+}
+
+void GameManager::PrepareHiddenUi() {
+    // What first shows mid-level (the tutorial overlay, the win card) has its glyphs baked and
+    // its pictures loaded while the screen is built, not in the frame it appears (the win card's
+    // big stars took tens of milliseconds).
+    GameObject* screen = GetTransform()->Root()->GetGameObject();
+    std::vector<Image*> images;
+    screen->GetComponentsInChildren<Image>(images, true);
+    for (Image* image : images) image->GetSprite();
+    std::vector<Text*> texts;
+    screen->GetComponentsInChildren<Text>(texts, true);
+    for (Text* text : texts) {
+        Font* font = Font::Get(text->Bold());
+        Canvas* canvas = text->GetGameObject()->GetComponentInParent<Canvas>(true);
+        if (font && canvas) font->AtlasFor(static_cast<float>(text->FontSize()) * canvas->ScaleFactor());
+    }
 }
 
 bool GameManager::CompleteShown() const {

@@ -109,6 +109,7 @@ public:
     bool IsReload = false;      // replay pressed; the screen is being rebuilt
 
 private:
+    void PrepareHiddenUi();
     void SelectItem(const platform::Finger& finger);
     void RefreshIconAds();
     static void SetShown(platform::Component* c, bool shown);
