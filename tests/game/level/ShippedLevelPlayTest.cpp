@@ -15,7 +15,9 @@
 #include "platform/core/PlayerPrefs.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Time.h"
+#include "platform/math/Bounds.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Display.h"
 #include "platform/core/Transform.h"
@@ -120,6 +122,70 @@ TEST_P(ShippedPlay, TheBotWinsAndTheBrokenDollStaysInViewUntilTheWinCard) {
     EXPECT_GT(r.viewFrames, 10) << "the kill and the win card were both seen";
     EXPECT_TRUE(r.pelvisInView) << lines.back();
     EXPECT_GE(r.worstShareInView, 0.5f) << lines.back();
+}
+
+// ---- drag response -----------------------------------------------------------------------------
+
+// Where the visible renderers under `object` are, in the world.
+Bounds DrawnBounds(GameObject* object) {
+    std::vector<Renderer*> renderers;
+    object->GetComponentsInChildren<Renderer>(renderers);
+    Bounds b(object->GetTransform()->Position(), Vector3::zero());
+    bool any = false;
+    for (Renderer* r : renderers) {
+        if (!r->IsVisible() || (!dynamic_cast<MeshRenderer*>(r) && !dynamic_cast<SkinnedMeshRenderer*>(r))) continue;
+        if (!any) b = r->WorldBounds();
+        else b.Encapsulate(r->WorldBounds());
+        any = true;
+    }
+    return b;
+}
+
+// A prop pressed and pulled a metre (up when it may rise, else sideways toward the middle) by a
+// finger that then stays still comes to the finger within about 0.3 s and does not fly far past
+// it. And every prop can reach the doll's depth: it is placed there or moves in depth.
+TEST_P(ShippedPlay, PropsFollowAStillFingerQuicklyAndCanReachTheDollsDepth) {
+    OpenLevel(GetParam());
+    h->RunFor(1);
+    GameObject* level = GamePlayController::Instance()->CurrentLevel();
+    auto* doll = level->GetComponentInChildren<RagdollController>();
+    ASSERT_NE(doll, nullptr);
+    const Bounds dollBounds = DrawnBounds(doll->GetGameObject());
+    std::vector<ItemController*> props;
+    level->GetComponentsInChildren<ItemController>(props);
+    Camera* camera = Manager()->GameCamera();
+    for (ItemController* prop : props) {
+        SCOPED_TRACE(prop->GetGameObject()->Name());
+        const Bounds b = DrawnBounds(prop->GetGameObject());
+        EXPECT_TRUE(prop->DepthMove() || (b.Min().z <= dollBounds.Max().z && b.Max().z >= dollBounds.Min().z))
+            << "prop depth " << b.Min().z << ".." << b.Max().z << ", doll " << dollBounds.Min().z << ".." << dollBounds.Max().z;
+
+        auto* rb = prop->GetGameObject()->GetComponentInChildren<Rigidbody>();
+        ASSERT_NE(rb, nullptr);
+        const Vector3 from = rb->Position();
+        const Vector3 axis = prop->VerticalMove() ? Vector3{0, 1, 0} : Vector3{from.x > 0 ? -1.0f : 1.0f, 0, 0};
+        const Vector3 target = from + axis;
+        const Vector3 press = camera->WorldToScreenPoint(b.center), aim = camera->WorldToScreenPoint(target);
+        h->FingerDown(0, {press.x, press.y});
+        h->Frame();
+        ASSERT_EQ(Manager()->HeldController(), prop) << "pressed on it";
+        const Vector2 shift{aim.x - camera->WorldToScreenPoint(from).x, aim.y - camera->WorldToScreenPoint(from).y};
+        const Vector2 finger{press.x + shift.x, press.y + shift.y};
+        float reached = -1, past = 0;
+        for (int frame = 1; frame <= 60; ++frame) {
+            h->FingerMove(0, finger);
+            h->Frame();
+            const float along = Vector3::Dot(rb->Position() - from, axis);
+            past = std::max(past, along - 1.0f);
+            if (reached < 0 && along >= 1.0f - 0.7f) reached = static_cast<float>(frame) / 60.0f;
+        }
+        h->FingerUp(0, finger);
+        h->Frame();
+        EXPECT_GE(reached, 0) << "never came to the finger";
+        EXPECT_LE(reached, 0.35f);
+        EXPECT_LE(past, 0.6f) << "overshoots the finger";
+        h->RunFor(1);
+    }
 }
 
 // ---- picking against the drawn picture ---------------------------------------------------------
