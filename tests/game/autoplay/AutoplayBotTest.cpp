@@ -1,10 +1,12 @@
 // The autoplay bot on small levels of its own (tests/fixtures/assets/Resources/AutoplayLevels):
 // a test doll that breaks when a prop knocks it hard enough wins the level the way the game
-// does, so the bot has to win with its finger. Also the --autoplay and --levels flags.
+// does, so the bot has to win with its finger. Also its per-prop strategies and the --autoplay
+// and --levels flags.
 #include "game/support/GamePlayFixture.h"
 #include "support/Program.h"
 
 #include "game/autoplay/AutoplayBot.h"
+#include "game/autoplay/AutoplayStrategy.h"
 #include "game/props/ItemController.h"
 #include "game/props/ObjectControllerBase.h"
 #include "game/props/PointClamp.h"
@@ -14,6 +16,7 @@
 #include "platform/input/Fingers.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/testing/Harness.h"
 
 #include <gtest/gtest.h>
 
@@ -181,6 +184,29 @@ TEST_F(Autoplay, GoesOnToTheNextLevelAfterAWinAndReportsEach) {
     EXPECT_TRUE(bot.Results()[0].won);
     EXPECT_EQ(lines[1], "level 2 template 2: NOT WON after 15.0 s");
     EXPECT_EQ(Progress().GetIndexLevel(), 2);
+}
+
+// A prop kind with a strategy of its own is played by it; every other prop is pulled into the doll.
+TEST(AutoplayStrategies, TheNewestStrategyThatClaimsAPropGivesItsMoves) {
+    Harness h;
+    GameObject* doll = GameObject::Create("StrategyDoll");
+    GameObject* lever = GameObject::Create("StrategyLever");
+    GameObject* crate = GameObject::Create("StrategyCrate");
+    AutoplayStrategy::Register("pull the lever down", [](GameObject* p) { return p->Name() == "StrategyLever"; },
+                               [](GameObject* p, GameObject*, std::vector<AutoplayMove>& out) {
+                                   out.push_back({p, nullptr, p->GetTransform()->Position() + Vector3{0, -2, 0}});
+                               });
+    std::vector<AutoplayMove> moves;
+    AutoplayStrategy::MovesFor(lever, doll, moves);
+    ASSERT_EQ(moves.size(), 1u);
+    EXPECT_EQ(moves[0].target, nullptr);
+    EXPECT_FLOAT_EQ(moves[0].point.y, -2);
+    EXPECT_EQ(AutoplayStrategy::NameFor(lever), "pull the lever down");
+    moves.clear();
+    AutoplayStrategy::MovesFor(crate, doll, moves);
+    ASSERT_EQ(moves.size(), 1u);
+    EXPECT_EQ(moves[0].target, doll);
+    EXPECT_EQ(AutoplayStrategy::NameFor(crate), "into the doll");
 }
 
 struct FlagCase {
