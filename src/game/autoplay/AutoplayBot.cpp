@@ -398,6 +398,11 @@ bool AutoplayBot::NextGesture(Gesture& out) {
     std::vector<AutoplayMove> propMoves;
     for (GameObject* p : d.props) AutoplayStrategy::MovesFor(p, d.doll, propMoves);
     for (const AutoplayMove& m : propMoves) moves.push_back({m.object, m.target, m.point, !m.target});
+    if (d.doll && AutoplayStrategy::Claimed(d.doll)) {
+        std::vector<AutoplayMove> dollMoves;
+        AutoplayStrategy::MovesFor(d.doll, d.doll, dollMoves);
+        for (const AutoplayMove& m : dollMoves) moves.push_back({m.object, m.target, m.point, !m.target});
+    }
     if (d.doll)
         for (GameObject* p : d.props) moves.push_back({d.doll, p, {}, false});
     // Nothing to aim at (no doll on screen, or a doll alone): pull each object up and to the side.

@@ -1,8 +1,8 @@
 // How the autoplay bot plays one kind of draggable prop: which drags it tries with it. The bot
 // asks every prop on screen for its moves, the newest registered strategy that claims the prop
-// first; a prop nothing claims is pulled into the doll. A new prop kind (a switch to tap, a
-// ladder to pull away, a rope to stretch) registers one strategy that recognises it by its
-// component and lists its drags. Main thread only.
+// first; a prop nothing claims is pulled into the doll. The game's own kinds (ladder, hanging
+// container, a doll on a rope) are built in; a new prop kind registers one strategy that
+// recognises it by its component and lists its drags. Main thread only.
 #pragma once
 
 #include "platform/core/GameObject.h"
@@ -29,4 +29,7 @@ public:
     static void MovesFor(platform::GameObject* prop, platform::GameObject* doll, std::vector<AutoplayMove>& out);
     // The name of the strategy that claims `prop`, for logs and tests.
     static const std::string& NameFor(platform::GameObject* prop);
+    // Some strategy other than the default one claims `object` (the doll too can be claimed,
+    // e.g. when it hangs from a rope).
+    static bool Claimed(platform::GameObject* object);
 };

@@ -7,6 +7,7 @@
 
 #include "game/autoplay/AutoplayBot.h"
 #include "game/autoplay/AutoplayStrategy.h"
+#include "game/doll/RagdollController.h"
 #include "game/props/ItemController.h"
 #include "game/props/ObjectControllerBase.h"
 #include "game/props/PointClamp.h"
@@ -20,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <regex>
 
 using namespace platform;
@@ -207,6 +209,36 @@ TEST(AutoplayStrategies, TheNewestStrategyThatClaimsAPropGivesItsMoves) {
     ASSERT_EQ(moves.size(), 1u);
     EXPECT_EQ(moves[0].target, doll);
     EXPECT_EQ(AutoplayStrategy::NameFor(crate), "into the doll");
+}
+
+// The game's own give-way props and the roped doll are played by their tricks: the ladder pulled
+// out from under the doll, the container flung far past it, the doll pulled down on its rope.
+TEST(AutoplayStrategies, TheGamesGiveWayPropsAndTheRopedDollHaveMovesOfTheirOwn) {
+    Harness h;
+    ASSERT_TRUE(h.LoadScene("Samples/PropsGiveWay"));
+    h.Frame();
+    GameObject* doll = FindObjectOfType<RagdollController>()->GetGameObject();
+    std::vector<std::string> names;
+    for (ItemController* prop : FindObjectsOfType<ItemController>()) {
+        names.push_back(AutoplayStrategy::NameFor(prop->GetGameObject()));
+        std::vector<AutoplayMove> moves;
+        AutoplayStrategy::MovesFor(prop->GetGameObject(), doll, moves);
+        ASSERT_GE(moves.size(), 2u) << names.back();
+        EXPECT_EQ(moves.back().target, doll) << "and then the plain pull";
+        EXPECT_GT(Vector3::Distance(moves[0].point, prop->GetTransform()->Position()), 2.4f) << names.back();
+    }
+    EXPECT_NE(std::find(names.begin(), names.end(), "ladder: pull it out from under the doll"), names.end());
+    EXPECT_NE(std::find(names.begin(), names.end(), "hanging container: pull it loose past the doll"), names.end());
+    EXPECT_FALSE(AutoplayStrategy::Claimed(doll)) << "a doll on no rope";
+
+    ASSERT_TRUE(h.LoadScene("Samples/PropsRope"));
+    h.Frame();
+    doll = FindObjectOfType<RagdollController>()->GetGameObject();
+    ASSERT_TRUE(AutoplayStrategy::Claimed(doll));
+    std::vector<AutoplayMove> moves;
+    AutoplayStrategy::MovesFor(doll, doll, moves);
+    ASSERT_EQ(moves.size(), 1u);
+    EXPECT_LT(moves[0].point.y, doll->GetTransform()->Position().y - 3) << "pulled down";
 }
 
 struct FlagCase {
