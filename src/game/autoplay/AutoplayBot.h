@@ -1,11 +1,14 @@
 // A player stand-in for --autoplay and tests: it looks at the gameplay screen (where draggable
 // objects and the doll are, how big they look) and plays with one finger, queued through the same
 // input feed as a touch screen: press on a prop, drag it into the doll over several frames, let
-// go, wait for the physics; drag the doll into props; fling harder as attempts fail. It follows a
-// level's AutoplayPlan first when there is one. It never reads how a prop kills or how much the
-// doll takes, and never calls game code to win: a level counts as won once WinGame has been
-// published and the next level saved. Owned by its caller; main thread only; Step() once before
-// every frame.
+// go, wait for the physics; drag the doll into props; fling harder as attempts fail. Which drags
+// a prop gets comes from its AutoplayStrategy; a level's AutoplayPlan, when it has one, goes
+// first. It never reads how a prop kills or how much the doll takes before choosing, and never
+// calls game code to win: a level counts as won once WinGame has been published and the next
+// level saved. Afterwards it reports how the doll died and, from the kill to the win card,
+// whether the broken doll stayed in the camera's view. Each level starts from a random stream
+// and physics step phase set by its number. Owned by its caller; main thread only; Step() once
+// before every frame.
 #pragma once
 
 #include "game/common/DestroyStatement.h"
