@@ -22,3 +22,8 @@ function(ragdoll_services_link_tests)
   endif()
 endfunction()
 cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL ragdoll_services_link_tests)
+
+# The test ad network draws its ads with the UI module.
+if(TARGET platform_ui)
+  target_link_libraries(platform_sdk PUBLIC platform_ui)
+endif()

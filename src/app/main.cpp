@@ -2,6 +2,7 @@
 #include "app/CommandLine.h"
 
 #include "game/autoplay/AutoplayBot.h"
+#include "game/common/Const.h"
 #include "Tessarine/Utils/ErrorLogger.h"
 #include "platform/math/Random.h"
 
@@ -162,6 +163,8 @@ int main(int argc, char** argv) {
     if (!cl.configFile.empty() || std::filesystem::exists(config, ec)) {
         if (!AppSettings::LoadFile(config, AppSettings::Current(), error)) return Fail("--config: " + error);
     }
+    // Nobody is there to press the test ads' close buttons.
+    AppSettings::Current().testAdNetwork.autoClose = cl.headless || cl.autoplay;
     if (cl.offline) Application::SetReachabilityOverride(NetworkReachability::NotReachable);
     if (cl.online) Application::SetReachabilityOverride(NetworkReachability::ReachableViaLocalAreaNetwork);
 
@@ -169,6 +172,12 @@ int main(int argc, char** argv) {
     std::signal(SIGTERM, OnSignal);
     PlayerPrefs::Open(dataDir / "prefs.db");
     if (cl.level) VarkoGames::UserSaveData::UserDataLevelManager::Instance().SetLevelIndex(static_cast<std::int32_t>(*cl.level));
-    if (cl.autoplay) VarkoGames::UserSaveData::UserDataLevelManager::Instance().SetLevelIndex(static_cast<std::int32_t>(cl.firstLevel));
+    if (cl.autoplay) {
+        VarkoGames::UserSaveData::UserDataLevelManager::Instance().SetLevelIndex(static_cast<std::int32_t>(cl.firstLevel));
+        // A player who has reached level N has won the tutorial levels before it, so level N plays
+        // the same whether the run starts there or reaches it.
+        if (cl.firstLevel > 1) PlayerPrefs::SetInt(Const::Tutorial_Level_1, 1);
+        if (cl.firstLevel > 2) PlayerPrefs::SetInt(Const::Tutorial_Level_2, 2);
+    }
     return Run(cl);
 }

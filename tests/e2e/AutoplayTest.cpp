@@ -38,7 +38,7 @@ TEST(AutoplayE2E, WinsLevelsOneToTenWithAtLeastOneDragEach) {
     ProgramRun run = RunRagdoll("--headless --online --autoplay --levels 1-10 --data-dir " + dir.Path().string());
     EXPECT_EQ(run.exitCode, 0) << run.output;
 
-    const std::regex won(R"(level (\d+) template (\d+): won in (\d+\.\d) s game time, (\d+) drags)");
+    const std::regex won(R"(level (\d+) template (\d+): won in (\d+\.\d) s game time, (\d+) drags, (touch|collision|electric|explosion|burning))");
     std::istringstream lines(run.output);
     std::string line;
     int next = 1;
@@ -56,6 +56,18 @@ TEST(AutoplayE2E, WinsLevelsOneToTenWithAtLeastOneDragEach) {
 
     ProgramRun prefs = RunRagdoll("--prefs --data-dir " + dir.Path().string());
     EXPECT_TRUE(Has(prefs.output, R"(USER_DATA_LEVEL={"LevelIndex":11,)")) << prefs.output;
+
+    // A level played on its own plays as it did in the run: same drags, same kill.
+    for (int n : {3, 7}) {
+        TempDir alone("ragdoll-autoplay-alone");
+        const std::string range = std::to_string(n) + "-" + std::to_string(n);
+        ProgramRun one = RunRagdoll("--headless --autoplay --levels " + range + " --data-dir " + alone.Path().string());
+        const std::string line = "level " + std::to_string(n) + " template " + std::to_string(n) + ":";
+        const auto at = one.output.find(line);
+        ASSERT_NE(at, std::string::npos) << one.output;
+        const std::string played = one.output.substr(at, one.output.find('\n', at) - at);
+        EXPECT_TRUE(Has(run.output, played + "\n")) << played << "\n" << run.output;
+    }
 }
 
 // Levels 11-40, played by the bot in ranges that run side by side, and saved levels past the last

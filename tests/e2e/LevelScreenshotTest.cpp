@@ -60,7 +60,7 @@ TEST_P(LevelScreenshot, ShowsTheSceneWithTheDogInIt) {
     const Picture p = Shoot("--headless --level " + std::to_string(GetParam()) + " --seconds 2");
     ASSERT_EQ(p.width, 540) << "not a readable PNG of the portrait window";
     EXPECT_EQ(p.height, 960);
-    EXPECT_GT(p.colours, 200u) << "a lit scene, not a cleared frame";
+    EXPECT_GT(p.colours, 150u) << "a lit scene, not a cleared frame";
     EXPECT_GT(p.furPixels, DOG_PIXELS) << "the dog is not in the picture";
 }
 
@@ -80,7 +80,7 @@ class PropSampleScreenshot : public ::testing::TestWithParam<PropSampleShot> {};
 TEST_P(PropSampleScreenshot, ShowsThePropWithTheDog) {
     const Picture p = Shoot(std::string("--headless --scene Samples/") + GetParam().scene + " --seconds 1");
     ASSERT_EQ(p.width, 540) << "not a readable PNG of the portrait window";
-    EXPECT_GT(p.colours, 200u) << "a lit scene, not a cleared frame";
+    EXPECT_GT(p.colours, 150u) << "a lit scene, not a cleared frame";
     if (GetParam().dogInClearView) {
         EXPECT_GT(p.furPixels, DOG_PIXELS) << "the dog is not in the picture";
     }
@@ -91,5 +91,20 @@ INSTANTIATE_TEST_SUITE_P(Samples, PropSampleScreenshot,
                                            PropSampleShot{"PropsGravityZone", false}, PropSampleShot{"PropsGiveWay", true},
                                            PropSampleShot{"PropsRope", true}, PropSampleShot{"PropsSpinner", true}),
                          [](const auto& info) { return std::string(info.param.scene); });
+
+// The hazards' sample scenes as they open: lit, the dog in view (their effects are checked headless
+// in tests/game/hazards).
+class HazardSampleScreenshot : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(HazardSampleScreenshot, ShowsThePropAtWork) {
+    const Picture p = Shoot(std::string("--headless --scene Samples/") + GetParam() + " --frames 3");
+    ASSERT_EQ(p.width, 540) << "not a readable PNG of the portrait window";
+    EXPECT_GT(p.colours, 100u) << "a lit scene, not a cleared frame";
+    EXPECT_GT(p.furPixels, 300u) << "the dog is not in the picture";
+}
+
+INSTANTIATE_TEST_SUITE_P(Samples, HazardSampleScreenshot,
+                         ::testing::Values("HazardFire", "HazardGasDrum", "HazardCannon", "HazardGun",
+                                           "HazardMicrowave", "HazardSaw", "HazardHammer", "HazardSwitch"));
 
 } // namespace

@@ -1,8 +1,16 @@
 #include "VarkoGames/VarkoAdsManager/VarkoAdsManager.h"
 
+#include "VarkoGames/VarkoAdsManager/AbstractNetworkAdsManager.h"
+#include "VarkoGames/VarkoAdsManager/AdsRemoteConfigManager.h"
+#include "VarkoGames/VarkoAdsManager/NetworkFactory.h"
+#include "VarkoGames/VarkoAdsManager/Tracking/HandleVarkoAdsManagerTrackingEvent.h"
+
+#include "Tessarine/Firebase/FirebaseRemoteConfigHelper.h"
+
 #include "platform/core/Application.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Debug.h"
+#include "platform/core/Engine.h"
 #include "platform/core/PlayerPrefs.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Time.h"
@@ -12,10 +20,40 @@
 #include "platform/ui/RectTransform.h"
 
 #include <cstdio>
+#include <memory>
 
 namespace VarkoGames::VarkoAdsManager::API {
 
 REGISTER_COMPONENT(VarkoAdsManager);
+
+namespace {
+
+template <class... Events>
+void ClearAll(Events&... events) {
+    (events.Clear(), ...);
+}
+
+// The hub is static: a new run starts with no listeners (the tracking attaches again when the
+// facade initialises).
+[[maybe_unused]] const bool RESET_EACH_RUN = platform::EngineModule::Register(
+    "VarkoAdsManagerCallbacks", 0, [](platform::Engine&) -> std::unique_ptr<platform::EngineSystem> {
+        using C = VarkoAdsManagerCallbacks;
+        ClearAll(C::Banner::OnBannerLoadedEvent, C::Banner::OnBannerLoadedFailedEvent, C::Banner::OnBannerDisplayedEvent,
+                 C::Banner::OnBannerFailedToDisplayEvent, C::Banner::OnBannerClickedEvent, C::Banner::OnBannerPaidEvent,
+                 C::Banner::OnBannerClosedEvent, C::OpenAd::OnOpenAdLoadedEvent, C::OpenAd::OnOpenAdLoadedFailedEvent,
+                 C::OpenAd::OnOpenAdDisplayedEvent, C::OpenAd::OnOpenAdFailedToDisplayEvent, C::OpenAd::OnOpenAdClickedEvent,
+                 C::OpenAd::OnOpenAdPaidEvent, C::OpenAd::OnOpenAdClosedEvent, C::Interstitial::OnInterstitialLoadedEvent,
+                 C::Interstitial::OnInterstitialLoadedFailedEvent, C::Interstitial::OnInterstitialDisplayedEvent,
+                 C::Interstitial::OnInterstitialFailedToDisplayEvent, C::Interstitial::OnInterstitialClickedEvent,
+                 C::Interstitial::OnInterstitialPaidEvent, C::Interstitial::OnInterstitialClosedEvent,
+                 C::Rewarded::OnRewardedLoadedEvent, C::Rewarded::OnRewardedLoadedFailedEvent,
+                 C::Rewarded::OnRewardedDisplayedEvent, C::Rewarded::OnRewardedFailedToDisplayEvent,
+                 C::Rewarded::OnRewardedClickedEvent, C::Rewarded::OnRewardedPaidEvent, C::Rewarded::OnRewardedClosedEvent,
+                 C::Rewarded::OnRewardedCompleteEvent, C::Common::OnToggleLoading);
+        return nullptr;
+    });
+
+} // namespace
 
 platform::Ref<VarkoAdsManager> VarkoAdsManager::instance;
 
@@ -60,55 +98,288 @@ platform::Image* VarkoAdsManager::BannerSettingData::BannerBackGroundImage(platf
 
 platform::Image* VarkoAdsManager::GetBannerBackGroundImage() { return bannerSetting.BannerBackGroundImage(GetTransform()); }
 
-bool VarkoAdsManager::PlacementAllowed(const std::string&) const { return true; }
-
-// ---- requests: the gates of each one; nothing past them serves ads in this build ---------------
-
-void VarkoAdsManager::ShowBanner(const std::string& placementID, bool, BannerSize, BannerPosition) {
-    if (!isInitialized || isAdRemoved || !PlacementAllowed(placementID)) return;
+bool VarkoAdsManager::PlacementAllowed(const std::string& placementID) {
+    return AdsRemoteConfigManager::CheckCanShowAdFromRemoteConfig(placementID);
 }
 
-void VarkoAdsManager::HideBanner() {}
+const Settings::AdsNetworkSetting* VarkoAdsManager::AdsSetting() {
+    if (!_adsSettingLoaded) {
+        _adsSettingLoaded = true;
+        adsSetting = Settings::AdsNetworkSetting::Load();
+        if (!adsSetting) platform::Debug::LogError(std::string("CANT LOAD CONFIF AT PATH: ") + Settings::AdsNetworkSetting::RESOURCE_PATH);
+    }
+    return adsSetting ? &*adsSetting : nullptr;
+}
 
-bool VarkoAdsManager::IsBannerOn() const { return false; }
+AbstractNetworkAdsManager* VarkoAdsManager::ActiveAdsManager() const { return activeAdsManager.Get(); }
+
+AbstractNetworkAdsManager* VarkoAdsManager::Ready() const { return isInitialized ? activeAdsManager.Get() : nullptr; }
+
+// ---- initialisation ----------------------------------------------------------------------------
+
+void VarkoAdsManager::Initialize(BoolCallback OnInitializeCompleted) {
+    if (isInitializeProgressStarted) return;
+    isInitializeProgressStarted = true;
+    StartRoutine(InitializeRoutine(std::move(OnInitializeCompleted)));
+}
+
+// Waits count real time, so a paused game does not hold the start-up.
+platform::Routine VarkoAdsManager::InitializeRoutine(BoolCallback onInitializeCompleted) {
+    if (platform::GameObject* prefab = generalSetting.LoadingUIPrefab.Get()) {
+        loadingObject = platform::Instantiate(prefab, GetTransform());
+        if (platform::GameObject* overlay = loadingObject.Get()) overlay->SetActive(false);
+    }
+    platform::PlayerPrefs::SetInt(PREF_SESSION_COUNT, platform::PlayerPrefs::GetInt(PREF_SESSION_COUNT, 0) + 1);
+    isAdRemoved = platform::PlayerPrefs::GetInt(PREF_REMOVE_AD, 0) == 1;
+
+    Tessarine::FirebaseManagerNS::FirebaseRemoteConfigHelper::CheckAndHandleFetchConfig(
+        &AdsRemoteConfigManager::OnRemoteConfigFetched);
+    double remaining = generalSetting.FirebaseTimeout;
+    while (remaining > 0 && !AdsRemoteConfigManager::IsFirebaseFeteched()) {
+        co_await platform::WaitForSecondsRealtime(0.01);
+        remaining -= 0.01;
+    }
+
+    if (generalSetting.UseDefaultTracking) Tracking::HandleVarkoAdsManagerTrackingEvent::Initialize();
+
+    activeAdsManager = NetworkFactory::GetSelectedNetworkAdsManager();
+    if (AbstractNetworkAdsManager* manager = activeAdsManager.Get()) {
+        manager->Initialize();
+        remaining = generalSetting.AdInitializeTimeout;
+        while (remaining > 0 && !manager->InitCompleted()) {
+            co_await platform::WaitForSecondsRealtime(0.01);
+            remaining -= 0.01;
+        }
+    } else {
+        // Nothing can serve ads: the game is still called back, and every request keeps being
+        // answered as before initialisation.
+        platform::Debug::LogError("No advertising network manager: ads are off for this run");
+    }
+    isInitialized = true;
+
+    co_await SplashRoutine();
+
+    platform::Debug::Log("Finish Show Splash Open");
+    if (onInitializeCompleted) onInitializeCompleted(isInitialized);
+
+    if (!_isPreloadAdsInitialized) {
+        _isPreloadAdsInitialized = true;
+        StartRoutine(PreloadAdsRoutine());
+    }
+}
+
+platform::Routine VarkoAdsManager::SplashRoutine() {
+    const std::string& inter = splashOpenSetting.SplashInterAdPlacementID;
+    const std::string& open = splashOpenSetting.AppOpenAdPlacementID;
+    // A splash ad needs exactly one of the two placements.
+    if (isAdRemoved || (!inter.empty() && !open.empty())) co_return;
+    const int session = platform::PlayerPrefs::GetInt(PREF_SESSION_COUNT, 0);
+    platform::Debug::Log("Current Session Is " + std::to_string(session));
+    if (session < AdsRemoteConfigManager::SESSION_BEFORE_FIRST_OPENAD) co_return;
+    // The splash interstitial needs an explicit rule; the app-open ad runs unless one forbids it.
+    if (!inter.empty() && AdsRemoteConfigManager::CheckCanGetPlacementIDDataFromRemoteConfig(inter) &&
+        PlacementAllowed(inter)) {
+        co_await SplashInterstitialRoutine();
+    } else if (!open.empty() && PlacementAllowed(open)) {
+        co_await SplashOpenAdRoutine();
+    }
+}
+
+platform::Routine VarkoAdsManager::SplashOpenAdRoutine() {
+    const bool reloadAfterShow = openAdSetting.ReloadAfterShow;
+    const bool reloadIfLoadedFail = openAdSetting.ReloadIfLoadedFail;
+    openAdSetting.ReloadAfterShow = false;
+    openAdSetting.ReloadIfLoadedFail = false;
+    const std::string placement = splashOpenSetting.AppOpenAdPlacementID;
+
+    double remaining = splashOpenSetting.SplashOpenTimeout;
+    LoadOpenAd(placement);
+    while (!CanShowOpenAd(placement) && remaining > 0) {
+        co_await platform::WaitForSecondsRealtime(0.1);
+        remaining -= 0.1;
+    }
+    const bool ready = CanShowOpenAd(placement);
+    platform::Debug::Log(std::string("FINISH OPENAD LOAD TIMEOUT, RESULT IS ") + (ready ? "True" : "False"));
+    if (ready) {
+        auto closed = std::make_shared<bool>(false);
+        ShowOpenAd(placement, [closed] { *closed = true; });
+        while (!*closed) co_await platform::WaitForSecondsRealtime(0.02);
+    }
+    openAdSetting.ReloadAfterShow = reloadAfterShow;
+    openAdSetting.ReloadIfLoadedFail = reloadIfLoadedFail;
+}
+
+platform::Routine VarkoAdsManager::SplashInterstitialRoutine() {
+    const bool reloadAfterShow = interstitialSetting.ReloadAfterShow;
+    const bool reloadIfLoadedFail = interstitialSetting.ReloadIfLoadedFail;
+    interstitialSetting.ReloadAfterShow = false;
+    interstitialSetting.ReloadIfLoadedFail = false;
+    const std::string placement = splashOpenSetting.SplashInterAdPlacementID;
+
+    double remaining = splashOpenSetting.SplashOpenTimeout;
+    LoadInterstitial(placement);
+    while (!CanShowInterstitialAd(placement) && remaining > 0) {
+        co_await platform::WaitForSecondsRealtime(0.1);
+        remaining -= 0.1;
+    }
+    const bool ready = CanShowInterstitialAd(placement);
+    platform::Debug::Log(std::string("FINISH SLASH INTERSTITIAL LOAD TIMEOUT, RESULT IS ") + (ready ? "True" : "False"));
+    if (ready) {
+        auto closed = std::make_shared<bool>(false);
+        ShowInterstitial(placement, [closed] { *closed = true; });
+        // Game time: the interstitial's loading state pauses it until the ad comes on screen.
+        while (!*closed) co_await platform::WaitForSeconds(0.02f);
+    }
+    interstitialSetting.ReloadAfterShow = reloadAfterShow;
+    interstitialSetting.ReloadIfLoadedFail = reloadIfLoadedFail;
+}
+
+platform::Routine VarkoAdsManager::PreloadAdsRoutine() {
+    platform::Debug::Log("Start PreLoad Ads");
+    AbstractNetworkAdsManager* manager = activeAdsManager.Get();
+    if (!manager) co_return;
+    for (AdFormat format : std::vector<AdFormat>(generalSetting.PreloadAds)) {
+        double remaining = 5;
+        std::function<bool()> ready;
+        if (format == AdFormat::OpenAd && !isAdRemoved) {
+            platform::Debug::Log("Preload Open Ad");
+            manager->PreloadOpenAd();
+            ready = [this] { return CanShowOpenAd({}); };
+        } else if (format == AdFormat::Interstitial && !isAdRemoved) {
+            platform::Debug::Log("Preload Interstitial Ad");
+            manager->PreloadInterstitial();
+            ready = [this] { return CanShowInterstitialAd({}); };
+        } else if (format == AdFormat::Rewarded) {
+            platform::Debug::Log("Preload Reward Ad");
+            manager->PreloadRewardedAd();
+            ready = [this] { return CanShowRewardedAd({}); };
+        } else {
+            continue;
+        }
+        while (!ready() && remaining > 0) {
+            co_await platform::WaitForSecondsRealtime(0.1);
+            remaining -= 0.1;
+            if (!activeAdsManager) co_return;
+        }
+    }
+}
+
+// ---- requests: each one's gates, then the network manager --------------------------------------
+
+void VarkoAdsManager::ShowBanner(const std::string& placementID, bool isCollapsible, BannerSize size, BannerPosition position) {
+    AbstractNetworkAdsManager* m = Ready();
+    if (!m || isAdRemoved || !PlacementAllowed(placementID)) return;
+    m->ShowBanner(placementID, isCollapsible && AdsRemoteConfigManager::IS_USING_COLLAPSIBLE, size, position);
+}
+
+void VarkoAdsManager::HideBanner() {
+    if (AbstractNetworkAdsManager* m = Ready()) m->HideBanner();
+}
+
+bool VarkoAdsManager::IsBannerOn() const {
+    const AbstractNetworkAdsManager* m = activeAdsManager.Get();
+    return m && m->IsBannerOn();
+}
 
 void VarkoAdsManager::LoadOpenAd(const std::string& placementID) {
-    if (!isInitialized || isAdRemoved || !PlacementAllowed(placementID)) return;
+    AbstractNetworkAdsManager* m = Ready();
+    if (!m || isAdRemoved || !PlacementAllowed(placementID)) return;
+    m->LoadOpenAd(placementID);
 }
 
-void VarkoAdsManager::ShowOpenAd(const std::string&, Callback onAdClosed) {
-    if (onAdClosed) onAdClosed();
+void VarkoAdsManager::ShowOpenAd(const std::string& placementID, Callback onAdClosed) {
+    AbstractNetworkAdsManager* m = Ready();
+    if (!m || isAdRemoved || !PlacementAllowed(placementID)) {
+        if (onAdClosed) onAdClosed();
+        return;
+    }
+    m->ShowOpenAd(placementID, std::move(onAdClosed));
 }
 
-bool VarkoAdsManager::IsShowingOpenAd() const { return false; }
-bool VarkoAdsManager::CanShowOpenAd(const std::string&) const { return false; }
+bool VarkoAdsManager::IsShowingOpenAd() const {
+    const AbstractNetworkAdsManager* m = Ready();
+    return m && m->IsShowingOpenAd();
+}
+
+bool VarkoAdsManager::CanShowOpenAd(const std::string& placementID) const {
+    AbstractNetworkAdsManager* m = Ready();
+    return m && m->IsOpenAdAvailable(placementID);
+}
 
 void VarkoAdsManager::LoadInterstitial(const std::string& placementID) {
-    if (!isInitialized || isAdRemoved || !PlacementAllowed(placementID)) return;
+    AbstractNetworkAdsManager* m = Ready();
+    if (!m || isAdRemoved || !PlacementAllowed(placementID)) return;
+    m->LoadInterstitial(placementID);
 }
 
-void VarkoAdsManager::ShowInterstitial(const std::string&, Callback onAdClosed) {
-    if (onAdClosed) onAdClosed();
+void VarkoAdsManager::ShowInterstitial(const std::string& placementID, Callback onAdClosed) {
+    AbstractNetworkAdsManager* m = Ready();
+    if (!m || isAdRemoved || !PlacementAllowed(placementID)) {
+        if (onAdClosed) onAdClosed();
+        return;
+    }
+    m->ShowInterstitial(placementID, std::move(onAdClosed));
 }
 
-bool VarkoAdsManager::CanShowInterstitialAd(const std::string&) const { return false; }
-bool VarkoAdsManager::HasEnoughTimePassedSinceLastInter() const { return false; }
-void VarkoAdsManager::ResetTimeBetweenInterTimeCountDown() {}
-bool VarkoAdsManager::IsShowingInterstitial() const { return false; }
-
-void VarkoAdsManager::LoadReward(const std::string&) {}
-
-void VarkoAdsManager::ShowReward(const std::string&, BoolCallback rewardCallback) {
-    if (rewardCallback) rewardCallback(false);
+bool VarkoAdsManager::CanShowInterstitialAd(const std::string& placementID) const {
+    AbstractNetworkAdsManager* m = Ready();
+    return m && m->CanShowInterstitial(placementID);
 }
 
-bool VarkoAdsManager::CanShowRewardedAd(const std::string&) const { return false; }
-bool VarkoAdsManager::IsShowingRewarded() const { return false; }
+bool VarkoAdsManager::HasEnoughTimePassedSinceLastInter() const {
+    const AbstractNetworkAdsManager* m = Ready();
+    return m && m->HasEnoughTimePassedSinceLastInter();
+}
 
-void VarkoAdsManager::ShowConsentForm(BoolCallback) {}
-bool VarkoAdsManager::IsUserInGDPRGeography() const { return false; }
-void VarkoAdsManager::ResetConsentFormValue() {}
-void VarkoAdsManager::OpenDebuggerMenu() {}
+void VarkoAdsManager::ResetTimeBetweenInterTimeCountDown() {
+    if (AbstractNetworkAdsManager* m = activeAdsManager.Get()) m->ResetTimeBetweenInterCountDown();
+}
+
+bool VarkoAdsManager::IsShowingInterstitial() const {
+    const AbstractNetworkAdsManager* m = Ready();
+    return m && m->IsShowingInterstitial();
+}
+
+void VarkoAdsManager::LoadReward(const std::string& placementID) {
+    if (AbstractNetworkAdsManager* m = Ready()) m->LoadRewarded(placementID);
+}
+
+void VarkoAdsManager::ShowReward(const std::string& placementID, BoolCallback rewardCallback) {
+    // Removed ads do not block rewarded ads: the player asks for them.
+    AbstractNetworkAdsManager* m = Ready();
+    if (!m || !PlacementAllowed(placementID)) {
+        if (rewardCallback) rewardCallback(false);
+        return;
+    }
+    m->ShowRewarded(placementID, std::move(rewardCallback));
+}
+
+bool VarkoAdsManager::CanShowRewardedAd(const std::string& placementID) const {
+    AbstractNetworkAdsManager* m = Ready();
+    return m && m->CanShowRewardedAd(placementID);
+}
+
+bool VarkoAdsManager::IsShowingRewarded() const {
+    const AbstractNetworkAdsManager* m = activeAdsManager.Get();
+    return m && m->IsShowingRewarded();
+}
+
+void VarkoAdsManager::ShowConsentForm(BoolCallback onShownSuccess) {
+    if (AbstractNetworkAdsManager* m = Ready()) m->ShowConsentForm(std::move(onShownSuccess));
+}
+
+bool VarkoAdsManager::IsUserInGDPRGeography() const {
+    AbstractNetworkAdsManager* m = Ready();
+    return m && m->IsUserInGDPRGeography();
+}
+
+void VarkoAdsManager::ResetConsentFormValue() {
+    if (AbstractNetworkAdsManager* m = Ready()) m->ResetConsentFormValue();
+}
+
+void VarkoAdsManager::OpenDebuggerMenu() {
+    if (AbstractNetworkAdsManager* m = Ready()) m->OpenDebuggerMenu();
+}
 
 // ---- plain queries and commands ----------------------------------------------------------------
 

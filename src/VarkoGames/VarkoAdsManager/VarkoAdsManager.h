@@ -1,10 +1,18 @@
-// The one advertising object the game talks to: its settings, the gates every request passes
-// (initialised, ads not removed, placement allowed), the ad loading state (overlay, banner,
-// paused game time) and the panel drawn behind the banner. A persistent single instance made
-// from the template "VarkoAdsManager". Main thread only.
+// The one advertising object the game talks to: its settings, the one-time initialisation
+// (remote configuration, network start, splash ad, then preloading), the gates every request
+// passes (initialised, ads not removed, placement allowed), the ad loading state (overlay,
+// banner, paused game time) and the panel drawn behind the banner. A persistent single
+// instance made from the template "VarkoAdsManager". Main thread only.
 //
-// Until the layer is initialised every request is answered at once: show requests call their
-// callback (a rewarded one with false), queries answer false, loads and hides do nothing.
+// | state          | from                          | requests                              |
+// |----------------|-------------------------------|---------------------------------------|
+// | not started    | creation                      | answered at once (see below)          |
+// | initialising   | first Initialize              | answered at once                      |
+// | initialised    | network started or timed out  | gated, then forwarded to the network  |
+//
+// Answered at once: show requests call their callback (a rewarded one with false), queries
+// answer false, loads and hides do nothing, the consent form is not answered. With no network
+// manager (the settings select none) the layer stays answered-at-once after initialising.
 #pragma once
 
 #include "VarkoGames/VarkoAdsManager/AdData.h"
@@ -13,6 +21,7 @@
 #include "VarkoGames/VarkoAdsManager/BannerSize.h"
 #include "VarkoGames/VarkoAdsManager/PlacementIDs.h"
 #include "VarkoGames/VarkoAdsManager/VarkoAdsManagerCallbacks.h"
+#include "VarkoGames/VarkoAdsManager/Settings/AdsNetworkSetting.h"
 
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
@@ -22,10 +31,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace VarkoGames::VarkoAdsManager::API {
+
+class AbstractNetworkAdsManager;
 
 class VarkoAdsManager : public platform::Component {
 public:
@@ -185,9 +197,18 @@ public:
     OpenAdSettingData& OpenAdSetting() { return openAdSetting; }
     InterstitialSettingData& InterstitialSetting() { return interstitialSetting; }
     RewardedSettingData& RewardedSetting() { return rewardedSetting; }
-    const SettingData& GeneralSetting() const { return generalSetting; }
-    const SplashOpenSetting& SplashSetting() const { return splashOpenSetting; }
+    SettingData& GeneralSetting() { return generalSetting; }
+    SplashOpenSetting& SplashSetting() { return splashOpenSetting; }
     bool IsItitialized() const { return isInitialized; }
+    // The network settings asset, loaded on first use; null (logged) when it is missing.
+    const Settings::AdsNetworkSetting* AdsSetting();
+    // The per-network manager once initialisation has started it; null before (and when the
+    // settings select no network).
+    AbstractNetworkAdsManager* ActiveAdsManager() const;
+
+    // The first call starts the initialisation routine and `OnInitializeCompleted` is called
+    // once it (splash ad included) is done; later calls do nothing and are never called back.
+    void Initialize(BoolCallback OnInitializeCompleted);
 
     // Banner.
     void ShowBanner(const std::string& placementID, bool isCollapsible, BannerSize size, BannerPosition position);
@@ -235,8 +256,15 @@ public:
     void VisitFields(platform::FieldVisitor& v) override;
 
 private:
-    // Whether a placement may be used by the remote rules; no rules are known yet.
-    bool PlacementAllowed(const std::string& placementID) const;
+    // Whether a placement may be used by the remote placement rules.
+    static bool PlacementAllowed(const std::string& placementID);
+    // The manager when the layer is initialised and has one.
+    AbstractNetworkAdsManager* Ready() const;
+    platform::Routine InitializeRoutine(BoolCallback onInitializeCompleted);
+    platform::Routine SplashRoutine();
+    platform::Routine SplashOpenAdRoutine();
+    platform::Routine SplashInterstitialRoutine();
+    platform::Routine PreloadAdsRoutine();
 
     static platform::Ref<VarkoAdsManager> instance;
     SettingData generalSetting;
@@ -251,8 +279,11 @@ private:
     platform::Ref<platform::GameObject> loadingObject;
     bool _isBannerOpen = false;
     bool _isPreloadAdsInitialized = false;
+    platform::Ref<AbstractNetworkAdsManager> activeAdsManager;
     bool isInitialized = false;
     bool isInitializeProgressStarted = false;
+    std::optional<Settings::AdsNetworkSetting> adsSetting;
+    bool _adsSettingLoaded = false;
 };
 
 } // namespace VarkoGames::VarkoAdsManager::API

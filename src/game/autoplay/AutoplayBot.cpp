@@ -1,6 +1,8 @@
 #include "game/autoplay/AutoplayBot.h"
 
 #include "game/autoplay/AutoplayPlan.h"
+#include "game/autoplay/AutoplayStrategy.h"
+#include "game/doll/RagdollController.h"
 #include "game/common/Const.h"
 #include "game/level/GameManager.h"
 #include "game/level/GamePlayController.h"
@@ -19,6 +21,8 @@
 #include "platform/input/Fingers.h"
 #include "platform/math/Bounds.h"
 #include "platform/math/Mathf.h"
+#include "platform/math/Random.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Screen.h"
@@ -106,6 +110,9 @@ bool ScreenRect(GameObject* object, Vector2& lo, Vector2& hi) {
     return !first;
 }
 
+// Added to the level number to seed each level's sparks, debris and spawns.
+constexpr int LEVEL_SEED = 20261223;
+
 // Kept off the edges, so a flung object stays in view.
 Vector2 ClampToScreen(Vector2 p) {
     const float w = static_cast<float>(Screen::Width()), h = static_cast<float>(Screen::Height());
@@ -167,11 +174,22 @@ AutoplayBot::~AutoplayBot() {
     if (_phase != Phase::Waiting) FingerInput::QueueUp(_options.fingerId);
 }
 
+const char* AutoplayBot::DeathName(DestroyStatement kind) {
+    switch (kind) {
+    case DestroyStatement::TouchDestroy: return "touch";
+    case DestroyStatement::CollisionDestroy: return "collision";
+    case DestroyStatement::ElectricDestroy: return "electric";
+    case DestroyStatement::Explosion: return "explosion";
+    case DestroyStatement::BurnDestroy: return "burning";
+    default: return "none";
+    }
+}
+
 std::string AutoplayBot::Line(const LevelResult& r) {
     char buf[160];
     if (r.won)
-        std::snprintf(buf, sizeof buf, "level %d template %d: won in %.1f s game time, %d drags", r.level, r.templateIndex,
-                      r.seconds, r.drags);
+        std::snprintf(buf, sizeof buf, "level %d template %d: won in %.1f s game time, %d drags, %s", r.level,
+                      r.templateIndex, r.seconds, r.drags, DeathName(r.death));
     else
         std::snprintf(buf, sizeof buf, "level %d template %d: NOT WON after %.1f s", r.level, r.templateIndex, r.seconds);
     return buf;
@@ -195,11 +213,19 @@ void AutoplayBot::BeginLevel(GamePlayController* gameplay) {
     _phase = Phase::Waiting;
     _waitReal = FIRST_WAIT;
     _waitGame = 0;
+    _death = DestroyStatement::None;
+    _cardSeen = false;
+    _pelvisInView = true;
+    _worstShare = 1;
+    _viewFrames = 0;
+    // A level already in place when the bot came: seeded from here on.
+    if (!_seeded) Random::InitState(LEVEL_SEED + _level);
+    _seeded = false;
 }
 
 void AutoplayBot::FinishLevel(bool won) {
     Lift();
-    LevelResult r{_level, _templateIndex, won, _gameTime, _drags};
+    LevelResult r{_level, _templateIndex, won, _gameTime, _drags, _death, _pelvisInView, _worstShare, _viewFrames};
     _results.push_back(r);
     _report(Line(r));
     _inLevel = false;
@@ -227,6 +253,14 @@ void AutoplayBot::Step() {
     GamePlayController* gameplay = GamePlayController::Instance();
 
     if (!_inLevel) {
+        // A new gameplay screen, its level not built yet: the level starts from the same random
+        // stream and physics step phase whichever level came before it.
+        if (gameplay && !gameplay->CurrentLevel() && _preparedFor.Get() != gameplay) {
+            _preparedFor = gameplay;
+            Random::InitState(LEVEL_SEED + _level);
+            Time::RestartFixedSteps();
+            _seeded = true;
+        }
         // Between levels: wait for the screen that plays the next one.
         if (gameplay && gameplay->CurrentLevel() && gameplay->CurrentLevelIndex() == _level) {
             BeginLevel(gameplay);
@@ -243,7 +277,10 @@ void AutoplayBot::Step() {
             return;
         }
     } else {
-        _gameTime += Time::DeltaTime();
+        // The level's clock stops at the win card: what follows (an advertisement, the fade) is
+        // not the level's.
+        GameManager* shown = gameplay ? gameplay->GameManger() : nullptr;
+        if (!shown || !shown->CompleteShown()) _gameTime += Time::DeltaTime();
         _realTime += Time::UnscaledDeltaTime();
     }
 
@@ -256,6 +293,7 @@ void AutoplayBot::Step() {
         FinishLevel(false);
         return;
     }
+    WatchTheBreak();
     if (!gameplay || !gameplay->CurrentLevel() || _winSeen) return;
     // The screen was rebuilt without a win (a replay): the same level goes on, and so does its clock.
     if (gameplay->CurrentLevel() != _levelObject.Get()) {
@@ -365,12 +403,24 @@ bool AutoplayBot::NextGesture(Gesture& out) {
     struct Move {
         GameObject* object;
         GameObject* target;
+        Vector3 point;
+        bool toPoint;
     };
     std::vector<Move> moves;
-    for (GameObject* p : d.props) moves.push_back({p, d.doll});
+    std::vector<AutoplayMove> propMoves;
+    for (GameObject* p : d.props) AutoplayStrategy::MovesFor(p, d.doll, propMoves);
+    for (const AutoplayMove& m : propMoves) moves.push_back({m.object, m.target, m.point, !m.target});
+    if (d.doll && AutoplayStrategy::Claimed(d.doll)) {
+        std::vector<AutoplayMove> dollMoves;
+        AutoplayStrategy::MovesFor(d.doll, d.doll, dollMoves);
+        for (const AutoplayMove& m : dollMoves) moves.push_back({m.object, m.target, m.point, !m.target});
+    }
     if (d.doll)
-        for (GameObject* p : d.props) moves.push_back({d.doll, p});
-    if (moves.empty()) moves.push_back({d.doll, nullptr});
+        for (GameObject* p : d.props) moves.push_back({d.doll, p, {}, false});
+    // Nothing to aim at (no doll on screen, or a doll alone): pull each object up and to the side.
+    if (moves.empty())
+        for (GameObject* o : d.props) moves.push_back({o, nullptr, {}, false});
+    if (moves.empty()) moves.push_back({d.doll, nullptr, {}, false});
 
     const int round = _attempt / static_cast<int>(moves.size());
     const Move& m = moves[static_cast<std::size_t>(_attempt) % moves.size()];
@@ -379,8 +429,9 @@ bool AutoplayBot::NextGesture(Gesture& out) {
     out.object = m.object;
     out.target = m.target;
     out.toObject = m.target != nullptr;
-    // No target (a doll alone): pull it up and to the side.
-    if (!m.target) out.point = Middle(m.object) + Vector3{round % 2 ? -3.0f : 3.0f, 3, 0};
+    out.point = m.point;
+    // No target and no point (a doll alone): pull it up and to the side.
+    if (!m.target && !m.toPoint) out.point = Middle(m.object) + Vector3{round % 2 ? -3.0f : 3.0f, 3, 0};
     // Past the target by turns short and long, reaching further each round.
     static constexpr float OVERSHOOT[] = {1.0f, 1.4f, 0.8f, 1.8f, 1.2f, 2.4f};
     out.overshoot = OVERSHOOT[round % 6] + 0.3f * static_cast<float>(round / 6);
@@ -390,6 +441,39 @@ bool AutoplayBot::NextGesture(Gesture& out) {
     out.alternatePress = round % 2 == 1;
     out.aimHigh = round % 2 == 1;
     return true;
+}
+
+void AutoplayBot::WatchTheBreak() {
+    if (_cardSeen) return;
+    GamePlayController* gameplay = GamePlayController::Instance();
+    GameManager* manager = gameplay ? gameplay->GameManger() : nullptr;
+    Camera* camera = Camera::Main();
+    if (!manager || !camera) return;
+    if (_death == DestroyStatement::None) {
+        for (RagdollController* doll : FindObjectsOfType<RagdollController>())
+            if (doll->KillKind() != DestroyStatement::None) _death = doll->KillKind();
+        if (_death == DestroyStatement::None) return;
+    }
+    if (manager->CompleteShown()) {
+        _cardSeen = true;
+        return;
+    }
+    const float w = static_cast<float>(Screen::Width()), h = static_cast<float>(Screen::Height());
+    int inside = 0, limbs = 0;
+    for (RagdollController* doll : FindObjectsOfType<RagdollController>()) {
+        std::vector<Rigidbody*> bodies;
+        doll->GetGameObject()->GetComponentsInChildren<Rigidbody>(bodies);
+        for (Rigidbody* rb : bodies) {
+            const Vector3 p = camera->WorldToScreenPoint(rb->Position());
+            const bool in = p.z > 0 && p.x >= 0 && p.x <= w && p.y >= 0 && p.y <= h;
+            ++limbs;
+            inside += in;
+            if (!in && rb->GetGameObject()->Name() == "Pelvis") _pelvisInView = false;
+        }
+    }
+    if (limbs == 0) return;
+    _worstShare = std::min(_worstShare, static_cast<float>(inside) / static_cast<float>(limbs));
+    ++_viewFrames;
 }
 
 bool AutoplayBot::TapReplay() {

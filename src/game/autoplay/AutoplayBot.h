@@ -1,12 +1,19 @@
 // A player stand-in for --autoplay and tests: it looks at the gameplay screen (where draggable
 // objects and the doll are, how big they look) and plays with one finger, queued through the same
 // input feed as a touch screen: press on a prop, drag it into the doll over several frames, let
-// go, wait for the physics; drag the doll into props; fling harder as attempts fail. It follows a
-// level's AutoplayPlan first when there is one. It never reads how a prop kills or how much the
-// doll takes, and never calls game code to win: a level counts as won once WinGame has been
-// published and the next level saved. Owned by its caller; main thread only; Step() once before
-// every frame.
+// go, wait for the physics; drag the doll into props; fling harder as attempts fail. Which drags
+// a prop gets comes from its AutoplayStrategy; a level's AutoplayPlan, when it has one, goes
+// first. It never reads how a prop kills or how much the doll takes before choosing, and never
+// calls game code to win: a level counts as won once WinGame has been published and the next
+// level saved. Afterwards it reports how the doll died and, from the kill to the win card,
+// whether the broken doll stayed in the camera's view. Each level starts from a random stream
+// and physics step phase set by its number. Owned by its caller; main thread only; Step() once
+// before every frame.
 #pragma once
+
+#include "game/common/DestroyStatement.h"
+
+#include "game/level/GamePlayController.h"
 
 #include "platform/core/GameObject.h"
 #include "platform/math/Vector2.h"
@@ -17,7 +24,6 @@
 #include <string>
 #include <vector>
 
-class GamePlayController;
 
 class AutoplayBot {
 public:
@@ -34,6 +40,13 @@ public:
         bool won = false;
         double seconds = 0;     // game time from the level being in place to the win (or the limit)
         int drags = 0;
+        DestroyStatement death = DestroyStatement::None; // how the doll was destroyed
+        // From the kill until the win card, as the game camera saw it: whether the pelvis always
+        // projected inside the viewport, the smallest share of the limbs that did, and how many
+        // frames were looked at (0: no kill or no card seen).
+        bool pelvisInView = true;
+        float worstShareInView = 1;
+        int viewFrames = 0;
     };
 
     enum class Outcome { Playing, AllWon, NotWon };
@@ -57,8 +70,10 @@ public:
     // True while a finger of the bot touches the screen.
     bool Touching() const { return _phase != Phase::Waiting; }
 
-    // "level N template T: won in S s game time, K drags" / "level N template T: NOT WON after S s"
+    // "level N template T: won in S s game time, K drags, KIND" / "level N template T: NOT WON after S s"
     static std::string Line(const LevelResult& result);
+    // "touch", "collision", "electric", "explosion", "burning"; "none" before a kill.
+    static const char* DeathName(DestroyStatement kind);
 
 private:
     enum class Phase { Waiting, Moving, Holding, Tapping };
@@ -86,6 +101,8 @@ private:
     bool PressPoint(const Gesture& g, platform::Vector2& out) const;
     platform::Vector2 AimPoint(const Gesture& g, platform::Vector2 start) const;
     void OnWinGame();
+    // From the kill until the win card: where the doll's limbs show through the game camera.
+    void WatchTheBreak();
 
     Options _options;
     std::function<void(const std::string&)> _report;
@@ -112,4 +129,11 @@ private:
     platform::Vector2 _start;
     platform::Vector2 _finger;
     int _frame = 0;
+    DestroyStatement _death = DestroyStatement::None;
+    bool _cardSeen = false;
+    bool _pelvisInView = true;
+    float _worstShare = 1;
+    int _viewFrames = 0;
+    platform::Ref<GamePlayController> _preparedFor; // the gameplay screen seeded for its level
+    bool _seeded = false;
 };

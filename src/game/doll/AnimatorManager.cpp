@@ -29,6 +29,10 @@ namespace {
 const Color WHITE{1, 1, 1, 1};
 const Color BLACK{0, 0, 0, 1};
 
+// A survived hit: the body's colour jumps to this and eases back over that many real seconds.
+const Color HIT_FLASH{1, 0.55f, 0.45f, 1};
+constexpr float HIT_FLASH_SECONDS = 0.3f;
+
 // Seconds of game time per half flash of the shock.
 constexpr float TWINKLE_STEP = 0.08f;
 // Seconds of game time between two limbs let go by the burn collapse.
@@ -92,7 +96,33 @@ void AnimatorManager::SetPinAndMuscle(float pin, float muscle) {
 
 // ---- generic kill ------------------------------------------------------------------------------
 
-void AnimatorManager::AnimDestroy(float delay) { StartRoutine(Co_KillRagdoll(delay)); }
+void AnimatorManager::AnimDestroy(float delay) {
+    StopHitFlash();
+    StartRoutine(Co_KillRagdoll(delay));
+}
+
+void AnimatorManager::AnimHitSurvived() {
+    if (_colorsBeforeHit.empty())
+        for (auto& skin : _skinMeshs)
+            if (SkinnedMeshRenderer* r = skin.Get()) _colorsBeforeHit.emplace_back(skin, r->GetMaterial()->GetColor());
+    for (auto& [skin, color] : _colorsBeforeHit) {
+        SkinnedMeshRenderer* r = skin.Get();
+        if (!r) continue;
+        Tweens::Kill(r);
+        r->GetMaterial()->SetColor(HIT_FLASH);
+        // Real time: the slow motion of the hit must not hold the flash.
+        Tweens::MaterialColor(r, color, HIT_FLASH_SECONDS).SetUpdate(true);
+    }
+    if (_sfxHit) SoundAndVibration::Instance()->PlaySound(_sfxHit, 1, 0);
+}
+
+void AnimatorManager::StopHitFlash() {
+    for (auto& [skin, color] : _colorsBeforeHit)
+        if (SkinnedMeshRenderer* r = skin.Get()) {
+            Tweens::Kill(r);
+            r->GetMaterial()->SetColor(color);
+        }
+}
 
 Routine AnimatorManager::Co_KillRagdoll(float delay) {
     if (ParticleSystem* hit = _hitDestroy.Get()) hit->Play();
@@ -113,6 +143,7 @@ Routine AnimatorManager::Co_KillRagdoll(float delay) {
 // ---- electric shock ----------------------------------------------------------------------------
 
 void AnimatorManager::AnimDestroyElectricShock(float timeDestroy) {
+    StopHitFlash();
     if (Animator* anim = _anim.Get()) anim->SetLayerWeight(static_cast<int>(AnimMotionDead::ShockWave), 1);
     if (ParticleSystem* sparks = _electricSockDogDoll.Get()) sparks->Play();
     if (ParticleSystem* smoke = _bodySmoke.Get()) smoke->Play();
@@ -160,7 +191,10 @@ void AnimatorManager::FinishElectricShock() {
 
 // ---- burning -----------------------------------------------------------------------------------
 
-void AnimatorManager::AnimDestroyByFire() { StartRoutine(HandleAnimBurn()); }
+void AnimatorManager::AnimDestroyByFire() {
+    StopHitFlash();
+    StartRoutine(HandleAnimBurn());
+}
 
 Routine AnimatorManager::HandleAnimBurn() {
     for (auto& rb : _rgbodies)
@@ -233,4 +267,5 @@ void AnimatorManager::VisitFields(FieldVisitor& v) {
     v("_bodySmoke", _bodySmoke);
     v("_materialGrayBody", _materialGrayBody);
     v("_materialGrayHead", _materialGrayHead);
+    v("_sfxHit", _sfxHit);
 }

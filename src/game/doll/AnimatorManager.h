@@ -8,12 +8,14 @@
 
 #include "game/doll/LayerAnimator.h"
 
+#include "platform/audio/AudioClip.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
 #include "platform/render/Material.h"
 
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -44,6 +46,9 @@ public:
     // Electric shock; finishes `timeDestroy` seconds later in real time.
     void AnimDestroyElectricShock(float timeDestroy);
     void AnimDestroyByFire();
+    // A hit the doll survives: the body flashes warm and `_sfxHit` knocks, so the player sees
+    // and hears that it landed. Any death stops the flash.
+    void AnimHitSurvived();
 
     const std::vector<platform::Ref<platform::Rigidbody>>& Rgbodies() const { return _rgbodies; }
     const std::vector<platform::Ref<platform::ConfigurableJoint>>& Joints() const { return _joints; }
@@ -63,6 +68,7 @@ private:
     void FinishElectricShock();
     void FreeLinearMotion();
     void SetPinAndMuscle(float pin, float muscle);
+    void StopHitFlash();
 
     LayerAnimator _layerAnim = LayerAnimator::Idle;
     platform::Ref<platform::Animator> _anim;
@@ -79,4 +85,7 @@ private:
     platform::Ref<platform::ParticleSystem> _bodySmoke;
     platform::MaterialPtr _materialGrayBody;
     platform::MaterialPtr _materialGrayHead;
+    platform::AudioClipPtr _sfxHit; // optional
+    // Each body renderer's colour before the first flash, to come back to.
+    std::vector<std::pair<platform::Ref<platform::SkinnedMeshRenderer>, platform::Color>> _colorsBeforeHit;
 };

@@ -152,6 +152,7 @@ Routine RagdollController::HandleDestroyRagdoll(DestroyStatement typeDestroy, fl
     case DestroyStatement::TouchDestroy:
         _hpCount -= 1;
         if (_hpCount > 0) {
+            ShowHitLanded();
             co_await WaitForSeconds(SURVIVE_WAIT);
             _isCollision = false;
             break;
@@ -159,6 +160,7 @@ Routine RagdollController::HandleDestroyRagdoll(DestroyStatement typeDestroy, fl
         Debug::Log("Touch Destroy");
         HandleTouchDestroy(itemInteract.Get());
         _isDestroy = true;
+        if (_killKind == DestroyStatement::None) _killKind = typeDestroy;
         if (Animator* flick = _animFlickLightning.Get()) flick->SetEnabled(true);
         if (slow) slow->SlowMotionHandle();
         Zoom();
@@ -171,6 +173,7 @@ Routine RagdollController::HandleDestroyRagdoll(DestroyStatement typeDestroy, fl
         if (_endurance <= 0) {
             _hpCount -= 1;
             if (_hpCount > 0) {
+                ShowHitLanded();
                 co_await WaitForSeconds(SURVIVE_WAIT);
                 _isCollision = false;
                 break;
@@ -180,15 +183,18 @@ Routine RagdollController::HandleDestroyRagdoll(DestroyStatement typeDestroy, fl
             Vibrate();
             if (GameManager* m = Manager()) PlayClip(m->FXdata().BreakAudio);
             _isDestroy = true;
+            if (_killKind == DestroyStatement::None) _killKind = typeDestroy;
             if (slow) slow->SlowMotionHandle();
             Zoom();
             co_await WaitForSecondsRealtime(_timeDestroy);
             break;
         }
-        // The endurance took the blow: the doll and the prop can be dragged again.
+        // The endurance took the blow: the doll and the prop can be dragged again. A kill already
+        // under way (a burn in the oven, a drum's blast on the direct route) set _isDestroy in
+        // its own routine, and this branch never did: clearing it would lose that win.
+        ShowHitLanded();
         if (ItemController* prop = _itemInteract.Get()) prop->_canDrag = true;
         _isCollision = false;
-        _isDestroy = false;
         _canDrag = _canDragDefaulValue;
         co_await NextFrame();
         break;
@@ -197,11 +203,13 @@ Routine RagdollController::HandleDestroyRagdoll(DestroyStatement typeDestroy, fl
         HandleDestroyByElectricSock();
         Debug::Log("TimeDestroy Destroy");
         _isDestroy = true;
+        if (_killKind == DestroyStatement::None) _killKind = typeDestroy;
         co_await WaitForSecondsRealtime(ELECTRIC_WAIT);
         break;
     case DestroyStatement::Explosion:
         Debug::Log("Explosion Destroy");
         _isDestroy = true;
+        if (_killKind == DestroyStatement::None) _killKind = typeDestroy;
         HandleDestroyExplosive(itemInteract.Get());
         co_await WaitForSecondsRealtime(_timeDestroy);
         break;
@@ -209,6 +217,7 @@ Routine RagdollController::HandleDestroyRagdoll(DestroyStatement typeDestroy, fl
         HandleDestroyBurn();
         Debug::Log("Burn Destroy");
         _isDestroy = true;
+        if (_killKind == DestroyStatement::None) _killKind = typeDestroy;
         co_await WaitForSecondsRealtime(BURN_WAIT);
         break;
     default:
@@ -231,6 +240,10 @@ ItemController* RagdollController::ItemInteract() const { return _itemInteract.G
 
 void RagdollController::CalculatorImpactForce(float force) { _endurance -= force; }
 
+void RagdollController::ShowHitLanded() {
+    if (AnimatorManager* anim = _animManager.Get()) anim->AnimHitSurvived();
+}
+
 // ---- direct route ------------------------------------------------------------------------------
 
 void RagdollController::TakeDame(DestroyStatement typeDestroy, Transform* ItemInteract) {
@@ -248,6 +261,7 @@ Routine RagdollController::HandleDestroyRagdoll(DestroyStatement typeDestroy, Re
         Debug::Log("Touch Destoy");
         HandleTouchDestroy(itemInteract.Get());
         _isDestroy = true;
+        if (_killKind == DestroyStatement::None) _killKind = typeDestroy;
         if (SlowMotionEfx* slow = _slowMotion.Get()) slow->SlowMotionHandle();
         Zoom();
         co_await WaitForSecondsRealtime(_timeDestroy);
@@ -257,11 +271,13 @@ Routine RagdollController::HandleDestroyRagdoll(DestroyStatement typeDestroy, Re
         HandleDestroyBurn();
         Debug::Log("Burn Destroy");
         _isDestroy = true;
+        if (_killKind == DestroyStatement::None) _killKind = typeDestroy;
         co_await WaitForSecondsRealtime(BURN_WAIT);
         break;
     case DestroyStatement::Explosion:
         Debug::Log("Explosion Destroy");
         _isDestroy = true;
+        if (_killKind == DestroyStatement::None) _killKind = typeDestroy;
         HandleDestroyExplosive(itemInteract.Get());
         // Game time here: the slow motion of the blast stretches the wait.
         co_await WaitForSeconds(_timeDestroy);

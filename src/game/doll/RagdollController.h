@@ -57,6 +57,8 @@ public:
     float Endurance() const { return _endurance; }
     bool IsCollision() const { return _isCollision; }
     bool IsDestroy() const { return _isDestroy; }
+    // How the doll was first destroyed; None while it is whole. Never cleared.
+    DestroyStatement KillKind() const { return _killKind; }
     ItemController* ItemInteract() const;
 
     void Start() override;
@@ -84,6 +86,8 @@ private:
     void HandleWinGame();
     void SetDoneTutorials(std::int32_t levelIndex);
     void FinishContact(bool logFlag);
+    // A hit that leaves the doll whole still shows (a flash and a knock).
+    void ShowHitLanded();
 
     static GameManager* Manager();
     void Shake();
@@ -102,4 +106,5 @@ private:
     platform::Ref<platform::Animator> _animFlickLightning;
     float screenWidth = 0;                             // pixels
     bool _canDragDefaulValue = true;
+    DestroyStatement _killKind = DestroyStatement::None;
 };

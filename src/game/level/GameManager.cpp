@@ -31,10 +31,13 @@
 #include "platform/sdk/InvariantNumber.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <limits>
 
@@ -91,6 +94,7 @@ void GameManager::SetShown(Component* c, bool shown) {
 
 void GameManager::OnSetup() {
     SetShown(_ImageNotice.Get(), false);
+    PrepareHiddenUi();
     auto wire = [this](Button* button, void (GameManager::*handler)()) {
         if (button) button->OnClick().Add(this, [this, handler] { (this->*handler)(); });
     };
@@ -105,6 +109,28 @@ void GameManager::OnSetup() {
 
 bool GameManager::CheckIconAds() const {
     return UserDataLevelManager::Instance().IsFreeHint() != Const::TotalFreeHint;
+}
+
+void GameManager::PrepareHiddenUi() {
+    // What first shows mid-level (the tutorial overlay, the win card) has its glyphs baked and
+    // its pictures loaded while the screen is built, not in the frame it appears (the win card's
+    // big stars took tens of milliseconds).
+    GameObject* screen = GetTransform()->Root()->GetGameObject();
+    std::vector<Image*> images;
+    screen->GetComponentsInChildren<Image>(images, true);
+    for (Image* image : images) image->GetSprite();
+    std::vector<Text*> texts;
+    screen->GetComponentsInChildren<Text>(texts, true);
+    for (Text* text : texts) {
+        Font* font = Font::Get(text->Bold());
+        Canvas* canvas = text->GetGameObject()->GetComponentInParent<Canvas>(true);
+        if (font && canvas) font->AtlasFor(static_cast<float>(text->FontSize()) * canvas->ScaleFactor());
+    }
+}
+
+bool GameManager::CompleteShown() const {
+    const Image* image = _completeImage.Get();
+    return image && image->GetGameObject()->ActiveInHierarchy();
 }
 
 void GameManager::RefreshIconAds() { SetShown(_iconAds.Get(), CheckIconAds()); }
@@ -212,7 +238,16 @@ void GameManager::SelectItem(const Finger& finger) {
     _canDrag = true;
     Transform* selected = _transformSelect.Get();
     _icontroller = selected ? selected->GetGameObject()->GetComponentInParent<ObjectControllerBase>(true) : nullptr;
-    if (ObjectControllerBase* held = _icontroller.Get()) held->OnSelect(selected, ScreenPoint(finger));
+    if (ObjectControllerBase* held = _icontroller.Get()) {
+        ++_grabs;
+        held->OnSelect(selected, ScreenPoint(finger));
+    }
+}
+
+int GameManager::Stars() const {
+    GamePlayController* gameplay = GamePlayController::Instance();
+    const bool hinted = gameplay && gameplay->UserDataTracking.hint_id > 0;
+    return std::max(1, 3 - (_grabs > 2) - (_grabs > 5) - (hinted ? 1 : 0));
 }
 
 void GameManager::OnFingerUpdate(const Finger& finger) {
@@ -291,6 +326,12 @@ void GameManager::OnWinLevel() {
     auto* sound = SoundAndVibration::Instance();
     if (_fxData.CompleteAudio) sound->PlaySound(_fxData.CompleteAudio, 0.5f, 0);
     UICompleteLevel(true);
+    if (Text* stars = _starsText.Get()) {
+        const int n = Stars();
+        std::string text;
+        for (int i = 0; i < 3; ++i) text += i < n ? "\u2605" : "\u2606";
+        stars->SetText(text);
+    }
     sound->Vibrate(HapticPreset::Success);
     // Real time, so slow motion on the last hit does not stretch it; dies with the screen.
     Invoke([this] { WinStep(); }, WIN_DELAY, true);
@@ -327,6 +368,7 @@ Routine GameManager::TutorialEnable() {
         _isTutorialOn = true;
         SetupTutorials(true);
         if (Animator* anim = _animTutorial.Get()) anim->SetTrigger(TUTORIAL_LVL2_TRIGGER);
+        if (Text* caption = _tutorialCaption.Get(); caption && !_tutorialCaptionLvl2.empty()) caption->SetText(_tutorialCaptionLvl2);
         Time::SetTimeScale(0);
     }
 }
@@ -348,6 +390,9 @@ void GameManager::VisitFields(FieldVisitor& v) {
     v("_debugMax", _debugMax);
     v("_tutorial", _tutorial);
     v("_animTutorial", _animTutorial);
+    v("_tutorialCaption", _tutorialCaption);
+    v("_tutorialCaptionLvl2", _tutorialCaptionLvl2);
+    v("_starsText", _starsText);
     v("_levelShowAd", _levelShowAd);
     v("_fxData", _fxData);
 }

@@ -92,6 +92,11 @@ public:
     ObjectControllerBase* HeldController() const;
     platform::Camera* GameCamera() const;
     int LevelShowAd() const { return _levelShowAd; }
+    // The win card (completion image) is on screen.
+    bool CompleteShown() const;
+    // The win card's stars for this level so far: 3, one fewer past 2 grabs and past 5 grabs,
+    // and one fewer for taking a hint; never below 1.
+    int Stars() const;
 
     void Awake() override;
     void OnEnable() override;
@@ -104,6 +109,7 @@ public:
     bool IsReload = false;      // replay pressed; the screen is being rebuilt
 
 private:
+    void PrepareHiddenUi();
     void SelectItem(const platform::Finger& finger);
     void RefreshIconAds();
     static void SetShown(platform::Component* c, bool shown);
@@ -129,6 +135,12 @@ private:
     platform::Ref<platform::Button> _debugMax;
     platform::Ref<platform::GameObject> _tutorial;
     platform::Ref<platform::Animator> _animTutorial;
+    // The overlay's caption, and what it says while the second tutorial's hand plays (it shows
+    // a different move from the first).
+    platform::Ref<platform::Text> _tutorialCaption;
+    std::string _tutorialCaptionLvl2;
+    platform::Ref<platform::Text> _starsText; // the win card's stars
+    int _grabs = 0;                           // picks that took hold of something this level
     bool _isTutorialOn = false;
     int _levelShowAd = 0;
     FXData _fxData;

@@ -7,10 +7,14 @@
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+#include "platform/math/Mathf.h"
 #include "platform/physics/ParticleSystem.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Outline.h"
 #include "platform/render/Screen.h"
+
+#include <cmath>
 
 using namespace platform;
 
@@ -94,6 +98,21 @@ Vector3 ItemController::DirectConstrain() { return Vector3::zero(); }
 Vector3 ItemController::DirectContrain(Vector3 vectorDir) {
     return {_horizontalMove ? vectorDir.x : 0.0f, _verticalMove ? vectorDir.y : 0.0f,
             _depthMove ? vectorDir.y : 0.0f};
+}
+
+void ItemController::Update() {
+    Outline* outline = _outLine.Get();
+    if (!outline) return;
+    if (!outline->Enabled()) {
+        // Off again: the next hint starts from the authored width.
+        if (_outlineWidth >= 0) outline->SetOutlineWidth(_outlineWidth);
+        return;
+    }
+    if (_outlineWidth < 0) _outlineWidth = outline->OutlineWidth();
+    // Real time: the hint also pulses while the tutorial or slow motion holds the game.
+    constexpr float PERIOD = 0.9f, DEPTH = 0.35f;
+    const float phase = std::sin(Time::UnscaledTime() * (2 * Mathf::PI / PERIOD));
+    outline->SetOutlineWidth(_outlineWidth * (1 + DEPTH * phase));
 }
 
 void ItemController::EnableOutline() {

@@ -32,6 +32,8 @@ public:
     platform::ParticleSystem* VfxItem() const { return _vfxItem.Get(); }
 
     void Start() override;
+    // Pulses the hint outline while it is on, so it catches the eye on any background.
+    void Update() override;
     void OnEnable() override;
     void OnDisable() override;
     void VisitFields(platform::FieldVisitor& v) override;
@@ -60,4 +62,5 @@ private:
     // The game manager whose hint event this prop listens to.
     platform::Ref<GameManager> _hintSource;
     bool _started = false;
+    float _outlineWidth = -1; // the outline's authored width, read when it first shows
 };

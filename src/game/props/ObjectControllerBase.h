@@ -41,6 +41,11 @@ public:
     float DistanceBreak = 0;   // world units from the pull point to the finger, last drag
     bool _canDrag = true;      // may be picked and pulled; hazards and the doll switch it
 
+    // The axes the pull may act along.
+    bool HorizontalMove() const { return _horizontalMove; }
+    bool VerticalMove() const { return _verticalMove; }
+    bool DepthMove() const { return _depthMove; }
+
 protected:
     virtual void DrawLine(const std::vector<platform::Vector3>& pointLine);
     // Keeps the pull on the axes this object may move along; depth follows the vertical pull.

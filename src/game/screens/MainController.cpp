@@ -4,6 +4,7 @@
 #include "Tessarine/Firebase/FirebaseRemoteConfigHelper.h"
 #include "Tessarine/ScenesManager/Manager.h"
 #include "VarkoGames/Common/AppSession.h"
+#include "VarkoGames/VarkoAdsManager/VarkoAdsManager.h"
 
 #include "platform/core/Application.h"
 #include "platform/core/ComponentRegistry.h"
@@ -49,6 +50,18 @@ platform::Routine MainController::Startup() {
     platform::Debug::Log("Finish Load Firebase");
     SetBar(0.5f);
     SetBar(0.7f);
+
+    // The facade always calls back from its first Initialize, after any splash ad; it may take
+    // long (remote configuration, network start, the ad itself), so there is no time-out here.
+    _adsInitialized = false;
+    VarkoGames::VarkoAdsManager::API::VarkoAdsManager::Instance()->Initialize(
+        [self = platform::Ref<MainController>(this)](bool) {
+            if (MainController* me = self.Get()) me->_adsInitialized = true;
+        });
+    while (!_adsInitialized) {
+        platform::Debug::Log("Load Policy False");
+        co_await platform::WaitForSecondsRealtime(0.1);
+    }
 
     SetBar(1);
     VarkoGames::Common::AppSession::IncreaseSessionNumber();

@@ -1,6 +1,7 @@
 // The startup screen "Main": from its first frame it waits (at most about 3 s of real time) for
-// the analytics and remote-configuration services to answer, filling the progress bar, counts
-// the app start and replaces itself with the gameplay screen. Main thread only.
+// the analytics and remote-configuration services to answer, then for the advertising layer to
+// initialise (splash ad included, no time-out), filling the progress bar, counts the app start
+// and replaces itself with the gameplay screen. Main thread only.
 #pragma once
 
 #include "Tessarine/ScenesManager/Controller.h"
@@ -31,4 +32,5 @@ private:
     platform::Ref<platform::ProgressBar> _mmLoadingBar;
     std::optional<bool> _firebaseInitSuccess;
     std::optional<bool> _firebaseRemoteConfigFetched;
+    bool _adsInitialized = false; // the ads facade has called back
 };

@@ -125,12 +125,14 @@ void SoundAndVibration::PlayMusic(const AudioClipPtr& audioClip, float volume) {
     platform::Tweens::Kill(music);
     platform::Ref<AudioSource> channel(music);
     AudioClipPtr clip = audioClip;
-    platform::Tweens::Volume(music, 0, 0.2f).OnComplete([this, channel, clip, volume] {
+    // Both fades count real time: a frozen or slowed game (the tutorial, slow motion) must not
+    // leave the music stuck part-way.
+    platform::Tweens::Volume(music, 0, 0.2f).SetUpdate(true).OnComplete([this, channel, clip, volume] {
         AudioSource* m = channel.Get();
         if (!m) return;
         m->SetClip(clip);
         if (_userSetting.IsMusicOn) m->Play();
-        platform::Tweens::Volume(m, volume, 0.2f);
+        platform::Tweens::Volume(m, volume, 0.2f).SetUpdate(true);
     });
 }
 

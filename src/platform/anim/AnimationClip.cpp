@@ -33,8 +33,11 @@ Vector3 CatmullRom(Vector3 p0, Vector3 p1, Vector3 p2, Vector3 p3, float u) {
 
 } // namespace
 
-AnimationClip::AnimationClip(std::string name, float length, bool loop, bool linear, std::vector<Curve> curves)
-    : _name(std::move(name)), _length(length), _loop(loop), _linear(linear), _curves(std::move(curves)) {
+AnimationClip::AnimationClip(std::string name, float length, bool loop, bool linear, std::vector<Curve> curves,
+                             std::vector<Event> events)
+    : _name(std::move(name)), _length(length), _loop(loop), _linear(linear), _curves(std::move(curves)),
+      _events(std::move(events)) {
+    std::stable_sort(_events.begin(), _events.end(), [](const Event& a, const Event& b) { return a.Time < b.Time; });
     for (auto& c : _curves)
         std::stable_sort(c.Keys.begin(), c.Keys.end(), [](const Key& a, const Key& b) { return a.Time < b.Time; });
 }
@@ -86,11 +89,26 @@ std::shared_ptr<AnimationClip> AnimationClip::Parse(const Json& j, std::string n
             curves.push_back(std::move(c));
         }
     }
+    std::vector<Event> events;
+    if (j.contains("events")) {
+        if (!j["events"].is_array()) return fail("events: expected a list of {\"time\": seconds, \"function\": name}");
+        for (size_t i = 0; i < j["events"].size(); ++i) {
+            const Json& e = j["events"][i];
+            std::string where = "events/" + std::to_string(i);
+            if (!e.is_object() || !e.contains("time") || !e["time"].is_number() || e["time"].get<float>() < 0)
+                return fail(where + "/time: expected seconds");
+            if (!e.contains("function") || !e["function"].is_string() || e["function"].get<std::string>().empty())
+                return fail(where + "/function: expected an operation name");
+            events.push_back({e["time"].get<float>(), e["function"].get<std::string>()});
+        }
+    }
     if (j.contains("length")) {
         if (!j["length"].is_number() || j["length"].get<float>() < 0) return fail("length: expected seconds");
         length = j["length"].get<float>();
     }
-    return std::make_shared<AnimationClip>(std::move(name), length, loop, linear, std::move(curves));
+    for (auto& e : events)
+        if (e.Time > length) return fail("events: " + e.Function + " at " + std::to_string(e.Time) + " s is past the clip's end");
+    return std::make_shared<AnimationClip>(std::move(name), length, loop, linear, std::move(curves), std::move(events));
 }
 
 AnimationClipPtr AnimationClip::Load(const std::string& resourcePath) {

@@ -5,7 +5,9 @@
 //               "": {"position": [[0, [0, 0, 0]], [1, [300, 0, 0]]], "scale": [[0, [1, 1, 1]]]}}}
 // Keys are [seconds, [x, y, z]]. Rotation keys are Euler degrees that turn the bone from its
 // rest pose about its parent's axes; position keys are offsets from the rest position; scale
-// keys multiply the rest scale. A curve's name is a transform name found below the animator
+// keys multiply the rest scale. "events": [{"time": 0.5, "function": "SoundHammer"}] call that
+// operation (ComponentRegistry::RegisterOperation) on the animator's own object when playback
+// passes the time, once per loop. A curve's name is a transform name found below the animator
 // (a path "Pelvis/Chest" also works); "" is the animator's own transform. Immutable once made,
 // so any thread may read it; loading is main thread only.
 #pragma once
@@ -29,6 +31,10 @@ public:
         float Time = 0;  // seconds
         Vector3 Value;
     };
+    struct Event {
+        float Time = 0;        // seconds into the clip
+        std::string Function;  // operation name on the animator's object
+    };
     struct Curve {
         std::string Bone;
         Channel Kind = Channel::Rotation;
@@ -41,13 +47,15 @@ public:
     static AnimationClipPtr FromJson(const Json& json, std::string name, std::string* error);
     static void ClearCache();
 
-    AnimationClip(std::string name, float length, bool loop, bool linear, std::vector<Curve> curves);
+    AnimationClip(std::string name, float length, bool loop, bool linear, std::vector<Curve> curves,
+                  std::vector<Event> events = {});
 
     const std::string& Name() const { return _name; }
     const std::string& ResourcePath() const { return _resourcePath; }
     float Length() const { return _length; }
     bool Loop() const { return _loop; }
     const std::vector<Curve>& Curves() const { return _curves; }
+    const std::vector<Event>& Events() const { return _events; } // sorted by time
 
     // Value of curve `index` at `time` seconds (wrapped when looping, else held at the ends).
     Vector3 Sample(size_t index, float time) const;
@@ -61,6 +69,7 @@ private:
     bool _loop = true;
     bool _linear = false;
     std::vector<Curve> _curves;
+    std::vector<Event> _events;
 };
 
 // Clip fields: "@Anim/Name" or "Anim/Name", or null.

@@ -8,6 +8,7 @@
 #include "platform/math/Mathf.h"
 #include "platform/ui/RectTransform.h"
 
+#include <cmath>
 #include <fstream>
 #include <map>
 
@@ -63,6 +64,21 @@ Transform* FindByName(Transform* t, const std::string& name) {
 }
 
 const std::string EMPTY;
+
+// Events of `clip` whose time lies in (before, after] of the state's unwrapped time (an event at
+// 0 also fires when the state starts), each loop of a looping clip.
+void DueEvents(const AnimationClip& clip, float before, float after, std::vector<std::string>& due) {
+    if (!(after > before)) return;
+    const float length = clip.Length();
+    const bool loops = clip.Loop() && length > 0;
+    const int first = loops ? static_cast<int>(std::floor(before / length)) : 0;
+    const int last = loops ? static_cast<int>(std::floor(after / length)) : 0;
+    for (int k = first; k <= last; ++k)
+        for (const auto& e : clip.Events()) {
+            const float t = e.Time + static_cast<float>(k) * (loops ? length : 0);
+            if ((t > before || (before == 0 && t == 0)) && t <= after) due.push_back(e.Function);
+        }
+}
 
 } // namespace
 
@@ -221,13 +237,17 @@ void Animator::Evaluate(float seconds) {
     }
     // Which channels of which bones some state writes: only those are touched.
     std::vector<unsigned char> written(_bones.size(), 0);
+    std::vector<std::string> due;
     for (int l = 0; l < LayerCount(); ++l) {
         auto& st = _state[l];
         if (st.state < 0) continue;
         const auto& state = _layers[l].States[st.state];
+        const float before = st.time;
         st.time += seconds * _speed * state.Speed;
         float w = _layers[l].Weight;
         if (!state.Clip) continue;
+        // A silent layer (weight 0) plays no events either.
+        if (w > 0 && !state.Clip->Events().empty()) DueEvents(*state.Clip, before, st.time, due);
         const auto& curves = state.Clip->Curves();
         const auto& bones = _curveBones[l][st.state];
         for (size_t c = 0; c < curves.size() && c < bones.size(); ++c) {
@@ -262,6 +282,21 @@ void Animator::Evaluate(float seconds) {
             else t->SetLocalPosition(_bones[i].position);
         }
         if (written[i] & 4) t->SetLocalScale(_bones[i].scale);
+    }
+    // After the pose is written: an event may look at it, or destroy this object.
+    Ref<Animator> self(this);
+    for (const std::string& function : due) {
+        if (!self) return;
+        GameObject* go = GetGameObject();
+        bool received = false;
+        for (size_t i = 0; i < go->Components().size(); ++i) {
+            Component* c = go->Components()[i].get();
+            if (c->IsDestroyMarked() || !c->IsActiveAndEnabled()) continue;
+            received = ComponentRegistry::CallOperation(*c, function) || received;
+            if (!self) return;
+        }
+        if (!received && _unreceived.insert(function).second)
+            Debug::LogWarning("Animation event " + function + " on " + Name() + " has no receiver");
     }
 }
 

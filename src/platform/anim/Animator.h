@@ -2,7 +2,8 @@
 // state at a time and blended over the layers below it by its weight, starting from the rest
 // pose read at the first update. Triggers move a layer to another state. The doll's idle and
 // death poses are layers of one controller ("Anim/Doll"); the active ragdoll follows the local
-// rotations written to the named target bones. Main thread only; writes in Update (game time,
+// rotations written to the named target bones. Clip events call their operation on the
+// components of this object once the pose of that update is written. Main thread only; writes in Update (game time,
 // or real time with UpdateMode::UnscaledTime, so it runs while the time scale is 0).
 //
 // Every bone the layers' current states animate is written each update, so a layer whose
@@ -101,6 +102,7 @@ private:
     std::vector<std::vector<std::vector<int>>> _curveBones; // [layer][state][curve] -> bone
     bool _bound = false;
     bool _stopped = false;
+    std::set<std::string> _unreceived; // event names already reported as unreceived
 };
 
 } // namespace platform

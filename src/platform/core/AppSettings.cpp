@@ -14,6 +14,55 @@ AppSettings& AppSettings::Current() {
 
 std::filesystem::path AppSettings::DefaultFile() { return Resources::AssetRoot() / "config" / "settings.json"; }
 
+bool TestAdNetworkSettings::FromJson(const Json& j, TestAdNetworkSettings& out, std::string& error) {
+    if (!j.is_object()) return error = ": expected an object", false;
+    TestAdNetworkSettings s;
+    s.autoClose = out.autoClose;
+    auto number = [&](const Json& v, const std::string& key, double lo, double hi, double& into) {
+        if (!v.is_number() || v.get<double>() < lo || v.get<double>() > hi) {
+            error = "." + key + ": expected a number from " + std::to_string(static_cast<int>(lo)) + " to " +
+                    std::to_string(static_cast<int>(hi));
+            return false;
+        }
+        into = v.get<double>();
+        return true;
+    };
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        const std::string& k = it.key();
+        if (k == "fill_rate") {
+            if (!number(*it, k, 0, 1, s.fill_rate)) return false;
+        } else if (k == "latency_s") {
+            if (!number(*it, k, 0, 600, s.latency_s)) return false;
+        } else if (k == "countdown_s") {
+            if (!number(*it, k, 0, 600, s.countdown_s)) return false;
+        } else if (k == "errors") {
+            if (!it->is_array() || it->empty()) return error = ".errors: expected a non-empty list of texts", false;
+            s.errors.clear();
+            for (const auto& e : *it) {
+                if (!e.is_string()) return error = ".errors: expected a non-empty list of texts", false;
+                s.errors.push_back(e.get<std::string>());
+            }
+        } else if (k == "revenue_usd") {
+            if (!it->is_object()) return error = ".revenue_usd: expected an object of formats", false;
+            for (auto r = it->begin(); r != it->end(); ++r) {
+                if (!s.revenue_usd.count(r.key()))
+                    return error = ".revenue_usd: unknown format '" + r.key() + "' (banner, interstitial, rewarded, app_open)", false;
+                if (!r->is_number()) return error = ".revenue_usd." + r.key() + ": expected a number", false;
+                s.revenue_usd[r.key()] = r->get<double>();
+            }
+        } else if (k == "geography") {
+            const std::string g = it->is_string() ? it->get<std::string>() : "";
+            if (g != "gdpr" && g != "other" && g != "unknown")
+                return error = ".geography: expected \"gdpr\", \"other\" or \"unknown\"", false;
+            s.geography = g;
+        } else {
+            return error = ": unknown key '" + k + "'", false;
+        }
+    }
+    out = std::move(s);
+    return true;
+}
+
 bool AppSettings::Parse(const std::string& text, AppSettings& out, std::string& error) {
     Json j;
     try {
@@ -36,8 +85,8 @@ bool AppSettings::Parse(const std::string& text, AppSettings& out, std::string& 
             if (!it->is_boolean()) return error = "firebase_available: expected true or false", false;
             s.firebaseAvailable = it->get<bool>();
         } else if (k == "test_ad_network") {
-            if (!it->is_object()) return error = "test_ad_network: expected an object", false;
-            s.testAdNetwork = *it;
+            std::string inner;
+            if (!TestAdNetworkSettings::FromJson(*it, s.testAdNetwork, inner)) return error = "test_ad_network" + inner, false;
         } else {
             error = "unknown key '" + k + "'";
             return false;

@@ -9,6 +9,7 @@ namespace {
 struct Tables {
     std::map<std::string, ComponentRegistry::Entry> byName;
     std::unordered_map<std::type_index, std::string> nameByType;
+    std::map<std::pair<std::type_index, std::string>, std::function<void(Component&)>> operations;
 };
 Tables& Tab() {
     static Tables t;
@@ -39,6 +40,18 @@ Component* ComponentRegistry::Add(GameObject* object, const std::string& name) {
     if (!e || e->isTransform) return nullptr;
     auto c = e->create();
     return object->AddComponentInstance(std::move(c), e->hooks);
+}
+
+void ComponentRegistry::AddOperation(std::type_index type, std::string name, std::function<void(Component&)> op) {
+    Tab().operations[{type, std::move(name)}] = std::move(op);
+}
+
+bool ComponentRegistry::CallOperation(Component& component, const std::string& name) {
+    auto& ops = Tab().operations;
+    auto it = ops.find({std::type_index(typeid(component)), name});
+    if (it == ops.end()) return false;
+    it->second(component);
+    return true;
 }
 
 } // namespace platform

@@ -35,8 +35,20 @@ public:
     // Adds a component of a registered type by name (null if unknown).
     static Component* Add(GameObject* object, const std::string& name);
 
+    // Named operations of a component type that authored data may call (animation events):
+    //     REGISTER_OPERATION(HammerAction, SoundHammer)
+    template <class T>
+    static bool RegisterOperation(std::string name, std::function<void(T&)> op) {
+        AddOperation(std::type_index(typeid(T)), std::move(name),
+                     [op = std::move(op)](Component& c) { op(static_cast<T&>(c)); });
+        return true;
+    }
+    // Runs `name` on `component` if its exact type registered it; false if it did not.
+    static bool CallOperation(Component& component, const std::string& name);
+
 private:
     static void Add(std::type_index type, Entry entry);
+    static void AddOperation(std::type_index type, std::string name, std::function<void(Component&)> op);
 };
 
 #define RAGDOLL_CONCAT_(a, b) a##b
@@ -46,5 +58,9 @@ private:
 #define REGISTER_COMPONENT_AS(Type, Name)                                             \
     [[maybe_unused]] static const bool RAGDOLL_CONCAT(registeredComponent_, __COUNTER__) = \
         ::platform::ComponentRegistry::Register<Type>(Name)
+
+#define REGISTER_OPERATION(Type, Operation)                                                       \
+    [[maybe_unused]] static const bool RAGDOLL_CONCAT(registeredOperation_, __COUNTER__) =               \
+        ::platform::ComponentRegistry::RegisterOperation<Type>(#Operation, [](Type& c) { c.Operation(); })
 
 } // namespace platform

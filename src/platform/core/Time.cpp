@@ -35,6 +35,7 @@ void Time::SetFixedDeltaTime(float s) { T().fixedDeltaTime = std::max(0.0f, s); 
 float Time::FixedTime() { return static_cast<float>(T().fixedTime); }
 float Time::TimeScale() { return T().timeScale; }
 void Time::SetTimeScale(float s) { T().timeScale = std::max(0.0f, s); }
+void Time::RestartFixedSteps() { T().fixedTime = T().time; }
 float Time::MaximumDeltaTime() { return T().maximumDeltaTime; }
 void Time::SetMaximumDeltaTime(float s) { T().maximumDeltaTime = std::max(0.0f, s); }
 std::uint64_t Time::FrameCount() { return T().frameCount; }

@@ -25,6 +25,9 @@ public:
     static void SetMaximumDeltaTime(float seconds);
     static std::uint64_t FrameCount();
     static bool InFixedTimeStep();
+    // The next fixed step falls a whole step from now, as after a start: a replay (the bot) starts
+    // a level on the same step phase whatever ran before it.
+    static void RestartFixedSteps();
 };
 
 } // namespace platform

@@ -22,6 +22,10 @@ public:
     void SetOutlineColor(Color c) { _outlineColor = c; }
     float OutlineWidth() const { return _outlineWidth; } // pixels at the reference 1080-wide screen
     void SetOutlineWidth(float w) { _outlineWidth = w; }
+    // A second, wider rim drawn outside the first, so the highlight shows on light and dark
+    // surroundings alike; none while its colour is fully transparent.
+    Color EdgeColor() const { return _edgeColor; }
+    float EdgeWidth() const { return _edgeWidth; } // total width, same units as OutlineWidth
 
     void Collect(RenderFrame& frame) const;
 
@@ -32,6 +36,8 @@ public:
 private:
     Color _outlineColor{1, 0.85f, 0.1f, 1};
     float _outlineWidth = 8;
+    Color _edgeColor{0, 0, 0, 0};
+    float _edgeWidth = 0;
     bool _listed = false;
 };
 

@@ -24,6 +24,7 @@ struct Holder {
     std::shared_ptr<Installations> installations;
     std::shared_ptr<Messaging> messaging;
     std::shared_ptr<Attribution> attribution;
+    std::shared_ptr<Mediation> mediation;
 };
 
 Holder& H() {
@@ -103,6 +104,9 @@ std::shared_ptr<Messaging> Sdk::GetMessaging() {
 std::shared_ptr<Attribution> Sdk::GetAttribution() {
     return Get(&Holder::attribution, [](LocalSdk& l) { return l.GetAttribution(); });
 }
+std::shared_ptr<Mediation> Sdk::GetMediation() {
+    return Get(&Holder::mediation, [](LocalSdk& l) { return l.GetMediation(); });
+}
 
 void Sdk::Use(std::shared_ptr<FirebaseApp> service) {
     Put(&Holder::app, std::move(service));
@@ -124,6 +128,9 @@ void Sdk::Use(std::shared_ptr<Messaging> service) {
 }
 void Sdk::Use(std::shared_ptr<Attribution> service) {
     Put(&Holder::attribution, std::move(service));
+}
+void Sdk::Use(std::shared_ptr<Mediation> service) {
+    Put(&Holder::mediation, std::move(service));
 }
 
 bool Sdk::Flush() {
@@ -151,6 +158,7 @@ void Sdk::EndRun() {
         h.installations.reset();
         h.messaging.reset();
         h.attribution.reset();
+        h.mediation.reset();
         g_generation.fetch_add(1);
     }
     // Outside the lock: closing joins worker threads whose jobs may ask for a service.

@@ -9,6 +9,7 @@
 #include "platform/sdk/CrashReporting.h"
 #include "platform/sdk/FirebaseApp.h"
 #include "platform/sdk/Installations.h"
+#include "platform/sdk/Mediation.h"
 #include "platform/sdk/Messaging.h"
 #include "platform/sdk/RemoteConfig.h"
 
@@ -26,6 +27,7 @@ public:
     static std::shared_ptr<Installations> GetInstallations();
     static std::shared_ptr<Messaging> GetMessaging();
     static std::shared_ptr<Attribution> GetAttribution();
+    static std::shared_ptr<Mediation> GetMediation();
 
     // Scripted doubles for tests, in place until the run ends.
     static void Use(std::shared_ptr<FirebaseApp> service);
@@ -35,6 +37,7 @@ public:
     static void Use(std::shared_ptr<Installations> service);
     static void Use(std::shared_ptr<Messaging> service);
     static void Use(std::shared_ptr<Attribution> service);
+    static void Use(std::shared_ptr<Mediation> service);
 
     // Blocks until pending events and crash-log lines are on disk; false if some could not be
     // stored (logged).

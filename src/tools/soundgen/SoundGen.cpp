@@ -171,6 +171,58 @@ Buffer Burn() {
     return b;
 }
 
+// A gas jet: a steady roar with a hissing edge, flaring as it lights.
+Buffer FlameJet() {
+    Buffer b(Samples(1.4));
+    Noise n(21);
+    LowPass roar(250);
+    BandPass hiss(2200, 0.9);
+    for (size_t i = 0; i < b.size(); ++i) {
+        double t = TimeOf(static_cast<int>(i));
+        double flare = 1 + 0.8 * Env(t, 0.02, 0.15);
+        double flutter = 0.85 + 0.15 * std::sin(TWO_PI * 9 * t);
+        b[i] = (roar(n.Next()) * 5 + hiss(n.Next()) * 0.4) * flare * flutter * Env(t, 0.03, 1.2);
+    }
+    Normalize(b, 0.85);
+    Fade(b, 0.005, 0.25);
+    return b;
+}
+
+// A campfire: soft low rumble under sharp, sparse crackles.
+Buffer Crackle() {
+    Buffer b(Samples(2.0));
+    Noise n(22);
+    LowPass rumble(180);
+    HighPass snap(1800);
+    double crack = 0;
+    for (size_t i = 0; i < b.size(); ++i) {
+        double t = TimeOf(static_cast<int>(i));
+        if (n.Next() > 0.9992) crack = n.Uniform(0.5, 1.0);
+        crack *= 0.93;
+        b[i] = rumble(n.Next()) * 2.5 + snap(n.Next()) * crack * 1.5;
+        b[i] *= Env(t, 0.1, 1.5);
+    }
+    Normalize(b, 0.8);
+    Fade(b, 0.01, 0.3);
+    return b;
+}
+
+// A switch: a click, then the heavy clunk of a latch letting go.
+Buffer SwitchClunk() {
+    Buffer b(Samples(0.5));
+    Noise n(23);
+    BandPass click(3500, 3);
+    LowPass thud(300);
+    for (size_t i = 0; i < b.size(); ++i) {
+        double t = TimeOf(static_cast<int>(i));
+        double c = click(n.Next()) * Env(t, 0.0005, 0.008);
+        double k = (thud(n.Next()) * 4 + std::sin(TWO_PI * 95 * t) * 0.6) * Env(t - 0.06, 0.002, 0.09);
+        b[i] = c + k;
+    }
+    Normalize(b, 0.85);
+    return b;
+}
+
 Buffer Electric() {
     Buffer b(Samples(1.6));
     Noise n(5);
@@ -526,6 +578,7 @@ int main(int argc, char** argv) {
         {"SawLoop", SawLoop()},       {"MicrowaveHum", MicrowaveHum()}, {"BackgroundMusic", std::move(music)},
         {"Honk", Honk()},             {"Boing", Boing()},         {"ZoneHum", ZoneHum()},
         {"Creak", Creak()},
+        {"FlameJet", FlameJet()},     {"Crackle", Crackle()},     {"SwitchClunk", SwitchClunk()},
     };
     bool ok = true;
     for (auto& e : bank) ok = Write(dir, e.name, e.sound) && ok;

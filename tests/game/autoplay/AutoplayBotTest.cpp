@@ -1,10 +1,13 @@
 // The autoplay bot on small levels of its own (tests/fixtures/assets/Resources/AutoplayLevels):
 // a test doll that breaks when a prop knocks it hard enough wins the level the way the game
-// does, so the bot has to win with its finger. Also the --autoplay and --levels flags.
+// does, so the bot has to win with its finger. Also its per-prop strategies and the --autoplay
+// and --levels flags.
 #include "game/support/GamePlayFixture.h"
 #include "support/Program.h"
 
 #include "game/autoplay/AutoplayBot.h"
+#include "game/autoplay/AutoplayStrategy.h"
+#include "game/doll/RagdollController.h"
 #include "game/props/ItemController.h"
 #include "game/props/ObjectControllerBase.h"
 #include "game/props/PointClamp.h"
@@ -14,9 +17,11 @@
 #include "platform/input/Fingers.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/testing/Harness.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <regex>
 
 using namespace platform;
@@ -128,8 +133,9 @@ TEST_F(Autoplay, WinsASimpleLevelWithRealFingerDragsThroughTheTutorialFreeze) {
     EXPECT_GE(updates, downs * 18);
     EXPECT_TRUE(h->Log().ContainsSubstring("OnFingerDown Crate"));
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_TRUE(std::regex_match(lines[0], std::regex(R"(level 1 template 1: won in \d+\.\d s game time, \d+ drags)"))) << lines[0];
+    EXPECT_TRUE(std::regex_match(lines[0], std::regex(R"(level 1 template 1: won in \d+\.\d s game time, \d+ drags, none)"))) << lines[0];
     EXPECT_EQ(lines[0], AutoplayBot::Line(r));
+    EXPECT_EQ(r.death, DestroyStatement::None) << "this level's doll is not the game's";
 }
 
 TEST_F(Autoplay, ReportsNotWonWhenTheLimitPassesOnALevelItCannotWin) {
@@ -180,6 +186,59 @@ TEST_F(Autoplay, GoesOnToTheNextLevelAfterAWinAndReportsEach) {
     EXPECT_TRUE(bot.Results()[0].won);
     EXPECT_EQ(lines[1], "level 2 template 2: NOT WON after 15.0 s");
     EXPECT_EQ(Progress().GetIndexLevel(), 2);
+}
+
+// A prop kind with a strategy of its own is played by it; every other prop is pulled into the doll.
+TEST(AutoplayStrategies, TheNewestStrategyThatClaimsAPropGivesItsMoves) {
+    Harness h;
+    GameObject* doll = GameObject::Create("StrategyDoll");
+    GameObject* lever = GameObject::Create("StrategyLever");
+    GameObject* crate = GameObject::Create("StrategyCrate");
+    AutoplayStrategy::Register("pull the lever down", [](GameObject* p) { return p->Name() == "StrategyLever"; },
+                               [](GameObject* p, GameObject*, std::vector<AutoplayMove>& out) {
+                                   out.push_back({p, nullptr, p->GetTransform()->Position() + Vector3{0, -2, 0}});
+                               });
+    std::vector<AutoplayMove> moves;
+    AutoplayStrategy::MovesFor(lever, doll, moves);
+    ASSERT_EQ(moves.size(), 1u);
+    EXPECT_EQ(moves[0].target, nullptr);
+    EXPECT_FLOAT_EQ(moves[0].point.y, -2);
+    EXPECT_EQ(AutoplayStrategy::NameFor(lever), "pull the lever down");
+    moves.clear();
+    AutoplayStrategy::MovesFor(crate, doll, moves);
+    ASSERT_EQ(moves.size(), 1u);
+    EXPECT_EQ(moves[0].target, doll);
+    EXPECT_EQ(AutoplayStrategy::NameFor(crate), "into the doll");
+}
+
+// The game's own give-way props and the roped doll are played by their tricks: the ladder pulled
+// out from under the doll, the container flung far past it, the doll pulled down on its rope.
+TEST(AutoplayStrategies, TheGamesGiveWayPropsAndTheRopedDollHaveMovesOfTheirOwn) {
+    Harness h;
+    ASSERT_TRUE(h.LoadScene("Samples/PropsGiveWay"));
+    h.Frame();
+    GameObject* doll = FindObjectOfType<RagdollController>()->GetGameObject();
+    std::vector<std::string> names;
+    for (ItemController* prop : FindObjectsOfType<ItemController>()) {
+        names.push_back(AutoplayStrategy::NameFor(prop->GetGameObject()));
+        std::vector<AutoplayMove> moves;
+        AutoplayStrategy::MovesFor(prop->GetGameObject(), doll, moves);
+        ASSERT_GE(moves.size(), 2u) << names.back();
+        EXPECT_EQ(moves.back().target, doll) << "and then the plain pull";
+        EXPECT_GT(Vector3::Distance(moves[0].point, prop->GetTransform()->Position()), 2.4f) << names.back();
+    }
+    EXPECT_NE(std::find(names.begin(), names.end(), "ladder: pull it out from under the doll"), names.end());
+    EXPECT_NE(std::find(names.begin(), names.end(), "hanging container: pull it loose past the doll"), names.end());
+    EXPECT_FALSE(AutoplayStrategy::Claimed(doll)) << "a doll on no rope";
+
+    ASSERT_TRUE(h.LoadScene("Samples/PropsRope"));
+    h.Frame();
+    doll = FindObjectOfType<RagdollController>()->GetGameObject();
+    ASSERT_TRUE(AutoplayStrategy::Claimed(doll));
+    std::vector<AutoplayMove> moves;
+    AutoplayStrategy::MovesFor(doll, doll, moves);
+    ASSERT_EQ(moves.size(), 1u);
+    EXPECT_LT(moves[0].point.y, doll->GetTransform()->Position().y - 3) << "pulled down";
 }
 
 struct FlagCase {

@@ -82,8 +82,12 @@ protected:
 
 TEST_F(DogDoll, StartsWholeInItsIdlePoseWithShortListsFilledFromItsOwnHierarchy) {
     Place();
-    // The template names its 16 pieces; everything else it finds itself.
-    EXPECT_EQ(anim->Meshs().size(), 16u);
+    // The template names its 20 pieces (ears, snout and nose among them, so the broken doll is
+    // still the dog); everything else it finds itself.
+    EXPECT_EQ(anim->Meshs().size(), 20u);
+    for (const char* part : {"PieceEarL", "PieceEarR", "PieceSnout", "PieceNose"})
+        EXPECT_TRUE(std::any_of(anim->Meshs().begin(), anim->Meshs().end(), [&](auto& m) { return m->GetGameObject()->Name() == part; }))
+            << part;
     for (auto& m : anim->Meshs()) EXPECT_FALSE(m->Enabled()) << m->Name() << " shows only when the doll breaks";
     EXPECT_TRUE(Head()->IsVisible());
     std::vector<SkinnedMeshRenderer*> skins;
@@ -203,7 +207,8 @@ TEST_F(DogDoll, BurningFreezesCharsAndReleasesTheLimbsBottomUpInListOrderAtEqual
             EXPECT_LT(at(order[i - 1]), at(order[i])) << "equal heights keep the list order";
         }
     }
-    EXPECT_EQ(order[0]->GetTransform()->Position().y, order[1]->GetTransform()->Position().y);
+    // The lowest two are the lower legs, level to within the rounding of their parents' poses.
+    EXPECT_NEAR(order[0]->GetTransform()->Position().y, order[1]->GetTransform()->Position().y, 1e-5f);
 
     h->RunFor(2.0, 0.02);
     h->RunFor(0.32, 0.02);

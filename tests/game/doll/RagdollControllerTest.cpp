@@ -11,6 +11,7 @@
 #include "game/doll/RagdollController.h"
 #include "game/doll/RagdollPart.h"
 #include "game/level/SlowMotionEfx.h"
+#include "game/sound/SoundAndVibration.h"
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Layers.h"
@@ -192,6 +193,47 @@ TEST_F(DollOnScreen, CollisionsSpendTheEnduranceFirstThenHitPoints) {
     EXPECT_TRUE(doll->_canDrag) << "a collision kill leaves dragging alone";
 }
 
+// A hit that leaves the doll whole shows that it landed: the body flashes and a knock sounds, and
+// the flash fades back in real time even under slow motion. A kill shows no flash.
+TEST_F(DollOnScreen, ASurvivedHitFlashesTheBodyAndKnocks) {
+    struct Case {
+        const char* what;
+        DestroyStatement kind;
+        float endurance;
+        int hp;
+        bool survives;
+    } cases[] = {
+        {"touch with a hit point left", DestroyStatement::TouchDestroy, 0, 2, true},
+        {"collision the endurance takes", DestroyStatement::CollisionDestroy, 10, 1, true},
+        {"collision with a hit point left", DestroyStatement::CollisionDestroy, 0, 2, true},
+        {"killing touch", DestroyStatement::TouchDestroy, 0, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Place(3, [&](RagdollController* d) {
+            SetField(d, "_endurance", c.endurance);
+            SetField(d, "_hpCount", c.hp);
+        });
+        auto* anim = doll->GetComponent<AnimatorManager>();
+        ASSERT_FALSE(anim->SkinMeshs().empty());
+        Renderer* body = anim->SkinMeshs()[0].Get();
+        const Color before = body->GetMaterial()->GetColor();
+        Time::SetTimeScale(0.2f);
+        Hit(Prop("Hitter", c.kind), 3);
+        EXPECT_EQ(doll->IsDestroy(), !c.survives);
+        bool knocked = false;
+        for (auto& channel : SoundAndVibration::Instance()->SoundAudioSources())
+            knocked |= channel->Clip() && channel->Clip()->Name() == "Hammer" && channel->IsPlaying();
+        EXPECT_EQ(knocked, c.survives);
+        EXPECT_EQ(body->GetMaterial()->GetColor() != before, c.survives) << "flashed";
+        h->RunFor(0.4);
+        EXPECT_EQ(body->GetMaterial()->GetColor(), before) << "back to its colour";
+        Time::SetTimeScale(1);
+        h.reset();
+        SetUp();
+    }
+}
+
 TEST_F(DollOnScreen, AParticleHitCountsAndStartsSlowMotionEvenWhenItDoesNotKill) {
     Place(3, [](RagdollController* d) { SetField(d, "_hpCount", 2); });
     ItemController* hose = Prop("Hose", DestroyStatement::CollisionDestroy);
@@ -279,6 +321,32 @@ TEST_F(DollOnScreen, OnlyTheFirstOfTwoFinishingRoutinesHandsOffTheWin) {
     EXPECT_FALSE(doll->IsDestroy());
     h->RunFor(5, 0.05);
     EXPECT_EQ(Logged("Dispatch "), 1) << "the electric routine finds the flag cleared";
+}
+
+// A bump the endurance absorbs clears only the latch: a doll already cooking in the oven, or
+// blown up by a drum on the direct route, still hands off its win.
+TEST_F(DollOnScreen, ABumpTheEnduranceAbsorbsDoesNotCancelAKillUnderWay) {
+    struct Case {
+        DestroyStatement kind;
+        double handOff; // real seconds after the kill starts
+    } cases[] = {{DestroyStatement::BurnDestroy, 7}, {DestroyStatement::Explosion, 0.5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.kind));
+        Place(3, [](RagdollController* d) { SetField(d, "_endurance", 100.0f); });
+        ItemController* drum = Prop("Drum", DestroyStatement::Explosion);
+        doll->TakeDame(c.kind, c.kind == DestroyStatement::Explosion ? drum->GetTransform() : nullptr);
+        h->Frame(0.02);
+        ASSERT_TRUE(doll->IsDestroy());
+        ItemController* crate = Prop("Crate", DestroyStatement::CollisionDestroy);
+        Hit(crate, 2);
+        EXPECT_FLOAT_EQ(Endurance(), 98) << "the endurance took the bump";
+        EXPECT_FALSE(doll->IsCollision());
+        EXPECT_TRUE(doll->IsDestroy()) << "the kill under way is kept";
+        h->RunFor(c.handOff + 0.3, 0.02);
+        EXPECT_EQ(Logged("Dispatch "), 1) << "the win is handed off";
+        h.reset();
+        SetUp();
+    }
 }
 
 TEST_F(DollOnScreen, DuringAReloadOnlyTheCompletionTimeIsRecorded) {

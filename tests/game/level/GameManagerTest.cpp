@@ -16,6 +16,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 
 #include <gtest/gtest.h>
 
@@ -318,6 +319,10 @@ TEST_F(GameplayHud, OnceLevelOneIsWonTheSecondTutorialPlaysItsOwnHand) {
     ASSERT_TRUE(Shown("Tutorial"));
     EXPECT_EQ(Time::TimeScale(), 0);
     EXPECT_EQ(FindGameObject("Hand")->GetComponent<Animator>()->CurrentState(0), "Lvl2");
+    // Its hand drags straight up, and so the caption says.
+    Text* caption = FindGameObject("Caption")->GetComponentInChildren<Text>();
+    ASSERT_NE(caption, nullptr);
+    EXPECT_NE(caption->GetText().find(" up "), std::string::npos) << caption->GetText();
     // Both won: no overlay.
     PlayerPrefs::SetInt("Tutorial_LVL_2", 2);
     Gm()->OnClickReplayBtn();
@@ -325,6 +330,38 @@ TEST_F(GameplayHud, OnceLevelOneIsWonTheSecondTutorialPlaysItsOwnHand) {
     h->RunFor(0.4);
     EXPECT_FALSE(Shown("Tutorial"));
     EXPECT_EQ(Time::TimeScale(), 1);
+}
+
+// The win card's stars: three for a clean win, one fewer past two grabs and past five, one fewer
+// for a hint, at least one.
+TEST_F(GameplayHud, TheWinCardsStarsCountGrabsAndHints) {
+    struct Case {
+        int grabs;
+        bool hint;
+        const char* stars;
+    } cases[] = {
+        {1, false, "\u2605\u2605\u2605"},
+        {3, false, "\u2605\u2605\u2606"},
+        {6, false, "\u2605\u2606\u2606"},
+        {2, true, "\u2605\u2605\u2606"},
+        {9, true, "\u2605\u2606\u2606"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.grabs);
+        Open(3);
+        for (int i = 0; i < c.grabs; ++i) {
+            h->FingerDown(0, ScreenOf("Crate"));
+            h->Frame();
+            h->FingerUp(0);
+            h->Frame();
+        }
+        if (c.hint) Gp()->UserDataTracking.hint_id = 1;
+        Gm()->OnWinLevel();
+        h->Frame();
+        EXPECT_EQ(FindGameObject("Stars")->GetComponent<Text>()->GetText(), c.stars);
+        h.reset();
+        SetUp();
+    }
 }
 
 TEST_F(GameplayHud, TheTestControlsJumpToATypedLevelAndIgnoreOtherText) {

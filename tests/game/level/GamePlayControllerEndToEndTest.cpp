@@ -82,7 +82,8 @@ TEST_F(GameplayEndToEnd, StartWinLevelOneAndTheNextStartPlaysLevelTwo) {
     EXPECT_NE(events.output.find("Gameplay_Start stage_id=1"), std::string::npos) << events.output;
     EXPECT_NE(events.output.find("Gameplay_Complete_Stage_1"), std::string::npos) << events.output;
 
-    ProgramRun second = Ragdoll("--headless --seconds 6 --data-dir " + dataDir);
+    // The second start shows the splash ad first (or waits its time-out for one).
+    ProgramRun second = Ragdoll("--headless --seconds 25 --data-dir " + dataDir);
     EXPECT_EQ(second.exitCode, 0) << second.output;
     events = Ragdoll("--events --data-dir " + dataDir);
     EXPECT_NE(events.output.find("Gameplay_Start stage_id=2"), std::string::npos) << events.output;
@@ -99,7 +100,7 @@ TEST_F(GameplayEndToEnd, LevelFlagSavesTheLevelBeforeStartAndRefusesNumbersBelow
         EXPECT_EQ(r.exitCode, 2) << bad << "\n" << r.output;
         EXPECT_EQ(testsupport::Lines(r.output), 1u) << bad << "\n" << r.output;
     }
-    ProgramRun run = Ragdoll("--level 41 --headless --seconds 5" + dir);
+    ProgramRun run = Ragdoll("--level 41 --headless --seconds 15" + dir);
     EXPECT_EQ(run.exitCode, 0) << run.output;
     ProgramRun prefs = Ragdoll("--prefs" + dir);
     EXPECT_NE(prefs.output.find(R"(USER_DATA_LEVEL={"LevelIndex":41,)"), std::string::npos) << prefs.output;

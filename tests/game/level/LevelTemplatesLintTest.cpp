@@ -1,7 +1,18 @@
 // Authoring rules over every shipped template under assets/Resources: only props are obstacles
 // (a tagged collider with no prop above it makes the doll immune for the rest of the level), a
 // prop can be picked and pulled and always destroys, and every level has its main camera, one
-// doll wired to its slow motion, and a bomb blast that outlives the bomb.
+// doll wired to its slow motion, and a bomb blast that outlives the bomb. Hazards: what a cannon
+// or gun shoots hurts and is found under its prop, a wall's bricks start kinematic, a fire on a
+// dynamic body is authored lit (it catches on its first touch of the floor anyway), and in a
+// level no cannon fires before its wall stands.
+#include "game/hazards/ActiveFire.h"
+#include "game/hazards/BulletControl.h"
+#include "game/hazards/CannonFire.h"
+#include "game/hazards/CreateWall.h"
+#include "game/hazards/GasDrumAction.h"
+#include "game/hazards/GunFire.h"
+#include "game/hazards/MicrowaveBehavior.h"
+#include "game/hazards/SwitchAction.h"
 #include "game/props/ItemController.h"
 #include "game/props/ItemExplosion.h"
 #include "game/level/LevelController.h"
@@ -111,13 +122,18 @@ TEST_P(ShippedTemplate, FollowsTheAuthoringRules) {
     GameObject* root = Resources::Load(path);
     ASSERT_NE(root, nullptr) << path << " does not load";
     const int obstacle = LayerMask::Obstacle;
+    // Pieces (a cannon ball, a bullet, a brick) are only ever made under the prop that shoots them.
+    const bool piece = StartsWith(path, "Props/Pieces/");
 
     for (GameObject* go : Tree(root)) {
         SCOPED_TRACE(PathOf(go));
         ItemController* prop = go->GetComponentInParent<ItemController>(true);
         bool marked = go->CompareTag("Obstacle") || go->Layer() == obstacle;
-        if (marked) {
+        if (marked && !piece) {
             EXPECT_NE(prop, nullptr) << "an obstacle that is no prop: the doll would go immune on touching it";
+        }
+        if (piece && !OnObject<Collider>(go).empty()) {
+            EXPECT_EQ(go->CompareTag("Obstacle"), go->Layer() == obstacle) << "tagged and on the layer, or neither";
         }
         bool hasCollider = !OnObject<Collider>(go).empty();
         if (prop && hasCollider) {
@@ -137,7 +153,10 @@ TEST_P(ShippedTemplate, FollowsTheAuthoringRules) {
         EXPECT_NE(prop->_sfxItemInterract, nullptr) << "each prop brings its own sound";
     }
 
-    if (StartsWith(path, "Props/")) {
+    // Hazard fixtures act on the doll directly or through a prop they hold; they are no prop themselves.
+    const bool fixture = root->GetComponent<MicrowaveBehavior>() || root->GetComponent<CreateWall>() ||
+                         root->GetComponent<SwitchAction>();
+    if (StartsWith(path, "Props/") && !piece && !fixture) {
         auto props = AllBelow<ItemController>(root);
         if (!props.empty() && !root->GetComponent<ItemController>()) {
             // A rig: a bare root that holds fixed points (a car's start) and a draggable body
@@ -155,6 +174,59 @@ TEST_P(ShippedTemplate, FollowsTheAuthoringRules) {
             for (PropHitSound* s : AllBelow<PropHitSound>(root)) sounds = sounds || s->Clip();
             EXPECT_TRUE(sounds) << "each prop brings its own sound";
         }
+    }
+
+    auto shotHurts = [&](GameObject* shot, Transform* parent, const char* what) {
+        ASSERT_NE(shot, nullptr) << what << " shoots nothing";
+        EXPECT_NE(shot->GetComponentInChildren<Rigidbody>(true), nullptr) << what << ": nothing to push";
+        EXPECT_FALSE(AllBelow<Collider>(shot).empty()) << what;
+        for (Collider* c : AllBelow<Collider>(shot)) {
+            EXPECT_TRUE(c->CompareTag("Obstacle") && c->GetGameObject()->Layer() == obstacle)
+                << what << ": an untagged shot never hurts the doll";
+        }
+        ASSERT_NE(parent, nullptr) << what << " has no parent for its shots";
+        EXPECT_NE(parent->GetGameObject()->GetComponentInParent<ItemController>(true), nullptr)
+            << what << ": the doll finds no prop above the shot";
+    };
+    for (CannonFire* cannon : AllBelow<CannonFire>(root)) {
+        SCOPED_TRACE(PathOf(cannon->GetGameObject()));
+        shotHurts(FieldOf<Ref<GameObject>>(cannon, "_cannonBullet")->Get(), FieldOf<Ref<Transform>>(cannon, "_cannon")->Get(),
+                  "cannon");
+        EXPECT_TRUE(*FieldOf<Ref<Transform>>(cannon, "_initialPosition")) << "no muzzle";
+    }
+    for (GunFire* gun : AllBelow<GunFire>(root)) {
+        SCOPED_TRACE(PathOf(gun->GetGameObject()));
+        GameObject* bullet = FieldOf<Ref<GameObject>>(gun, "_bullet")->Get();
+        shotHurts(bullet, FieldOf<Ref<Transform>>(gun, "_initialPos")->Get(), "gun");
+        if (bullet) {
+            EXPECT_NE(bullet->GetComponentInChildren<BulletControl>(true), nullptr) << "bullets would pile up";
+        }
+        EXPECT_GT(*FieldOf<float>(gun, "_timeInterval"), 0) << "a shot every frame";
+    }
+    for (CreateWall* wall : AllBelow<CreateWall>(root)) {
+        SCOPED_TRACE(PathOf(wall->GetGameObject()));
+        GameObject* brick = FieldOf<Ref<GameObject>>(wall, "_brickPrefabs")->Get();
+        ASSERT_NE(brick, nullptr);
+        ASSERT_FALSE(AllBelow<Rigidbody>(brick).empty());
+        for (Rigidbody* rb : AllBelow<Rigidbody>(brick))
+            EXPECT_TRUE(rb->IsKinematic()) << "a dynamic brick brings the wall down while it is built";
+    }
+    for (ActiveFire* fire : AllBelow<ActiveFire>(root)) {
+        SCOPED_TRACE(PathOf(fire->GetGameObject()));
+        EXPECT_FALSE(fire->FireFXs().empty());
+        Rigidbody* body = fire->GetComponentInParent<Rigidbody>(true);
+        if (!body || body->IsKinematic()) continue;
+        for (auto& fx : fire->FireFXs()) {
+            ASSERT_TRUE(fx);
+            EXPECT_TRUE(*FieldOf<bool>(fx.Get(), "_playOnAwake")) << "a dynamic fire catches on its first touch of the "
+                                                                     "floor: author it lit";
+        }
+    }
+    for (GasDrumAction* drum : AllBelow<GasDrumAction>(root)) {
+        SCOPED_TRACE(PathOf(drum->GetGameObject()));
+        ItemController* item = FieldOf<Ref<ItemController>>(drum, "_itemController")->Get();
+        ASSERT_NE(item, nullptr);
+        EXPECT_TRUE(IsUnder(drum->GetGameObject(), item->GetGameObject())) << "the drum's own prop";
     }
 
     if (StartsWith(path, "LevelData/")) {
@@ -177,11 +249,45 @@ TEST_P(ShippedTemplate, FollowsTheAuthoringRules) {
         EXPECT_TRUE(*slow && IsUnder(slow->Get()->GetGameObject(), root)) << "the doll needs this level's slow motion";
         EXPECT_FALSE(AllBelow<ItemController>(root).empty()) << "a level with nothing to drag";
 
-        // The bomb is switched off as it goes off; an effect inside it would never show.
-        for (ItemExplosion* bomb : AllBelow<ItemExplosion>(root)) {
+        // The bomb is switched off as it goes off; an effect inside it would never show. So is a
+        // drum that blows the doll up.
+        const auto bombs = AllBelow<ItemExplosion>(root);
+        std::vector<ItemController*> blasts(bombs.begin(), bombs.end());
+        for (GasDrumAction* drum : AllBelow<GasDrumAction>(root)) {
+            ItemController* item = FieldOf<Ref<ItemController>>(drum, "_itemController")->Get();
+            if (item && item->TypeDestroy() == DestroyStatement::Explosion) blasts.push_back(item);
+        }
+        for (ItemController* bomb : blasts) {
             SCOPED_TRACE(PathOf(bomb->GetGameObject()));
             ASSERT_NE(bomb->VfxItem(), nullptr);
             EXPECT_FALSE(IsUnder(bomb->VfxItem()->GetGameObject(), bomb->GetGameObject()));
+        }
+
+        for (CannonFire* cannon : AllBelow<CannonFire>(root)) {
+            SCOPED_TRACE(PathOf(cannon->GetGameObject()));
+            EXPECT_TRUE(*FieldOf<Ref<Transform>>(cannon, "_dollTransform")) << "the cannon aims at nothing";
+            EXPECT_TRUE(*FieldOf<Ref<CreateWall>>(cannon, "_wall")) << "the cannon looses no wall";
+        }
+        for (MicrowaveBehavior* oven : AllBelow<MicrowaveBehavior>(root)) {
+            SCOPED_TRACE(PathOf(oven->GetGameObject()));
+            EXPECT_EQ(FieldOf<Ref<RagdollController>>(oven, "_dogDollController")->Get(), dolls[0]);
+            EXPECT_EQ(FieldOf<Ref<Transform>>(oven, "_dogDoll")->Get(), doll->GetTransform());
+        }
+        // Played untouched, a cannon must stay armed until its wall is complete: bricks made after
+        // the shot would stay kinematic for good.
+        if (!AllBelow<CannonFire>(root).empty()) {
+            GameObject* live = Instantiate(root);
+            live->SetActive(true);
+            for (int frame = 0; frame < 600; ++frame) {
+                h.Frame();
+                bool built = true, fired = false;
+                for (CreateWall* wall : AllBelow<CreateWall>(live)) built = built && wall->IsBuilt();
+                for (CannonFire* cannon : AllBelow<CannonFire>(live)) fired = fired || cannon->IsFired();
+                if (fired && !built) ADD_FAILURE() << "a cannon fired before its wall stands, frame " << frame;
+                if (built || fired) break;
+            }
+            Destroy(live);
+            h.Frame();
         }
     }
 }
@@ -199,7 +305,9 @@ TEST(ShippedTemplates, IncludeEveryLevelAndTheProps) {
     auto paths = ShippedTemplates();
     auto has = [&](const std::string& p) { return std::find(paths.begin(), paths.end(), p) != paths.end(); };
     for (int n = 1; n <= 40; ++n) EXPECT_TRUE(has("LevelData/LevelStage_" + std::to_string(n))) << n;
-    for (const char* prop : {"Blade", "Spikes", "Bat", "Anvil", "Boulder", "Taser", "LiveWire", "Bomb"})
+    for (const char* prop : {"Blade", "Spikes", "Bat", "Anvil", "Boulder", "Taser", "LiveWire", "Bomb", "FlameThrower",
+                             "Campfire", "Torch", "GasDrum", "Cannon", "BrickWall", "Gun", "Microwave", "Saw", "Hammer",
+                             "Switch", "Pieces/CannonBall", "Pieces/Brick", "Pieces/Bullet"})
         EXPECT_TRUE(has(std::string("Props/") + prop)) << prop;
     for (const char* prop : {"Car", "CarDraggable", "Bumper", "GravityZone", "HangContainer", "Ladder", "Rope", "Spinner"})
         EXPECT_TRUE(has(std::string("Props/") + prop)) << prop;

@@ -74,7 +74,8 @@ TEST_F(Startup, SilentServicesCostThirtyOneWaits) {
     EXPECT_FALSE(Finished());
     h.RunUntil([this] { return Finished(); }, 10);
     EXPECT_NEAR(Time::RealtimeSinceStartupAsDouble(), 1.0 / 60 + 3.1, 0.04);
-    EXPECT_EQ(PlayerPrefs::GetInt("OPEN_COUNT"), 1);
+    // Then the ads facade's own wait (its remote configuration time-out included).
+    EXPECT_TRUE(h.RunUntil([] { return PlayerPrefs::GetInt("OPEN_COUNT") == 1; }, 20));
 }
 
 TEST_F(Startup, ReportsArrivingDuringTheWaitEndItAtTheNextStep) {
@@ -87,9 +88,9 @@ TEST_F(Startup, ReportsArrivingDuringTheWaitEndItAtTheNextStep) {
     FirebaseRemoteConfigHelper::onFetchComplete.Invoke(nullptr, false);
     h.RunFor(0.1);
     EXPECT_TRUE(Finished());
+    // The session report goes out, with analytics ready, once the ads facade has called back.
+    ASSERT_TRUE(h.RunUntil([this] { return PlayerPrefs::GetInt("OPEN_COUNT") == 1; }, 20));
     h.RunFor(0.1);
-    // The session report went out with analytics ready.
-    ASSERT_FALSE(analytics->Events().empty());
     EXPECT_EQ(analytics->Events().back().Name, "Camp_session_1");
 }
 

@@ -117,6 +117,21 @@ TEST_F(Feedback, MusicFadesToTheNewClipAndFollowsItsSwitch) {
     EXPECT_EQ(music->Clip(), song);
 }
 
+// The first tutorial freezes the game as the level's music starts: the fade still ends at full
+// volume, and it takes as long in slow motion.
+TEST_F(Feedback, MusicFadesInRealTimeWhileTheGameIsFrozenOrSlowed) {
+    AudioSource* music = S()->MusicAudioSource();
+    for (float scale : {0.0f, 0.2f}) {
+        SCOPED_TRACE(scale);
+        Time::SetTimeScale(scale);
+        S()->PlayMusic(Clip("tune" + std::to_string(scale), 10), 0.5f);
+        h.RunFor(0.45);
+        EXPECT_NEAR(music->Volume(), 0.5f, 1e-4);
+        EXPECT_TRUE(music->IsPlaying());
+    }
+    Time::SetTimeScale(1);
+}
+
 TEST_F(Feedback, HapticsAreLockedOutBrieflyInGameTime) {
     S()->Vibrate(HapticPreset::Selection);
     S()->Vibrate(HapticPreset::Selection);

@@ -1,4 +1,5 @@
 #include "platform/anim/Animator.h"
+#include "platform/core/ComponentRegistry.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/testing/Harness.h"
@@ -150,12 +151,46 @@ TEST(AnimationClip, ParseErrorsSayWhere) {
         {R"({"loop": 1, "curves": {}})", "loop: expected true or false"},
         {R"({"interpolation": "cubic", "curves": {}})", "interpolation: expected \"smooth\" or \"linear\""},
         {R"([1, 2])", "expected an object"},
+        {R"({"curves": {}, "events": [{"function": "Ring"}]})", "events/0/time: expected seconds"},
+        {R"({"curves": {}, "events": [{"time": 0.5}]})", "events/0/function: expected an operation name"},
+        {R"({"length": 1, "curves": {}, "events": [{"time": 2, "function": "Ring"}]})",
+         "events: Ring at 2.000000 s is past the clip's end"},
     };
     for (auto& c : cases) {
         std::string error;
         EXPECT_EQ(AnimationClip::FromJson(Json::parse(c.json), "x", &error), nullptr) << c.json;
         EXPECT_EQ(error, c.error);
     }
+}
+
+// Counts the calls its clip events make.
+class EventBell : public Component {
+public:
+    void Ring() { ++rings; }
+    void Knock() { ++knocks; }
+    int rings = 0, knocks = 0;
+};
+REGISTER_OPERATION(EventBell, Ring);
+REGISTER_OPERATION(EventBell, Knock);
+
+TEST_F(AnimatorTest, ClipEventsCallTheirOperationOncePerPassOnTheAnimatorsObject) {
+    auto clip = Clip(R"({"length": 1, "loop": true, "curves": {"Arm": {"rotation": [[0, [0, 0, 0]], [1, [0, 40, 0]]]}},
+                         "events": [{"time": 0, "function": "Knock"}, {"time": 0.5, "function": "Ring"},
+                                    {"time": 0.75, "function": "Nobody"}]})");
+    auto* bell = root->AddComponent<EventBell>();
+    auto* a = Make({Layer("Swing", 1, clip), Layer("Silent", 0, clip)});
+    struct Step {
+        float seconds;
+        int rings, knocks;
+    } steps[] = {{0.25f, 0, 1}, {0.25f, 1, 1}, {0.2f, 1, 1}, {0.4f, 1, 2}, {2.0f, 3, 4}};
+    for (const Step& s : steps) {
+        a->Evaluate(s.seconds);
+        EXPECT_EQ(bell->rings, s.rings) << "after " << a->CurrentStateTime(0) << " s";
+        EXPECT_EQ(bell->knocks, s.knocks) << "after " << a->CurrentStateTime(0) << " s";
+    }
+    int warnings = 0;
+    for (auto& m : h.Log().Messages()) warnings += m.message.find("Nobody") != std::string::npos;
+    EXPECT_EQ(warnings, 1) << "an event nobody receives is reported once";
 }
 
 // The doll rig as the physics layer builds it: a tree of named bones.

@@ -35,6 +35,10 @@ public:
         std::lock_guard lock(_mutex);
         return _events;
     }
+    void Clear() {
+        std::lock_guard lock(_mutex);
+        _events.clear();
+    }
     std::vector<std::pair<std::string, std::string>> Properties() const {
         std::lock_guard lock(_mutex);
         return _properties;

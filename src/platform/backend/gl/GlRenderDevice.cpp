@@ -271,8 +271,6 @@ void GlRenderDevice::DrawCamera(const RenderFrame& frame, const CameraView& cam,
         glEnable(GL_CULL_FACE);
     }
 
-    DrawOutlines(frame, cam);
-
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
@@ -280,6 +278,9 @@ void GlRenderDevice::DrawCamera(const RenderFrame& frame, const CameraView& cam,
     DrawBillboards(frame, cam);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+
+    // Last, over the scene: it replaces the depth buffer.
+    DrawOutlines(frame, cam);
 }
 
 // ---- shadows ----------------------------------------------------------------------------------
@@ -509,8 +510,27 @@ void GlRenderDevice::DrawOutlines(const RenderFrame& frame, const CameraView& ca
     Uniform(_outline.Uniform("uViewProj"), cam.projection * cam.view);
     GLint uModel = _outline.Uniform("uModel"), uColor = _outline.Uniform("uColor");
     GLint uPix = _outline.Uniform("uPixelToClip");
-    // Only the hull's back faces draw, so the object itself hides all but the rim.
+    // The rim shows whole, over the floor a prop lies on and whatever stands in front of it; only
+    // the outlined objects themselves hide it. So the depth buffer holds just them.
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
     glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glUniform2f(uPix, 0, 0);
+    for (auto& o : frame.outlines) {
+        if (!o.mesh || !InMask(cam.cullingMask, o.layer)) continue;
+        GpuMesh* g = Upload(*o.mesh);
+        if (!g) continue;
+        float nm[9];
+        bool mirrored = false;
+        NormalMatrix(o.model, nm, mirrored);
+        glFrontFace(mirrored ? GL_CCW : GL_CW);
+        Uniform(uModel, o.model);
+        glBindVertexArray(g->vao);
+        glDrawElements(GL_TRIANGLES, g->count, g->indexType, nullptr);
+    }
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    // Only the hull's back faces draw, so the object itself hides all but the rim.
     glCullFace(GL_FRONT);
     for (auto& o : frame.outlines) {
         if (!o.mesh || !InMask(cam.cullingMask, o.layer)) continue;

@@ -38,6 +38,16 @@ void main() {
     // keeps the per-pixel work to the shadow lookup (and the highlight where there is one).
     float facing = dot(n, uToSun);
     vSun = vec4(uSunColor * clamp(facing * 0.77 + 0.23, 0.0, 1.0), clamp(facing * 5.0, 0.0, 1.0));
+    // Exposure: sky plus sun on a face turned up adds to well over 1 and would wash the authored
+    // colour out to white. Light up to 0.8 passes as it is; above, a soft shoulder brings it to
+    // about 1, so a lit floor shows its own colour. Per vertex, on the unshadowed light: shadows
+    // then take their share of the same scale.
+    vec3 light = vAmbient + vSun.rgb;
+    vec3 over = max(light - 0.8, 0.0);
+    vec3 shaped = min(light, vec3(0.8)) + 0.25 * (1.0 - exp(-over * 4.0));
+    vec3 exposure = shaped / max(light, vec3(1e-4));
+    vAmbient *= exposure;
+    vSun.rgb *= exposure;
 #ifdef FOG
     float f = clamp((length(uCameraPos - world.xyz) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
     vFog = f * f;

@@ -9,6 +9,9 @@
 #include "platform/sdk/local/LocalInstallations.h"
 #include "platform/sdk/local/LocalMessaging.h"
 #include "platform/sdk/local/LocalRemoteConfig.h"
+#include "platform/sdk/local/TestAdNetwork.h"
+
+#include "platform/core/AppSettings.h"
 
 namespace platform::sdk {
 
@@ -76,6 +79,12 @@ std::shared_ptr<Attribution> LocalSdk::GetAttribution() {
     std::lock_guard lock(_mutex);
     if (!_attribution) _attribution = std::make_shared<LocalAttribution>(Log());
     return _attribution;
+}
+
+std::shared_ptr<Mediation> LocalSdk::GetMediation() {
+    std::lock_guard lock(_mutex);
+    if (!_mediation) _mediation = TestAdNetwork::Create(AppSettings::Current().testAdNetwork);
+    return _mediation;
 }
 
 bool LocalSdk::Flush() {

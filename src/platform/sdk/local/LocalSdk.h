@@ -3,6 +3,7 @@
 //   crash.log           crash-report lines, custom keys and non-fatal errors
 //   remote_config.json  fetched and active remote configuration, with the fetch time
 //   installation_id     the installation id (the messaging token is derived from it)
+// and the test ad network (settings file's "test_ad_network"), which stores nothing.
 // Each service is made on first use. Any thread; destruction stores what is pending.
 #pragma once
 
@@ -11,6 +12,7 @@
 #include "platform/sdk/CrashReporting.h"
 #include "platform/sdk/FirebaseApp.h"
 #include "platform/sdk/Installations.h"
+#include "platform/sdk/Mediation.h"
 #include "platform/sdk/Messaging.h"
 #include "platform/sdk/RemoteConfig.h"
 
@@ -45,6 +47,7 @@ public:
     std::shared_ptr<Installations> GetInstallations();
     std::shared_ptr<Messaging> GetMessaging();
     std::shared_ptr<Attribution> GetAttribution();
+    std::shared_ptr<Mediation> GetMediation();
 
     // Pending events and crash-log lines on disk; false when some could not be stored (logged).
     bool Flush();
@@ -68,6 +71,7 @@ private:
     std::shared_ptr<LocalInstallations> _installations;
     std::shared_ptr<Messaging> _messaging;
     std::shared_ptr<Attribution> _attribution;
+    std::shared_ptr<Mediation> _mediation;
 };
 
 } // namespace platform::sdk

@@ -1,0 +1,5 @@
+#include "game/hazards/LightDead.h"
+
+#include "platform/core/ComponentRegistry.h"
+
+REGISTER_COMPONENT(LightDead);

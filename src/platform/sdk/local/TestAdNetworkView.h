@@ -1,0 +1,47 @@
+// Draws the live test ad network in the game: full-screen ads, the consent dialog and the
+// mediation debugger on a canvas above every screen, swallowing input while up (a card with
+// a title, lines, countdown and close button), and banners at their place and size. Also
+// runs the network's clock once a frame. One per engine (an engine system); main thread only.
+#pragma once
+
+#include "platform/core/Engine.h"
+#include "platform/core/Ref.h"
+
+#include <memory>
+#include <vector>
+
+namespace platform {
+class Button;
+class GameObject;
+class Image;
+class Text;
+} // namespace platform
+
+namespace platform::sdk {
+
+class TestAdNetwork;
+
+class TestAdNetworkView final : public EngineSystem {
+public:
+    // Above the screen stack and the banner panel.
+    static constexpr int SORTING_ORDER = 32000;
+
+    void Update() override;
+
+    // The close button of what is up now, or null (tests and the bot press it).
+    Button* CloseButton() const;
+
+private:
+    void Build();
+    void Sync(TestAdNetwork& network);
+
+    Ref<GameObject> _root;
+    Ref<GameObject> _bannerLayer;
+    Ref<GameObject> _blocker;
+    Ref<Text> _title;
+    Ref<Text> _body;
+    Ref<Button> _close;
+    std::vector<Ref<Image>> _banners;
+};
+
+} // namespace platform::sdk
