@@ -163,6 +163,8 @@ ROOT_PROPS = {"Torch", "Saw", "Hammer", "Cannon", "GasDrum", "Gun", "Campfire", 
 
 
 def prop(kind, pid, pos, rot=None, components=None, children=None, name=None):
+    if kind == "Torch":
+        children = (children or []) + TORCH_GRIP
     if kind in ROOT_PROPS:
         components = [dict(c) for c in (components or [])]
         ic = next((c for c in components if c["type"] == "ItemController"), None)
@@ -322,7 +324,7 @@ def cord(length, color="#4A4A55", thick=0.05, pos=None, rot=None):
     prop: it swings with it, a finger on it picks the prop (its collider is wider than it looks)
     and it hurts as the prop does."""
     return obj("Cord", pos or [0, length / 2, 0], [thick, length / 2, thick], rot=rot, layer="Obstacle",
-               tag="Obstacle", components=[{"type": "BoxCollider", "_size": [0.15 / thick, 2, 0.15 / thick]},
+               tag="Obstacle", components=[{"type": "BoxCollider", "_size": [0.32 / thick, 2, 0.32 / thick]},
                                            mesh("cylinder", color, 0.3)])
 
 
@@ -655,7 +657,7 @@ def _():
     lantern = torch("prop0", [-0.2, 1.4, 0], held=False)
     lantern["components"].append(swing([-0.2, 1.4, 0], 1.95))
     lantern["children"].append(cord(1.95))
-    return {"palette": P(("#001D3D", "#FFD60A"), "#E5D3B3", "#003566", "#FFC300", DUSK_HILLS, 0.8, rug_y=0.74,
+    return {"palette": P(("#001D3D", "#FFD60A"), "#E5D3B3", "#5C7FA8", "#FFC300", DUSK_HILLS, 0.8, rug_y=0.74,
                          sun="#FFF1C1"),
             "decor": window(-0.6, 2.6, sky="#FFE566"),
             "things": [box("Table", [0.8, 0.37, 0], [1.1, 0.74, 0.8], "#FFFFFF"),
@@ -733,7 +735,8 @@ def grip(name, pos, size):
 
 HAMMER_GRIP = [grip("PostGrip", [0, 1.1, 0], [0.3, 2.0, 0.3])]
 CRATE_GRIP = [grip("ChainGrip", [0, 0.9, 0], [0.3, 0.9, 0.3])]
-GUN_GRIP = [grip("StandGrip", [-0.1, -0.45, 0], [1.2, 0.9, 0.3])]
+GUN_GRIP = [grip("StandGrip", [-0.1, -0.45, 0], [1.2, 0.9, 0.3]), grip("BarrelGrip", [0.55, 0.05, 0], [0.95, 0.42, 0.42])]
+TORCH_GRIP = [grip("StickGrip", [0, -0.05, 0], [0.36, 1.1, 0.36])]
 SAW_GRIP = [grip("RailGrip", [0, 0.62, 0], [2.4, 0.3, 0.3])]
 
 
@@ -901,8 +904,8 @@ def _():
                        prop("Rope", "rope", [1.25, 5.9, 0], name="Rope", components=[
                            {"type": "RopeAttachment", "_body": "#doll/Pelvis:Rigidbody"},
                            {"type": "RopeController", "_dogDollController": "#doll:RagdollController"}]),
-                       box("Hook", [0.05, 3.5, 0], [0.3, 0.1, 0.3], "#7A7F8C", collider=False),
-                       prop("Taser", "prop0", [0.05, 1.8, 0], components=[swing([0.05, 1.8, 0], 1.7)],
+                       box("Hook", [-0.3, 3.5, 0], [0.3, 0.1, 0.3], "#7A7F8C", collider=False),
+                       prop("Taser", "prop0", [-0.3, 1.8, 0], components=[swing([-0.3, 1.8, 0], 1.7)],
                             children=[cord(1.7)])]}
 
 
@@ -1028,7 +1031,7 @@ def _():
     # A torch hangs like a lantern on a cord over the table where the dog sits: swing it down.
     lantern = prop("Torch", "prop0", [-0.2, 1.2, 0], components=[swing([-0.2, 1.2, 0], 2.15, top=(0, 0.45, 0))],
                    children=[cord(1.7, pos=[0, 1.3, 0])])
-    return {"palette": P(("#001D3D", "#FFD60A"), "#E5D3B3", "#003566", "#FFC300", DUSK_HILLS, 0.8, rug_y=0.74,
+    return {"palette": P(("#001D3D", "#FFD60A"), "#E5D3B3", "#5C7FA8", "#FFC300", DUSK_HILLS, 0.8, rug_y=0.74,
                          sun="#FFF1C1"),
             "decor": window(-0.6, 2.6, sky="#FFE566"),
             "things": [box("Table", [0.8, 0.37, 0], [1.1, 0.74, 0.8], "#FFFFFF"),
@@ -1073,10 +1076,10 @@ def _():
             + ext_blast("prop0", "GasDrum", [-0.9, 0, 0.3], [0.1, 0.7, 0.2])}
 
 
-@variant(40, "Torch", "GasDrum", "Campfire", "Spinner", "Bumper", "Saw", "Gun")
+@variant(40, "GasDrum", "Campfire", "Spinner", "Bumper", "Saw", "Gun")
 def _():
-    # The finale: the dog on a pedestal under a running saw, a campfire, a gas drum, a fan, a gun
-    # and a bumper round it, a torch and a live wire to hand; the first hit will not do.
+    # The finale: the dog on a pedestal under a running saw, with a campfire, a gas drum, a fan, a
+    # gun, a bumper and a live wire round it; the first knock will not do.
     return {"palette": P(("#FF6B6B", "#FFF3B0"), "#F7E1C6", "#4ECDC4", "#FFE66D", GOLD_HILLS, 0.3, rug_y=0.6),
             "decor": window(0.3, 2.9, sky="#FFF3B0"),
             "things": [box("Pedestal", [0.3, 0.3, 0.3], [1.2, 0.6, 1.2], "#FFFFFF"),
@@ -1087,7 +1090,6 @@ def _():
                        prop("Spinner", "spinner", [1.1, 2.4, 1.3], name="Spinner"),
                        box("GunShelf", [1.5, 1.55, 0.5], [0.7, 0.1, 0.6], "#B5835A"),
                        prop("Gun", "prop5", [1.4, 2.57, 0.5], children=GUN_GRIP),
-                       prop("Torch", "prop2", [-1.6, 0.45, 0.3]),
                        dangling_wire("prop3", [-1.2, 3.45, 0.3], 1.7)]
             + ext_blast("prop0", "GasDrum", [-1.5, 0, 0.3], [0.3, 1.3, 0.3])}
 
