@@ -3,7 +3,6 @@
 #include "platform/core/Resources.h"
 
 #include <fstream>
-#include <sstream>
 
 namespace platform {
 
@@ -65,10 +64,8 @@ bool TestAdNetworkSettings::FromJson(const Json& j, TestAdNetworkSettings& out, 
 
 bool AppSettings::Parse(const std::string& text, AppSettings& out, std::string& error) {
     Json j;
-    try {
-        j = Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        error = std::string("not valid JSON (") + e.what() + ")";
+    if (std::string why; !ParseJson(text, j, why)) {
+        error = "not valid JSON (" + why + ")";
         return false;
     }
     if (!j.is_object()) {
@@ -102,10 +99,20 @@ bool AppSettings::LoadFile(const std::filesystem::path& file, AppSettings& out, 
         error = file.string() + ": cannot be read";
         return false;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
+    // Read at most one byte past the limit: /dev/zero or a huge file is refused, not slurped.
+    std::string text(MAX_FILE_BYTES + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    if (in.bad()) {
+        error = file.string() + ": cannot be read";
+        return false;
+    }
+    text.resize(static_cast<size_t>(in.gcount()));
+    if (text.size() > MAX_FILE_BYTES) {
+        error = file.string() + ": larger than " + std::to_string(MAX_FILE_BYTES / 1024) + " KiB";
+        return false;
+    }
     std::string inner;
-    if (!Parse(ss.str(), out, inner)) {
+    if (!Parse(text, out, inner)) {
         error = file.string() + ": " + inner;
         return false;
     }

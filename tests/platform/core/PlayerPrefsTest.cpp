@@ -333,11 +333,11 @@ const CorruptCase CORRUPT_CASES[] = {
              bytes[i] = static_cast<char>(0xab);
          WriteBytes(f, bytes);
      }},
-    {"foreign schema version",
+    {"tables without a schema version",
      [](const fs::path& f) {
-         // user_version lives in the header at offset 60, big-endian.
+         // user_version lives in the header at offset 60, big-endian; a newer one is not damage.
          std::string bytes = ReadBytes(f);
-         bytes[63] = 7;
+         bytes[63] = 0;
          WriteBytes(f, bytes);
      }},
 };
