@@ -145,6 +145,7 @@ int main(int argc, char** argv) {
     // Inspection reads what is there and changes nothing, not even by creating the folder.
     if (cl.printEvents) return platform::sdk::LocalSdk::PrintEvents(dataDir, cl.tail, stdout, stderr);
     if (cl.printPrefs && cl.setPrefs.empty()) {
+        Debug::SetConsoleEnabled(true);
         std::vector<std::pair<std::string, std::string>> prefs;
         std::string error;
         if (!PlayerPrefs::ReadFileAsText(dataDir / "prefs.db", prefs, error)) {

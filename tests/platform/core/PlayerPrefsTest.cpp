@@ -470,3 +470,44 @@ TEST_F(PlayerPrefsTest, AllAsTextIsSortedWithShortestFloats) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PlayerPrefsTest, AnUnreadableRowIsSkippedByNameAndTheRestIsKept) {
+    ASSERT_TRUE(PlayerPrefs::Open(_file));
+    PlayerPrefs::SetString("broken.key", "a text value");
+    PlayerPrefs::SetInt("level", 12);
+    PlayerPrefs::Close();
+    ResetPrefs();
+    // The row's kind byte (2, string) follows its key; 0 makes it an int holding a text.
+    std::string bytes = ReadBytes(_file);
+    const std::string row = std::string("broken.key") + '\x02' + "a text value";
+    const size_t at = bytes.find(row);
+    ASSERT_NE(at, std::string::npos);
+    bytes[at + 10] = '\0';
+    WriteBytes(_file, bytes);
+
+    LogCapture log;
+    ASSERT_TRUE(PlayerPrefs::Open(_file));
+    EXPECT_EQ(PlayerPrefs::GetInt("level"), 12);
+    EXPECT_FALSE(PlayerPrefs::HasKey("broken.key"));
+    EXPECT_EQ(log.Count(LogType::Error), 1);
+    EXPECT_TRUE(log.ContainsSubstring("key 'broken.key' has an unexpected type"));
+    EXPECT_TRUE(MovedAside().empty());
+    PlayerPrefs::SetInt("level", 13);
+    EXPECT_TRUE(PlayerPrefs::Save());
+    PlayerPrefs::Close();
+    EXPECT_EQ(std::get<int>(OnDisk().at("level")), 13);
+}
+
+TEST_F(PlayerPrefsTest, AZeroByteFileIsSaidAndUsedAsANewOne) {
+    fs::create_directories(_file.parent_path());
+    WriteBytes(_file, "");
+    LogCapture log;
+    ASSERT_TRUE(PlayerPrefs::Open(_file));
+    EXPECT_TRUE(log.ContainsSubstring("is empty (0 bytes)"));
+    PlayerPrefs::SetInt("a", 1);
+    EXPECT_TRUE(PlayerPrefs::Save());
+}
+
+} // namespace

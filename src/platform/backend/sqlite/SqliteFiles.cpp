@@ -126,7 +126,7 @@ Outcome Connection::Open(const fs::path& file, Mode mode, const char* logName, i
                 }
                 notWritable(*reason);
             } else {
-                if (text != "wal")
+                if (text != "wal" && logName)
                     Debug::LogWarning(std::string(logName) + ": " + file.string() +
                                       " cannot use a WAL journal; using " + text);
                 // Every write is one the caller relies on once it returns.
@@ -171,7 +171,7 @@ Outcome Connection::Open(const fs::path& file, Mode mode, const char* logName, i
         }
         std::error_code walEc;
         const auto walBytes = fs::file_size(file.string() + "-wal", walEc);
-        if (!walEc && walBytes > 0)
+        if (!walEc && walBytes > 0 && logName)
             Debug::LogWarning(std::string(logName) + ": " + file.string() +
                               " is read as of its last merge; the newest changes in its -wal file stay "
                               "unread until the folder can be written");

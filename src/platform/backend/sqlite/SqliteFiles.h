@@ -39,7 +39,8 @@ public:
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
-    // `logName` starts the warnings it logs ("PlayerPrefs", "Event store"). On anything but Ok
+    // `logName` starts the warnings it logs ("PlayerPrefs", "Event store"); null logs nothing (a
+    // retry that would only repeat them). On anything but Ok
     // (and Newer, which stays open read-only) the connection is closed, keeping a damaged file as
     // it is, and *reason says why.
     Outcome Open(const std::filesystem::path& file, Mode mode, const char* logName, int busyTimeoutMs,

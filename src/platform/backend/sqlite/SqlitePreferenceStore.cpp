@@ -246,7 +246,7 @@ SqlitePreferenceStore::~SqlitePreferenceStore() {
     Disconnect(false);
 }
 
-Outcome SqlitePreferenceStore::Connect(Connection::Mode mode, std::string* reason) {
+Outcome SqlitePreferenceStore::Connect(Connection::Mode mode, std::string* reason, bool quiet) {
     Disconnect(false);
     Connection::Schema schema{[this](sqlite3* db, bool* empty, std::string* r) {
                                   Outcome o = CheckSchema(db, empty, r);
@@ -254,7 +254,7 @@ Outcome SqlitePreferenceStore::Connect(Connection::Mode mode, std::string* reaso
                                   return o;
                               },
                               PrefsSchema().create};
-    Outcome outcome = _conn.Open(_file, mode, "PlayerPrefs", BUSY_TIMEOUT_MS, schema, reason);
+    Outcome outcome = _conn.Open(_file, mode, quiet ? nullptr : "PlayerPrefs", BUSY_TIMEOUT_MS, schema, reason);
     if (outcome != Outcome::Ok && outcome != Outcome::Newer) return outcome;
     _newer = outcome == Outcome::Newer;
     _readOnlyReason = _conn.ReadOnlyReason();
@@ -313,10 +313,10 @@ bool SqlitePreferenceStore::Apply(const PrefBatch& batch, std::string* error) {
     if (!_conn.IsOpen() || _conn.IsReadOnly()) {
         // The folder may be writable again (space freed, permissions fixed): try once per save.
         std::string reason;
-        Outcome o = Connect(Connection::Mode::ReadWrite, &reason);
+        Outcome o = Connect(Connection::Mode::ReadWrite, &reason, true);
         if (o != Outcome::Ok || _conn.IsReadOnly()) {
             *error = "the file cannot be written (" + (reason.empty() ? _readOnlyReason : reason) + ")";
-            if (o != Outcome::Ok && o != Outcome::Newer) Connect(Connection::Mode::ReadOnly, &reason);
+            if (o != Outcome::Ok && o != Outcome::Newer) Connect(Connection::Mode::ReadOnly, &reason, true);
             return false;
         }
     }

@@ -33,7 +33,7 @@ public:
 
 private:
     explicit SqlitePreferenceStore(std::filesystem::path file) : _file(std::move(file)) {}
-    sqlite::Outcome Connect(sqlite::Connection::Mode mode, std::string* reason);
+    sqlite::Outcome Connect(sqlite::Connection::Mode mode, std::string* reason, bool quiet = false);
     void Disconnect(bool keepWal);
 
     std::filesystem::path _file;
