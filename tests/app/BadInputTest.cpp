@@ -215,6 +215,19 @@ TEST(BadInput, NewerSchemaIsPlayedFromAndLeftUntouched) {
     EXPECT_TRUE(Has(p.output, R"(USER_DATA_LEVEL={"LevelIndex":7,)")) << p.output;
 }
 
+TEST(BadInput, AFullDiskKeepsTheLastGoodSaveAndSaysSo) {
+    TempDir tmp("ragdoll-full");
+    const std::string data = " --data-dir " + tmp.Path().string();
+    ASSERT_EQ(RunRagdoll(R"(--set-pref USER_DATA_LEVEL='{"LevelIndex":9,"NumFreeHint":1}')" + data).exitCode, 0);
+    // A file-size limit makes every write past 32 KiB fail as a full disk would.
+    ProgramRun r = RunRagdoll("--set-pref big=" + std::string(120000, 'x') + data, "trap '' XFSZ; ulimit -f 64; ");
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_TRUE(Has(r.output, "prefs.db failed (")) << r.output;
+    ProgramRun p = RunRagdoll("--prefs" + data);
+    EXPECT_EQ(p.exitCode, 0);
+    EXPECT_EQ(p.output, "USER_DATA_LEVEL={\"LevelIndex\":9,\"NumFreeHint\":1}\n");
+}
+
 TEST(BadInput, InspectionFlagsChangeNothingAndFailWithOneLine) {
     TempDir tmp("ragdoll-inspect");
     const fs::path missing = tmp.Path() / "none";
