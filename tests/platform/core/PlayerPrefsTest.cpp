@@ -511,3 +511,43 @@ TEST_F(PlayerPrefsTest, AZeroByteFileIsSaidAndUsedAsANewOne) {
 }
 
 } // namespace
+
+namespace {
+
+// Read-only until told otherwise, as a store over a folder that cannot be written.
+class ReadOnlyScriptedStore : public ScriptedStore {
+public:
+    using ScriptedStore::ScriptedStore;
+    bool IsReadOnly() const override { return ReadOnly; }
+    const std::string& ReadOnlyReason() const override { return _why; }
+    bool Apply(const PrefBatch& batch, std::string* error) override {
+        Fail = ReadOnly;
+        return ScriptedStore::Apply(batch, error);
+    }
+    bool ReadOnly = true;
+
+private:
+    std::string _why = "read-only folder";
+};
+
+TEST_F(PlayerPrefsTest, AReadOnlyStoreIsSaidOnceAndEverySaveRetriesUntilItWrites) {
+    auto owned = std::make_unique<ReadOnlyScriptedStore>(PrefMap{{"level", 7}});
+    ReadOnlyScriptedStore* store = owned.get();
+    LogCapture log;
+    ASSERT_TRUE(PlayerPrefs::Open(std::move(owned)));
+    EXPECT_EQ(PlayerPrefs::GetInt("level"), 7) << "saved progress is read";
+    EXPECT_EQ(log.Count(LogType::Error), 1);
+    EXPECT_TRUE(log.ContainsSubstring("cannot be written (read-only folder)"));
+    for (int level = 8; level <= 10; ++level) {
+        PlayerPrefs::SetInt("level", level);
+        EXPECT_FALSE(PlayerPrefs::Save());
+    }
+    EXPECT_EQ(log.Count(LogType::Error), 1) << "said once";
+    EXPECT_EQ(store->Batches.size(), 3u) << "each save tried again";
+    store->ReadOnly = false;
+    EXPECT_TRUE(PlayerPrefs::Save());
+    ASSERT_EQ(store->Batches.back().Changes.size(), 1u);
+    EXPECT_EQ(std::get<int>(*store->Batches.back().Changes[0].Value), 10);
+}
+
+} // namespace

@@ -263,6 +263,8 @@ Outcome SqlitePreferenceStore::Connect(Connection::Mode mode, std::string* reaso
     if (_empty) return outcome;
 
     if (!_conn.Prepare("SELECT key, kind, value FROM prefs", &_select, reason)) {
+        // A later layout this version cannot read: refused, and still never touched.
+        if (_newer) *reason = _readOnlyReason + "; its table cannot be read here (" + *reason + ")";
         Disconnect(false);
         return Outcome::Failed;
     }
