@@ -1,6 +1,7 @@
 // The remote configuration's stored state (read at start) and the fetched document (read on a
 // fetch): neither may crash, and a document that fetched must be what the values then answer.
 #include "platform/core/AppSettings.h"
+#include "platform/core/Application.h"
 #include "platform/core/Debug.h"
 #include "platform/sdk/local/LocalRemoteConfig.h"
 
@@ -45,6 +46,8 @@ std::filesystem::path StateFile() {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     Debug::SetConsoleEnabled(false);
     AppSettings::Current().remoteConfigUrl = "file:///fuzz/config.json";
+    // Fetches need a network, whatever the URL.
+    Application::SetReachabilityOverride(NetworkReachability::ReachableViaLocalAreaNetwork);
     return 0;
 }
 

@@ -128,12 +128,20 @@ TEST(BadInput, EveryJsonEntryPointRefusesTheValueWithItsErrorAndRecovers) {
     }
 }
 
-TEST(BadInput, OversizedSettingsFileIsRefusedWithoutReadingItAll) {
+TEST(BadInput, SettingsFileErrorsStayOneLineForHugeFilesAndOddKeys) {
     TempDir tmp("ragdoll-big");
     ProgramRun r = RunRagdoll("--headless --frames 1 --config /dev/zero --data-dir " + tmp.Path().string());
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_EQ(Lines(r.output), 1u) << r.output;
     EXPECT_TRUE(Has(r.output, "/dev/zero: larger than 1024 KiB")) << r.output;
+
+    // A key with a line break in it is shown escaped: still one line.
+    const fs::path settings = tmp.Path() / "settings.json";
+    PutFile(settings, R"({"a\nb": 1})");
+    ProgramRun k = RunRagdoll("--headless --frames 1 --config " + settings.string() + " --data-dir " + tmp.Path().string());
+    EXPECT_EQ(k.exitCode, 2);
+    EXPECT_EQ(Lines(k.output), 1u) << k.output;
+    EXPECT_TRUE(Has(k.output, R"(unknown key 'a\nb')")) << k.output;
 }
 
 TEST(BadInput, TheLargestLevelNumberIsWonAndStaysTheLargest) {
@@ -172,7 +180,7 @@ protected:
 };
 
 TEST_F(ReadOnlyFolder, TheSavedLevelIsPlayedAndSaidOnceThatSavesStayInMemory) {
-    ASSERT_EQ(Run("--headless --level 7 --frames 5").exitCode, 0);
+    ASSERT_EQ(Run("--headless --level 7 --frames 200").exitCode, 0);
     // A kill during play leaves the newest saves in the -wal file; without its -shm a read-only
     // folder can only open the file as immutable.
     fs::remove(data / "prefs.db-shm");
@@ -189,7 +197,7 @@ TEST_F(ReadOnlyFolder, TheSavedLevelIsPlayedAndSaidOnceThatSavesStayInMemory) {
     EXPECT_TRUE(Has(p.output, R"(USER_DATA_LEVEL={"LevelIndex":7,)")) << p.output;
     ProgramRun e = Run("--events");
     EXPECT_EQ(e.exitCode, 0) << e.output;
-    EXPECT_TRUE(Has(e.output, " analytics ")) << "the first run's events are read: " << e.output;
+    EXPECT_TRUE(Has(e.output, "Gameplay_Start stage_id=7")) << "the first run's events are read: " << e.output;
     EXPECT_EQ(FileBytes(data / "prefs.db"), before);
 }
 

@@ -85,7 +85,9 @@ bool AppSettings::Parse(const std::string& text, AppSettings& out, std::string& 
             std::string inner;
             if (!TestAdNetworkSettings::FromJson(*it, s.testAdNetwork, inner)) return error = "test_ad_network" + inner, false;
         } else {
-            error = "unknown key '" + k + "'";
+            // Written as JSON writes it, so a key holding a line break stays on the one error line.
+            std::string shown = Json(k).dump(-1, ' ', false, Json::error_handler_t::replace);
+            error = "unknown key '" + shown.substr(1, shown.size() - 2) + "'";
             return false;
         }
     }

@@ -1,7 +1,8 @@
 // Whether a number read from a file names a member of an enumeration, found from the compiler's
 // own spelling of each value, so no enumeration has to list its members twice. Members must lie
 // in [ENUM_PROBE_MIN, ENUM_PROBE_MAX); an enumeration with its own `|` is a set of flags and
-// takes any combination of its members' bits.
+// takes any combination of its members' bits. A component that names an unknown value itself
+// opts out with a hidden friend `constexpr bool EnumTakesAnyValue(E) { return true; }`.
 #pragma once
 
 #include <array>
@@ -18,12 +19,23 @@ constexpr int ENUM_PROBE_MAX = 320;
 
 namespace enum_detail {
 
-// GCC spells an unnamed value "[with auto V = (E)5]", clang "[V = (E)5]"; a member is "E::Name".
+// An unnamed value is spelled as a cast, "(E)5" (GCC: "[with auto V = (E)5]", clang:
+// "[V = (E)5]"); a member by its name, "E::Name", whose scope may itself hold parentheses
+// ("(anonymous namespace)::E::Name"). So: named unless a number follows the last ')'.
 template <auto V> constexpr bool IsNamed() {
     constexpr std::string_view f = __PRETTY_FUNCTION__;
     constexpr auto eq = f.rfind("= ");
-    return eq != std::string_view::npos && eq + 2 < f.size() && f[eq + 2] != '(' &&
-           !(f[eq + 2] >= '0' && f[eq + 2] <= '9') && f[eq + 2] != '-';
+    if (eq == std::string_view::npos) return false;
+    std::string_view value = f.substr(eq + 2);
+    value = value.substr(0, value.find_first_of("];"));
+    const auto close = value.rfind(')');
+    if (close == std::string_view::npos) return !value.empty() && !(value[0] >= '0' && value[0] <= '9') && value[0] != '-';
+    std::string_view rest = value.substr(close + 1);
+    if (!rest.empty() && rest[0] == '-') rest.remove_prefix(1);
+    if (rest.empty()) return true;
+    for (char c : rest)
+        if (c < '0' || c > '9') return true;
+    return false;
 }
 
 template <class E, int... I> constexpr std::array<bool, sizeof...(I)> Named(std::integer_sequence<int, I...>) {
@@ -50,7 +62,9 @@ concept FlagEnum = std::is_enum_v<E> && requires(E a) {
 template <class E> constexpr bool IsEnumValue(E value) {
     static_assert(std::is_enum_v<E>);
     const auto n = static_cast<std::int64_t>(static_cast<std::underlying_type_t<E>>(value));
-    if constexpr (FlagEnum<E>) {
+    if constexpr (requires { EnumTakesAnyValue(value); }) {
+        return EnumTakesAnyValue(value);
+    } else if constexpr (FlagEnum<E>) {
         constexpr std::uint64_t bits = enum_detail::FlagBits<E>();
         return n >= 0 && (static_cast<std::uint64_t>(n) & ~bits) == 0;
     } else {
