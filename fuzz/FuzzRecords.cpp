@@ -56,14 +56,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Check(!error.empty() && error.find('\n') == std::string::npos, "a settings error not on one line");
         return 0;
     }
-    // What was read writes back (as the file would be written by hand) and reads the same.
+    // What was read writes back (as the file would be written by hand) and reads the same; the ad
+    // network's block has its own reader and is left out.
     Json j = Json::object();
     j["remote_config_url"] = settings.remoteConfigUrl;
     j["firebase_available"] = settings.firebaseAvailable;
-    j["test_ad_network"] = settings.testAdNetwork;
     AppSettings again;
-    Check(AppSettings::Parse(j.dump(-1, ' ', false, Json::error_handler_t::replace), again, error) ||
-              settings.remoteConfigUrl.find_first_of("\x80\xff") != std::string::npos,
+    Check(AppSettings::Parse(j.dump(-1, ' ', false, Json::error_handler_t::replace), again, error),
           "settings do not read back");
+    Check(again.firebaseAvailable == settings.firebaseAvailable, "firebase_available changed on its way through text");
     return 0;
 }

@@ -6,6 +6,14 @@
 
 namespace platform {
 
+namespace {
+// A key as JSON writes it, without the quotes: a line break in it stays on the one error line.
+std::string Shown(const std::string& key) {
+    std::string text = Json(key).dump(-1, ' ', false, Json::error_handler_t::replace);
+    return text.substr(1, text.size() - 2);
+}
+} // namespace
+
 AppSettings& AppSettings::Current() {
     static AppSettings s;
     return s;
@@ -45,8 +53,8 @@ bool TestAdNetworkSettings::FromJson(const Json& j, TestAdNetworkSettings& out, 
             if (!it->is_object()) return error = ".revenue_usd: expected an object of formats", false;
             for (auto r = it->begin(); r != it->end(); ++r) {
                 if (!s.revenue_usd.count(r.key()))
-                    return error = ".revenue_usd: unknown format '" + r.key() + "' (banner, interstitial, rewarded, app_open)", false;
-                if (!r->is_number()) return error = ".revenue_usd." + r.key() + ": expected a number", false;
+                    return error = ".revenue_usd: unknown format '" + Shown(r.key()) + "' (banner, interstitial, rewarded, app_open)", false;
+                if (!r->is_number()) return error = ".revenue_usd." + Shown(r.key()) + ": expected a number", false;
                 s.revenue_usd[r.key()] = r->get<double>();
             }
         } else if (k == "geography") {
@@ -55,7 +63,7 @@ bool TestAdNetworkSettings::FromJson(const Json& j, TestAdNetworkSettings& out, 
                 return error = ".geography: expected \"gdpr\", \"other\" or \"unknown\"", false;
             s.geography = g;
         } else {
-            return error = ": unknown key '" + k + "'", false;
+            return error = ": unknown key '" + Shown(k) + "'", false;
         }
     }
     out = std::move(s);
@@ -85,9 +93,7 @@ bool AppSettings::Parse(const std::string& text, AppSettings& out, std::string& 
             std::string inner;
             if (!TestAdNetworkSettings::FromJson(*it, s.testAdNetwork, inner)) return error = "test_ad_network" + inner, false;
         } else {
-            // Written as JSON writes it, so a key holding a line break stays on the one error line.
-            std::string shown = Json(k).dump(-1, ' ', false, Json::error_handler_t::replace);
-            error = "unknown key '" + shown.substr(1, shown.size() - 2) + "'";
+            error = "unknown key '" + Shown(k) + "'";
             return false;
         }
     }
