@@ -141,11 +141,24 @@ int main(int argc, char** argv) {
 
     std::filesystem::path dataDir = cl.dataDir.empty() ? Application::DefaultDataPath() : std::filesystem::path(cl.dataDir);
     std::error_code ec;
+
+    // Inspection reads what is there and changes nothing, not even by creating the folder.
+    if (cl.printEvents) return platform::sdk::LocalSdk::PrintEvents(dataDir, cl.tail, stdout, stderr);
+    if (cl.printPrefs && cl.setPrefs.empty()) {
+        Debug::SetConsoleEnabled(true);
+        std::vector<std::pair<std::string, std::string>> prefs;
+        std::string error;
+        if (!PlayerPrefs::ReadFileAsText(dataDir / "prefs.db", prefs, error)) {
+            std::fprintf(stderr, "ragdoll: --prefs: %s\n", error.c_str());
+            return 1;
+        }
+        for (auto& [k, v] : prefs) std::printf("%s=%s\n", k.c_str(), v.c_str());
+        return 0;
+    }
+
     std::filesystem::create_directories(dataDir, ec);
     if (!std::filesystem::is_directory(dataDir, ec)) return Fail("--data-dir: cannot use folder '" + dataDir.string() + "'");
     Application::SetPersistentDataPath(dataDir);
-
-    if (cl.printEvents) return platform::sdk::LocalSdk::PrintEvents(dataDir, cl.tail, stdout, stderr);
 
     if (cl.printPrefs || !cl.setPrefs.empty()) {
         Debug::SetConsoleEnabled(true);

@@ -10,6 +10,8 @@ namespace Tessarine::Utils {
 class DebugSwitchActive : public platform::Component {
 public:
     enum class Modes { ShowOnlyInDebugMode = 0, ShowInDebugBuild = 2 };
+    // Awake names an authored value with no member itself, so loading takes any number.
+    friend constexpr bool EnumTakesAnyValue(Modes) { return true; }
 
     // Whether the object should be shown now.
     bool ShouldShow() const;

@@ -20,6 +20,8 @@ public:
         v("NumFreeHint", NumFreeHint);
     }
     std::string ToJson() const override;
+    // Levels count from 1; a saved 0 or less is a damaged record, not a level.
+    std::string Validate() const;
 };
 
 } // namespace VarkoGames::UserSaveData

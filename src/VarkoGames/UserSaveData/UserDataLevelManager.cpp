@@ -3,6 +3,7 @@
 #include "platform/core/Debug.h"
 #include "platform/core/Resources.h"
 
+#include <limits>
 #include <memory>
 
 namespace VarkoGames::UserSaveData {
@@ -27,7 +28,8 @@ platform::GameObject* UserDataLevelManager::LoadLevel(int index) const {
 }
 
 void UserDataLevelManager::CompleteLevel() {
-    data().LevelIndex += 1;
+    // At the largest level number the player stays there rather than wrapping to a negative one.
+    if (data().LevelIndex < std::numeric_limits<std::int32_t>::max()) data().LevelIndex += 1;
     Save();
 }
 

@@ -33,6 +33,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstdint>
+#include <limits>
 
 using namespace platform;
 using VarkoGames::UserSaveData::UserDataLevelManager;
@@ -284,8 +286,12 @@ void AutoplayBot::Step() {
         _realTime += Time::UnscaledDeltaTime();
     }
 
-    // Won: the event came and the next level number is stored.
-    if (_winSeen && UserDataLevelManager::Instance().GetIndexLevel() > _level) {
+    // Won: the event came and the next level number is stored. The largest level number stays
+    // as it is, so there the rebuilt screen shows the win was taken.
+    const bool advanced = UserDataLevelManager::Instance().GetIndexLevel() > _level;
+    const bool keptAtMax = _level == std::numeric_limits<std::int32_t>::max() && gameplay &&
+                           gameplay->CurrentLevel() && gameplay->CurrentLevel() != _levelObject.Get();
+    if (_winSeen && (advanced || keptAtMax)) {
         FinishLevel(true);
         return;
     }

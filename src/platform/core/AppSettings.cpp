@@ -3,9 +3,16 @@
 #include "platform/core/Resources.h"
 
 #include <fstream>
-#include <sstream>
 
 namespace platform {
+
+namespace {
+// A key as JSON writes it, without the quotes: a line break in it stays on the one error line.
+std::string Shown(const std::string& key) {
+    std::string text = Json(key).dump(-1, ' ', false, Json::error_handler_t::replace);
+    return text.substr(1, text.size() - 2);
+}
+} // namespace
 
 AppSettings& AppSettings::Current() {
     static AppSettings s;
@@ -46,8 +53,8 @@ bool TestAdNetworkSettings::FromJson(const Json& j, TestAdNetworkSettings& out, 
             if (!it->is_object()) return error = ".revenue_usd: expected an object of formats", false;
             for (auto r = it->begin(); r != it->end(); ++r) {
                 if (!s.revenue_usd.count(r.key()))
-                    return error = ".revenue_usd: unknown format '" + r.key() + "' (banner, interstitial, rewarded, app_open)", false;
-                if (!r->is_number()) return error = ".revenue_usd." + r.key() + ": expected a number", false;
+                    return error = ".revenue_usd: unknown format '" + Shown(r.key()) + "' (banner, interstitial, rewarded, app_open)", false;
+                if (!r->is_number()) return error = ".revenue_usd." + Shown(r.key()) + ": expected a number", false;
                 s.revenue_usd[r.key()] = r->get<double>();
             }
         } else if (k == "geography") {
@@ -56,7 +63,7 @@ bool TestAdNetworkSettings::FromJson(const Json& j, TestAdNetworkSettings& out, 
                 return error = ".geography: expected \"gdpr\", \"other\" or \"unknown\"", false;
             s.geography = g;
         } else {
-            return error = ": unknown key '" + k + "'", false;
+            return error = ": unknown key '" + Shown(k) + "'", false;
         }
     }
     out = std::move(s);
@@ -65,10 +72,8 @@ bool TestAdNetworkSettings::FromJson(const Json& j, TestAdNetworkSettings& out, 
 
 bool AppSettings::Parse(const std::string& text, AppSettings& out, std::string& error) {
     Json j;
-    try {
-        j = Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        error = std::string("not valid JSON (") + e.what() + ")";
+    if (std::string why; !ParseJson(text, j, why)) {
+        error = "not valid JSON (" + why + ")";
         return false;
     }
     if (!j.is_object()) {
@@ -88,7 +93,7 @@ bool AppSettings::Parse(const std::string& text, AppSettings& out, std::string& 
             std::string inner;
             if (!TestAdNetworkSettings::FromJson(*it, s.testAdNetwork, inner)) return error = "test_ad_network" + inner, false;
         } else {
-            error = "unknown key '" + k + "'";
+            error = "unknown key '" + Shown(k) + "'";
             return false;
         }
     }
@@ -102,10 +107,20 @@ bool AppSettings::LoadFile(const std::filesystem::path& file, AppSettings& out, 
         error = file.string() + ": cannot be read";
         return false;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
+    // Read at most one byte past the limit: /dev/zero or a huge file is refused, not slurped.
+    std::string text(MAX_FILE_BYTES + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    if (in.bad()) {
+        error = file.string() + ": cannot be read";
+        return false;
+    }
+    text.resize(static_cast<size_t>(in.gcount()));
+    if (text.size() > MAX_FILE_BYTES) {
+        error = file.string() + ": larger than " + std::to_string(MAX_FILE_BYTES / 1024) + " KiB";
+        return false;
+    }
     std::string inner;
-    if (!Parse(ss.str(), out, inner)) {
+    if (!Parse(text, out, inner)) {
         error = file.string() + ": " + inner;
         return false;
     }

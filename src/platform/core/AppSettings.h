@@ -39,6 +39,9 @@ struct AppSettings {
     bool firebaseAvailable = true;      // outcome of the local dependency check
     TestAdNetworkSettings testAdNetwork; // behaviour of the local mediation network
 
+    // A settings file is a few hundred bytes; anything past 1 MiB is not one.
+    static constexpr size_t MAX_FILE_BYTES = 1024 * 1024;
+
     // False with a one-line error naming the file and what was wrong.
     static bool LoadFile(const std::filesystem::path& file, AppSettings& out, std::string& error);
     static bool Parse(const std::string& text, AppSettings& out, std::string& error);

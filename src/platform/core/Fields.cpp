@@ -10,7 +10,8 @@ std::string detail::ReadFloats(const Json& j, float* out, int n) {
     if (!j.is_array() || static_cast<int>(j.size()) != n) return expected;
     for (int i = 0; i < n; ++i) {
         if (!j[i].is_number()) return expected;
-        out[i] = j[i].get<float>();
+        if (!FloatFits<float>(j[i].get<double>())) return "number out of range";
+        out[i] = static_cast<float>(j[i].get<double>());
     }
     return {};
 }
@@ -28,7 +29,8 @@ std::string FieldCodec<Color>::Read(const Json& j, Color& v, LoadContext&, const
     float f[4] = {0, 0, 0, 1};
     for (size_t i = 0; i < j.size(); ++i) {
         if (!j[i].is_number()) return expected;
-        f[i] = j[i].get<float>();
+        if (!detail::FloatFits<float>(j[i].get<double>())) return "number out of range";
+        f[i] = static_cast<float>(j[i].get<double>());
     }
     v = Color(f[0], f[1], f[2], f[3]);
     return {};

@@ -5,6 +5,7 @@
 // New field kinds plug in by specialising FieldCodec<T>. Main thread only.
 #pragma once
 
+#include "platform/core/EnumValues.h"
 #include "platform/core/Ref.h"
 #include "platform/math/Color.h"
 #include "platform/math/Quaternion.h"
@@ -16,12 +17,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <map>
 #include <string>
 #include <type_traits>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -120,6 +123,24 @@ public:
 
 // ---- codecs ----------------------------------------------------------------------------------
 
+namespace detail {
+// Whether a JSON integer fits T; nlohmann's get<T> would silently keep the low bits.
+template <class T> bool IntegerFits(const Json& j) {
+    if (j.is_number_unsigned())
+        return j.get<std::uint64_t>() <= static_cast<std::make_unsigned_t<T>>(std::numeric_limits<T>::max());
+    return std::in_range<T>(j.get<std::int64_t>());
+}
+// Only after IntegerFits<T>.
+template <class T> T IntegerAs(const Json& j) {
+    return j.is_number_unsigned() ? static_cast<T>(j.get<std::uint64_t>()) : static_cast<T>(j.get<std::int64_t>());
+}
+template <class T> bool FloatFits(double d) {
+    if constexpr (std::is_same_v<T, float>) return std::isnan(d) || std::fabs(d) < 0x1.ffffffp+127;
+    return true;
+}
+} // namespace detail
+
+
 template <class T>
 struct TrivialCopy {
     static void Copy(T& d, const T& s, const CloneContext&) { d = s; }
@@ -139,10 +160,15 @@ template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> : TrivialCopy<T> {
     static std::string Read(const Json& j, T& v, LoadContext&, const std::string&) {
         if (!j.is_number_integer()) return "expected an integer";
-        v = j.get<T>();
+        if (!detail::IntegerFits<T>(j)) return IntegerRangeText();
+        v = detail::IntegerAs<T>(j);
         return {};
     }
     static Json Write(const T& v, SaveContext&) { return v; }
+    static std::string IntegerRangeText() {
+        return "expected an integer from " + std::to_string(std::numeric_limits<T>::min()) + " to " +
+               std::to_string(std::numeric_limits<T>::max());
+    }
 };
 
 template <class T>
@@ -155,7 +181,9 @@ struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> : TrivialCop
             if (s == "-inf" || s == "-Infinity") { v = -std::numeric_limits<T>::infinity(); return {}; }
         }
         if (!j.is_number()) return "expected a number";
-        v = j.get<T>();
+        // A double past FLT_MAX would silently become infinity as a float.
+        if (!detail::FloatFits<T>(j.get<double>())) return "number out of range";
+        v = static_cast<T>(j.get<double>());
         return {};
     }
     static Json Write(const T& v, SaveContext&) {
@@ -168,7 +196,10 @@ template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> : TrivialCopy<T> {
     static std::string Read(const Json& j, T& v, LoadContext&, const std::string&) {
         if (!j.is_number_integer()) return "expected an integer (enum value)";
-        v = static_cast<T>(j.get<long long>());
+        using U = std::underlying_type_t<T>;
+        if (!detail::IntegerFits<U>(j) || !IsEnumValue(static_cast<T>(detail::IntegerAs<U>(j))))
+            return "no member of the enumeration has the value " + j.dump();
+        v = static_cast<T>(detail::IntegerAs<U>(j));
         return {};
     }
     static Json Write(const T& v, SaveContext&) { return static_cast<long long>(v); }

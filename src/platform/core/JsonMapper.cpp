@@ -8,17 +8,7 @@
 namespace platform {
 
 bool JsonMapper::Parse(std::string_view text, nlohmann::ordered_json& out, std::string& error) {
-    try {
-        out = nlohmann::ordered_json::parse(text.begin(), text.end());
-        return true;
-    } catch (const nlohmann::ordered_json::parse_error& e) {
-        // Drop the library's "[json.exception.parse_error.101] " tag; the rest says where and why.
-        std::string_view reason = e.what();
-        if (auto close = reason.find("] "); reason.starts_with('[') && close != std::string_view::npos)
-            reason.remove_prefix(close + 2);
-        error = "malformed JSON: " + std::string(reason);
-        return false;
-    }
+    return ParseJson(text, out, error);
 }
 
 std::string JsonMapper::Dump(const nlohmann::ordered_json& value) {

@@ -2,6 +2,7 @@
 // Stateless and thread-safe; a failed read leaves the record as it was and names the member path.
 #pragma once
 
+#include <concepts>
 #include <cstdint>
 #include <limits>
 #include <map>
@@ -12,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/EnumValues.h"
 #include "platform/core/Json.h"
 
 namespace platform {
@@ -32,7 +34,9 @@ concept JsonRecord = std::is_class_v<T> && requires(T& t, jsonmapper_detail::Fie
 };
 
 // Supported members: bool, integers, enums (as integers), float, double, std::string, records,
-// std::vector<supported> and std::map<std::string, supported>. Reading matches exact member
+// std::vector<supported> and std::map<std::string, supported>. An integer outside its member's
+// type, or an enum value with no member, is an error naming the member; a record with
+// `std::string Validate() const` is refused when that returns a reason. Reading matches exact member
 // names; absent members keep their current values; unknown members are skipped; a JSON float
 // for an integer member is a type error; an integer for a float member is fine. Non-finite
 // floats have no JSON form and are written as null, which does not read back.
@@ -168,6 +172,10 @@ bool JsonMapper::ReadValue(const nlohmann::ordered_json& json, F& out, std::stri
         Integer n{};
         std::string what;
         if (!ReadInteger(json, n, what)) return Fail(path, what, error);
+        if constexpr (std::is_enum_v<F>) {
+            if (!IsEnumValue(static_cast<F>(n)))
+                return Fail(path, "no member of the enumeration has the value " + std::to_string(n), error);
+        }
         out = static_cast<F>(n);
         return true;
     } else if constexpr (std::is_same_v<F, float> || std::is_same_v<F, double>) {
@@ -220,7 +228,13 @@ bool JsonMapper::ReadValue(const nlohmann::ordered_json& json, F& out, std::stri
         // Nested records are overwritten in place, like the top level.
         Reader reader{json, path, error};
         out.Fields(reader);
-        return !reader.failed;
+        if (reader.failed) return false;
+        // A record may judge its values as a whole once read ("LevelIndex: ..." or "").
+        if constexpr (requires(const F& r) { { r.Validate() } -> std::convertible_to<std::string>; }) {
+            std::string why = out.Validate();
+            if (!why.empty()) return Fail(path, why, error);
+        }
+        return true;
     } else {
         static_assert(UNSUPPORTED<F>, "JsonMapper: unsupported member type");
     }

@@ -15,6 +15,7 @@ struct PrefsState {
     std::set<std::string, std::less<>> Dirty; // keys changed since the last good save
     bool ClearPending = false;                // DeleteAll since the last good save
     std::unique_ptr<PreferenceStore> Store;   // null: memory only
+    bool ReadOnlyNoted = false;               // said once that saves stay in memory
 };
 
 PrefsState& S() {
@@ -113,9 +114,16 @@ bool PlayerPrefs::Save() {
 
     std::string error;
     if (!s.Store->Apply(batch, &error)) {
-        Debug::LogError("PlayerPrefs: saving " + s.Store->File().string() + " failed (" + error +
-                        "); the changes stay pending");
+        // A file known to be read-only was said so at Open; every save after that is a retry.
+        if (!s.Store->IsReadOnly() || !s.ReadOnlyNoted)
+            Debug::LogError("PlayerPrefs: saving " + s.Store->File().string() + " failed (" + error +
+                            "); the changes stay pending");
+        s.ReadOnlyNoted = s.ReadOnlyNoted || s.Store->IsReadOnly();
         return false;
+    }
+    if (s.ReadOnlyNoted) {
+        Debug::Log("PlayerPrefs: " + s.Store->File().string() + " can be written again; the kept changes are saved");
+        s.ReadOnlyNoted = false;
     }
     s.Dirty.clear();
     s.ClearPending = false;
@@ -157,6 +165,14 @@ bool PlayerPrefs::Open(std::unique_ptr<PreferenceStore> store) {
             loaded.erase(key);
     }
     s.Values = std::move(loaded);
+    s.ReadOnlyNoted = false;
+    if (store->IsReadOnly()) {
+        Debug::LogError("PlayerPrefs: " + store->File().string() + " cannot be written (" +
+                        store->ReadOnlyReason() +
+                        "); the saved preferences are read from it, changes are kept in memory and saving is "
+                        "tried again with each save");
+        s.ReadOnlyNoted = true;
+    }
     s.Store = std::move(store);
     return true;
 }
@@ -170,6 +186,16 @@ void PlayerPrefs::Close() {
 
 bool PlayerPrefs::IsOpen() {
     return S().Store != nullptr;
+}
+
+bool PlayerPrefs::ReadFileAsText(const std::filesystem::path& file,
+                                 std::vector<std::pair<std::string, std::string>>& out, std::string& error) {
+    PrefMap values;
+    out.clear();
+    if (!ReadSqlitePreferences(file, values, &error)) return false;
+    for (auto& [key, value] : values)
+        out.emplace_back(key, ToText(value));
+    return true;
 }
 
 std::vector<std::pair<std::string, std::string>> PlayerPrefs::AllAsText() {

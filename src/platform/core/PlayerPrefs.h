@@ -34,7 +34,9 @@ public:
 
     // Loads <file> (creating its folder and the file if missing); false, with one logged error, when it
     // cannot be opened, and the prefs go on in memory. A corrupt file is moved aside (logged) and play
-    // goes on with empty prefs in a fresh file. An open file is closed first.
+    // goes on with empty prefs in a fresh file. A file that cannot be written (or one a newer version
+    // wrote) is read, said so once, and changes stay pending in memory, each Save retrying. An open
+    // file is closed first.
     static bool Open(const std::filesystem::path& file);
     // Same, over a store built elsewhere (tests use scripted ones).
     static bool Open(std::unique_ptr<PreferenceStore> store);
@@ -45,6 +47,10 @@ public:
     // Every preference sorted by key, its value as text: ints in decimal, floats in the shortest form
     // that reads back to the same float, strings as they are.
     static std::vector<std::pair<std::string, std::string>> AllAsText();
+    // The same for a prefs file, read without creating or changing anything (a missing file reads as
+    // empty). False with one line in `error` when it cannot be read.
+    static bool ReadFileAsText(const std::filesystem::path& file,
+                               std::vector<std::pair<std::string, std::string>>& out, std::string& error);
 };
 
 } // namespace platform

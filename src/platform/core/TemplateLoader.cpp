@@ -92,7 +92,9 @@ bool TemplateBuilder::ApplyCommon(GameObject* go, const Json& j, const std::stri
         const Json& l = j["layer"];
         int layer = -1;
         if (l.is_string()) layer = LayerMask::NameToLayer(l.get<std::string>());
-        else if (l.is_number_integer()) layer = l.get<int>();
+        // Compared as 64 bits: 4294967297 must not truncate to layer 1.
+        else if (l.is_number_integer() && l.get<std::int64_t>() >= 0 && l.get<std::int64_t>() <= 31)
+            layer = static_cast<int>(l.get<std::int64_t>());
         if (layer < 0 || layer > 31) return Fail(path + "/layer", "expected a layer name or a number from 0 to 31");
         go->_layer = layer;
     }
@@ -374,10 +376,8 @@ bool TemplateLoader::BuildFile(const std::string& file, const std::string& displ
     std::stringstream ss;
     ss << in.rdbuf();
     Json doc;
-    try {
-        doc = Json::parse(ss.str());
-    } catch (const Json::parse_error& e) {
-        error = displayName + ": not valid JSON (" + e.what() + ")";
+    if (std::string why; !ParseJson(ss.str(), doc, why)) {
+        error = displayName + ": not valid JSON (" + why + ")";
         return false;
     }
     return Build(doc, displayName, holder, roots, error);

@@ -5,7 +5,8 @@
 // or {"prefab": "Props/Saw", ...overrides} to nest a template ("components" entries then
 // override fields of the template's component of that type, or add one). "#id" and "#id:Type"
 // refer to objects of the same file, "@Path" to a template in the resources.
-// A scene file holds one such object or {"roots": [...]}. Main thread only.
+// A scene file holds one such object or {"roots": [...]}. A file nested deeper than MAX_JSON_DEPTH
+// (128 arrays and objects) is refused before it is built. Main thread only.
 #pragma once
 
 #include "platform/core/Fields.h"

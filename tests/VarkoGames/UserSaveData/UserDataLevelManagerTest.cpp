@@ -62,6 +62,24 @@ TEST_F(UserData, BrokenRecordIsKeptAsideAndPlayStartsFromDefaults) {
     EXPECT_EQ(PlayerPrefs::GetString("USER_DATA_LEVEL_CORRUPT"), R"({"LevelIndex":"seven")");
 }
 
+TEST_F(UserData, SavedLevelsBelowOneAreBrokenRecordsAndTheLargestStaysPut) {
+    for (const char* text : {R"({"LevelIndex":0})", R"({"LevelIndex":-5,"NumFreeHint":0})"}) {
+        SCOPED_TRACE(text);
+        UserDataLevelManager::ResetInstance();
+        PlayerPrefs::SetString("USER_DATA_LEVEL", text);
+        EXPECT_EQ(UserDataLevelManager::Instance().GetIndexLevel(), 1);
+        EXPECT_EQ(PlayerPrefs::GetString("USER_DATA_LEVEL_CORRUPT"), text);
+        EXPECT_TRUE(h.Log().ContainsSubstring("LevelIndex: expected a level of 1 or more"));
+    }
+    UserDataLevelManager::ResetInstance();
+    PlayerPrefs::SetString("USER_DATA_LEVEL", R"({"LevelIndex":2147483647,"NumFreeHint":0})");
+    auto& m = UserDataLevelManager::Instance();
+    EXPECT_EQ(m.GetIndexLevel(), 2147483647);
+    m.CompleteLevel();
+    EXPECT_EQ(m.GetIndexLevel(), 2147483647);
+    EXPECT_EQ(PlayerPrefs::GetString("USER_DATA_LEVEL"), R"({"LevelIndex":2147483647,"NumFreeHint":0})");
+}
+
 TEST_F(UserData, MissingLevelTemplateIsEmpty) {
     EXPECT_EQ(UserDataLevelManager::Instance().LoadLevel(9999), nullptr);
 }

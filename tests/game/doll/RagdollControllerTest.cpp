@@ -24,6 +24,7 @@
 #include "platform/physics/Collision.h"
 #include "platform/physics/ParticleSystem.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/SkinnedMeshRenderer.h"
 
 #include <gtest/gtest.h>
 

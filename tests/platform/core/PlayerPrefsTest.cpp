@@ -333,11 +333,11 @@ const CorruptCase CORRUPT_CASES[] = {
              bytes[i] = static_cast<char>(0xab);
          WriteBytes(f, bytes);
      }},
-    {"foreign schema version",
+    {"tables without a schema version",
      [](const fs::path& f) {
-         // user_version lives in the header at offset 60, big-endian.
+         // user_version lives in the header at offset 60, big-endian; a newer one is not damage.
          std::string bytes = ReadBytes(f);
-         bytes[63] = 7;
+         bytes[63] = 0;
          WriteBytes(f, bytes);
      }},
 };
@@ -467,6 +467,87 @@ TEST_F(PlayerPrefsTest, AllAsTextIsSortedWithShortestFloats) {
         {"d.big", "16777216"}, {"e.small", "1e-45"}, {"f.string", "x=y z"},
     };
     EXPECT_EQ(PlayerPrefs::AllAsText(), expected);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PlayerPrefsTest, AnUnreadableRowIsSkippedByNameAndTheRestIsKept) {
+    ASSERT_TRUE(PlayerPrefs::Open(_file));
+    PlayerPrefs::SetString("broken.key", "a text value");
+    PlayerPrefs::SetInt("level", 12);
+    PlayerPrefs::Close();
+    ResetPrefs();
+    // The row's kind byte (2, string) follows its key; 0 makes it an int holding a text.
+    std::string bytes = ReadBytes(_file);
+    const std::string row = std::string("broken.key") + '\x02' + "a text value";
+    const size_t at = bytes.find(row);
+    ASSERT_NE(at, std::string::npos);
+    bytes[at + 10] = '\0';
+    WriteBytes(_file, bytes);
+
+    LogCapture log;
+    ASSERT_TRUE(PlayerPrefs::Open(_file));
+    EXPECT_EQ(PlayerPrefs::GetInt("level"), 12);
+    EXPECT_FALSE(PlayerPrefs::HasKey("broken.key"));
+    EXPECT_EQ(log.Count(LogType::Error), 1);
+    EXPECT_TRUE(log.ContainsSubstring("key 'broken.key' has an unexpected type"));
+    EXPECT_TRUE(MovedAside().empty());
+    PlayerPrefs::SetInt("level", 13);
+    EXPECT_TRUE(PlayerPrefs::Save());
+    PlayerPrefs::Close();
+    EXPECT_EQ(std::get<int>(OnDisk().at("level")), 13);
+}
+
+TEST_F(PlayerPrefsTest, AZeroByteFileIsSaidAndUsedAsANewOne) {
+    fs::create_directories(_file.parent_path());
+    WriteBytes(_file, "");
+    LogCapture log;
+    ASSERT_TRUE(PlayerPrefs::Open(_file));
+    EXPECT_TRUE(log.ContainsSubstring("is empty (0 bytes)"));
+    PlayerPrefs::SetInt("a", 1);
+    EXPECT_TRUE(PlayerPrefs::Save());
+}
+
+} // namespace
+
+namespace {
+
+// Read-only until told otherwise, as a store over a folder that cannot be written.
+class ReadOnlyScriptedStore : public ScriptedStore {
+public:
+    using ScriptedStore::ScriptedStore;
+    bool IsReadOnly() const override { return ReadOnly; }
+    const std::string& ReadOnlyReason() const override { return _why; }
+    bool Apply(const PrefBatch& batch, std::string* error) override {
+        Fail = ReadOnly;
+        return ScriptedStore::Apply(batch, error);
+    }
+    bool ReadOnly = true;
+
+private:
+    std::string _why = "read-only folder";
+};
+
+TEST_F(PlayerPrefsTest, AReadOnlyStoreIsSaidOnceAndEverySaveRetriesUntilItWrites) {
+    auto owned = std::make_unique<ReadOnlyScriptedStore>(PrefMap{{"level", 7}});
+    ReadOnlyScriptedStore* store = owned.get();
+    LogCapture log;
+    ASSERT_TRUE(PlayerPrefs::Open(std::move(owned)));
+    EXPECT_EQ(PlayerPrefs::GetInt("level"), 7) << "saved progress is read";
+    EXPECT_EQ(log.Count(LogType::Error), 1);
+    EXPECT_TRUE(log.ContainsSubstring("cannot be written (read-only folder)"));
+    for (int level = 8; level <= 10; ++level) {
+        PlayerPrefs::SetInt("level", level);
+        EXPECT_FALSE(PlayerPrefs::Save());
+    }
+    EXPECT_EQ(log.Count(LogType::Error), 1) << "said once";
+    EXPECT_EQ(store->Batches.size(), 3u) << "each save tried again";
+    store->ReadOnly = false;
+    EXPECT_TRUE(PlayerPrefs::Save());
+    ASSERT_EQ(store->Batches.back().Changes.size(), 1u);
+    EXPECT_EQ(std::get<int>(*store->Batches.back().Changes[0].Value), 10);
 }
 
 } // namespace

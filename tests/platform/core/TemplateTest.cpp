@@ -133,6 +133,18 @@ TEST_F(Templates, BrokenTemplatesNameFilePathAndExpectationAndLeaveNothing) {
          "T.json: /components/0/target: object 'me' has no child at 'Arm/Hand'"},
         {R"({"children": [{"prefab": "Core/Missing"}]})",
          "T.json: /children/0/prefab: no loadable template at 'Core/Missing'"},
+        // Out of the field's range: an error, never the low bits or infinity.
+        {R"({"layer": 4294967297})", "T.json: /layer: expected a layer name or a number from 0 to 31"},
+        {R"({"components": [{"type": "Linker", "stats": {"hp": 4294967297}}]})",
+         "T.json: /components/0/stats: hp: expected an integer from -2147483648 to 2147483647"},
+        {R"({"components": [{"type": "Recorder", "counter": 4294967297}]})",
+         "T.json: /components/0/counter: expected an integer from -2147483648 to 2147483647"},
+        {R"({"components": [{"type": "Linker", "mode": 3}]})",
+         "T.json: /components/0/mode: no member of the enumeration has the value 3"},
+        {R"({"components": [{"type": "Linker", "mode": 4294967296}]})",
+         "T.json: /components/0/mode: no member of the enumeration has the value 4294967296"},
+        {R"({"components": [{"type": "Linker", "speed": 1e300}]})", "T.json: /components/0/speed: number out of range"},
+        {R"({"transform": {"scale": [1, -1e39, 1]}})", "T.json: /transform/scale: number out of range"},
     };
     for (auto& c : cases) EXPECT_EQ(BuildError(c.json), c.expected) << c.json;
 }

@@ -3,6 +3,7 @@
 #include "platform/core/Debug.h"
 #include "platform/core/PreferenceStore.h"
 #include "platform/sdk/local/EventText.h"
+#include "platform/sdk/local/LocalFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -245,6 +246,34 @@ TEST(EventText, OneLinePerEventWithQuotedTexts) {
     EXPECT_EQ(EventText::Line(e),
               "2024-05-01T10:40:00.125Z ad_revenue ad_revenue network=admob revenue=0.25 count=3 "
               "note=\"two words\" empty=\"\" eq=\"a=b\\nc\"");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(EventLogTest, TheHistoryKeepsTheLastThirtyDaysAndOddTimesPrintAsMarkers) {
+    const double newest = LocalFiles::WallTime();
+    {
+        EventLog events(SqliteOpener());
+        events.Append(newest - 31 * 86400.0, EventSource::Analytics, "old", {});
+        events.Append(newest - 29 * 86400.0, EventSource::Analytics, "recent", {});
+        events.Append(newest, EventSource::Analytics, "newest", {});
+        events.Append(1e300, EventSource::Analytics, "far", {});
+    }
+    {
+        // The history is trimmed when the store opens for the next writes.
+        EventLog reopened(SqliteOpener());
+        reopened.Append(newest + 1, EventSource::Analytics, "next", {});
+    }
+    auto kept = Read();
+    std::vector<std::string> names;
+    for (auto& e : kept) names.push_back(e.Name);
+    // Age counts from the clock, not from the far-future time, so that one does not empty the store.
+    EXPECT_EQ(names, (std::vector<std::string>{"recent", "newest", "far", "next"}));
+    EXPECT_EQ(EventText::Line(kept[2]).substr(0, 16), "bad-time(1E+300)");
+    EXPECT_EQ(EventText::Time(std::nan("")), "bad-time(NaN)");
+    EXPECT_EQ(EventText::Time(-1e20).substr(0, 9), "bad-time(");
 }
 
 } // namespace

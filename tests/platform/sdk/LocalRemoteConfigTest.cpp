@@ -3,6 +3,7 @@
 #include "platform/core/AppSettings.h"
 #include "platform/core/Application.h"
 #include "platform/core/Debug.h"
+#include "platform/core/Json.h"
 #include "platform/core/Resources.h"
 #include "platform/core/PendingIo.h"
 #include "platform/sdk/FirebaseException.h"
@@ -166,6 +167,37 @@ TEST_F(LocalRemoteConfigTest, ADamagedStateFileIsReportedAndIgnored) {
     auto rc = Make();
     EXPECT_TRUE(log.ContainsSubstring("is damaged; starting without fetched values"));
     EXPECT_EQ(rc->GetValue("k").Source(), ValueSource::StaticValue);
+}
+
+TEST_F(LocalRemoteConfigTest, AFetchFromTheFutureOrFromAnotherUrlIsFetchedAnew) {
+    server.Serve(200, R"({"entries": {"k": "1"}})");
+    {
+        auto rc = Make();
+        EXPECT_EQ(Fetch(*rc, server.Url(), 3600), "");
+    }
+    // The state file as a clock set to 2100 would have left it.
+    std::ifstream in(dir / "remote_config.json");
+    Json state = Json::parse(in);
+    in.close();
+    state["fetched_at"] = 4102444800.0; // 2100-01-01
+    std::ofstream(dir / "remote_config.json", std::ios::trunc) << state.dump();
+    auto rc = Make();
+    EXPECT_EQ(Fetch(*rc, server.Url(), 3600), "");
+    EXPECT_EQ(server.Requests(), 2) << "a fetch time ahead of now is expired";
+    EXPECT_EQ(Fetch(*rc, server.Url(), 3600), "");
+    EXPECT_EQ(server.Requests(), 2) << "and the new one is fresh";
+    EXPECT_EQ(Fetch(*rc, server.Url() + "?other", 3600), "");
+    EXPECT_EQ(server.Requests(), 3) << "another remote_config_url is another source";
+}
+
+TEST_F(LocalRemoteConfigTest, AnOverflowingNumberInTheDocumentIsABadAnswer) {
+    auto rc = Make();
+    server.Serve(200, R"({"entries": {"k": "1"}, "n": 1e400})");
+    EXPECT_EQ(Fetch(*rc, server.Url()),
+              std::to_string(RemoteConfigError::BAD_ANSWER) + ": the configuration document is not a JSON object");
+    std::ofstream(dir / "remote_config.json") << R"({"fetched_at": 1e400, "active": {}})";
+    auto next = Make();
+    EXPECT_TRUE(log.ContainsSubstring("is damaged; starting without fetched values"));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "platform/backend/sqlite/SqliteEventStore.h"
 
 #include "platform/core/Debug.h"
+#include "platform/sdk/local/LocalFiles.h"
 
 #include "platform/backend/sqlite/SqliteFiles.h"
 
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <ctime>
 #include <system_error>
 
@@ -50,17 +52,65 @@ std::string ColumnText(sqlite3_stmt* st, int column) {
     return std::string(p ? p : "", static_cast<size_t>(sqlite3_column_bytes(st, column)));
 }
 
-// A read-only connection for inspection; null with the reason when it cannot be had.
-sqlite3* OpenReadOnly(const fs::path& file, std::string* error) {
-    sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-    if (rc != SQLITE_OK) {
-        *error = file.string() + ": " + (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
-        sqlite3_close_v2(db);
-        return nullptr;
+Outcome CheckEventSchema(sqlite3* db, bool* empty, std::string* reason) {
+    std::string version, appId, tables;
+    int rc;
+    if (!QueryText(db, "PRAGMA user_version", &version, &rc, reason) ||
+        !QueryText(db, "PRAGMA application_id", &appId, &rc, reason) ||
+        !QueryText(db, "SELECT count(*) FROM sqlite_master", &tables, &rc, reason))
+        return IsCorruptCode(rc) ? Outcome::Corrupt : Outcome::Failed;
+    *empty = version == "0" && appId == "0" && tables == "0";
+    if (*empty) return Outcome::Ok;
+    if (appId != std::to_string(APPLICATION_ID)) {
+        *reason = "not an event store file";
+        return Outcome::Corrupt;
     }
-    sqlite3_busy_timeout(db, BUSY_TIMEOUT_MS);
-    return db;
+    if (std::atoll(version.c_str()) > SCHEMA_VERSION) {
+        *reason = "written by a newer version of the game (schema version " + version + ")";
+        return Outcome::Newer;
+    }
+    if (version != std::to_string(SCHEMA_VERSION)) {
+        *reason = "schema version " + version + ", expected " + std::to_string(SCHEMA_VERSION);
+        return Outcome::Corrupt;
+    }
+    std::string count;
+    if (!QueryText(db,
+                   "SELECT count(*) FROM sqlite_master WHERE type = 'table'"
+                   " AND name IN ('events', 'user_properties', 'meta')",
+                   &count, &rc, reason))
+        return IsCorruptCode(rc) ? Outcome::Corrupt : Outcome::Failed;
+    if (count != "3") {
+        *reason = "tables missing";
+        return Outcome::Corrupt;
+    }
+    return Outcome::Ok;
+}
+
+const Connection::Schema& EventSchema() {
+    static const Connection::Schema schema{
+        CheckEventSchema,
+        [](sqlite3* db, std::string* reason) { return Exec(db, CREATE_SCHEMA, reason); },
+    };
+    return schema;
+}
+
+// For inspection: the file as it is, never created or changed. Closed with the reason when the file
+// is not a readable event store; *empty for a file without tables.
+bool OpenForReading(const fs::path& file, Connection& conn, bool* empty, std::string* error) {
+    Connection::Schema schema{[empty](sqlite3* db, bool* e, std::string* r) {
+                                  Outcome o = CheckEventSchema(db, e, r);
+                                  *empty = *e;
+                                  return o;
+                              },
+                              {}};
+    std::string reason;
+    switch (conn.Open(file, Connection::Mode::ReadOnly, "Event store", BUSY_TIMEOUT_MS, schema, &reason)) {
+    case Outcome::Ok: return true;
+    case Outcome::Newer: *error = file.string() + ": " + reason; return false;
+    case Outcome::Corrupt: *error = file.string() + ": not a usable event store (" + reason + ")"; return false;
+    case Outcome::Failed: *error = file.string() + ": cannot be read (" + reason + ")"; return false;
+    }
+    return false;
 }
 
 } // namespace
@@ -112,100 +162,64 @@ SqliteEventStore::~SqliteEventStore() {
     Disconnect(false);
 }
 
-SqliteEventStore::Outcome SqliteEventStore::Connect(std::string* reason) {
-    auto fail = [&](int rc) {
-        const bool corrupt = IsCorruptCode(rc);
-        Disconnect(corrupt);
-        return corrupt ? Outcome::Corrupt : Outcome::Failed;
-    };
-    std::error_code ec;
-    const bool existed = fs::exists(_file, ec);
-    switch (OpenChecked(_file, BUSY_TIMEOUT_MS, &_db, reason)) {
-    case OpenCheck::Ok: break;
-    case OpenCheck::Corrupt: return Outcome::Corrupt;
-    case OpenCheck::Failed: return Outcome::Failed;
+Outcome SqliteEventStore::Connect(std::string* reason) {
+    Outcome o = _conn.Open(_file, Connection::Mode::ReadWrite, "Event store", BUSY_TIMEOUT_MS, EventSchema(), reason);
+    if (o == Outcome::Newer || (o == Outcome::Ok && _conn.IsReadOnly())) {
+        // Events are only ever added; a file that cannot take them is left as it is.
+        *reason = "cannot be written (" + _conn.ReadOnlyReason() + ")";
+        Disconnect(false);
+        return Outcome::Failed;
     }
+    if (o != Outcome::Ok) return o;
+    sqlite3* db = _conn.Get();
     int rc = SQLITE_OK;
     std::string text;
-    bool empty = false;
-    Outcome schema = CheckSchema(&empty, reason);
-    if (schema != Outcome::Ok) {
-        Disconnect(schema == Outcome::Corrupt);
-        return schema;
-    }
-    if (!QueryText(_db, "PRAGMA journal_mode=WAL", &text, &rc, reason)) return fail(rc);
-    if (text != "wal")
-        Debug::LogWarning("Event store: " + _file.string() + " cannot use a WAL journal; using " + text);
-    if (!QueryText(_db, "PRAGMA synchronous=FULL", &text, &rc, reason)) return fail(rc);
-    if (empty) {
-        if (!Exec(_db, CREATE_SCHEMA, reason)) {
-            *reason = "cannot create the tables: " + *reason;
-            Disconnect(false);
-            return Outcome::Failed;
-        }
-        if (!existed) SyncFolder(_file.parent_path());
-    }
 
     // This run's session: one more than the last one this file has seen.
-    if (!Exec(_db,
+    if (!Exec(db,
               "INSERT INTO meta (key, value) VALUES ('last_session', 1)"
               " ON CONFLICT (key) DO UPDATE SET value = value + 1",
               reason) ||
-        !QueryText(_db, "SELECT value FROM meta WHERE key = 'last_session'", &text, &rc, reason)) {
+        !QueryText(db, "SELECT value FROM meta WHERE key = 'last_session'", &text, &rc, reason)) {
         Disconnect(false);
         return Outcome::Failed;
     }
     _session = std::atoll(text.c_str());
 
-    auto prepare = [&](const char* sql, sqlite3_stmt** st) {
-        rc = sqlite3_prepare_v3(_db, sql, -1, SQLITE_PREPARE_PERSISTENT, st, nullptr);
-        if (rc != SQLITE_OK) *reason = sqlite3_errmsg(_db);
-        return rc == SQLITE_OK;
-    };
-    if (!prepare("INSERT INTO events (time, session, source, name, params) VALUES (?1, ?2, ?3, ?4, ?5)",
-                 &_insertEvent) ||
-        !prepare("INSERT OR REPLACE INTO user_properties (name, value, time) VALUES (?1, ?2, ?3)",
-                 &_upsertProperty))
-        return fail(rc);
+    if (!_conn.Prepare("INSERT INTO events (time, session, source, name, params) VALUES (?1, ?2, ?3, ?4, ?5)",
+                       &_insertEvent, reason) ||
+        !_conn.Prepare("INSERT OR REPLACE INTO user_properties (name, value, time) VALUES (?1, ?2, ?3)",
+                       &_upsertProperty, reason) ||
+        !_conn.Prepare("DELETE FROM events WHERE time < min(?1, (SELECT max(time) FROM events)) - ?3"
+                       " OR id <= (SELECT max(id) FROM events) - ?2", &_prune,
+                       reason)) {
+        Disconnect(false);
+        return Outcome::Failed;
+    }
+    Prune();
     return Outcome::Ok;
 }
 
-SqliteEventStore::Outcome SqliteEventStore::CheckSchema(bool* empty, std::string* reason) {
-    std::string version, appId, tables;
-    int rc;
-    if (!QueryText(_db, "PRAGMA user_version", &version, &rc, reason) ||
-        !QueryText(_db, "PRAGMA application_id", &appId, &rc, reason) ||
-        !QueryText(_db, "SELECT count(*) FROM sqlite_master", &tables, &rc, reason))
-        return IsCorruptCode(rc) ? Outcome::Corrupt : Outcome::Failed;
-    *empty = version == "0" && appId == "0" && tables == "0";
-    if (*empty) return Outcome::Ok;
-    if (appId != std::to_string(APPLICATION_ID)) {
-        *reason = "not an event store file";
-        return Outcome::Corrupt;
-    }
-    if (version != std::to_string(SCHEMA_VERSION)) {
-        *reason = "schema version " + version + ", expected " + std::to_string(SCHEMA_VERSION);
-        return Outcome::Corrupt;
-    }
-    std::string count;
-    if (!QueryText(_db,
-                   "SELECT count(*) FROM sqlite_master WHERE type = 'table'"
-                   " AND name IN ('events', 'user_properties', 'meta')",
-                   &count, &rc, reason))
-        return IsCorruptCode(rc) ? Outcome::Corrupt : Outcome::Failed;
-    if (count != "3") {
-        *reason = "tables missing";
-        return Outcome::Corrupt;
-    }
-    return Outcome::Ok;
+void SqliteEventStore::Prune() {
+    _writtenSincePrune = 0;
+    // Oldest first, by count and by age. Age counts back from the newest event or the clock,
+    // whichever is earlier, so neither a clock set ahead nor one odd future time empties the store.
+    sqlite3_bind_double(_prune, 1, LocalFiles::WallTime());
+    sqlite3_bind_int64(_prune, 2, KEEP_EVENTS);
+    sqlite3_bind_double(_prune, 3, KEEP_SECONDS);
+    const int rc = sqlite3_step(_prune);
+    sqlite3_reset(_prune);
+    if (rc != SQLITE_DONE)
+        Debug::LogWarning("Event store: " + _file.string() + ": dropping old events failed (" +
+                          sqlite3_errmsg(_conn.Get()) + "); trying again later");
 }
 
 void SqliteEventStore::Disconnect(bool keepWal) {
-    for (auto** st : {&_insertEvent, &_upsertProperty}) {
+    for (auto** st : {&_insertEvent, &_upsertProperty, &_prune}) {
         sqlite3_finalize(*st);
         *st = nullptr;
     }
-    Close(_db, keepWal);
+    _conn.Close(keepWal);
 }
 
 bool SqliteEventStore::Write(const EventBatch& batch, std::string* error, bool* corrupt) {
@@ -214,17 +228,18 @@ bool SqliteEventStore::Write(const EventBatch& batch, std::string* error, bool* 
     if (!error) error = &ignored;
     if (!corrupt) corrupt = &ignoredCorrupt;
     *corrupt = false;
-    if (!_db) {
+    if (!_conn.IsOpen()) {
         *error = "not open";
         return false;
     }
+    sqlite3* db = _conn.Get();
     auto failed = [&](int rc) {
-        *error = sqlite3_errmsg(_db);
-        *corrupt = IsCorruptCode(rc) || IsCorruptCode(sqlite3_extended_errcode(_db));
-        if (!sqlite3_get_autocommit(_db)) sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        *error = sqlite3_errmsg(db);
+        *corrupt = IsCorruptCode(rc) || IsCorruptCode(sqlite3_extended_errcode(db));
+        if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
         return false;
     };
-    int rc = sqlite3_exec(_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return failed(rc);
 
     std::string params;
@@ -249,8 +264,10 @@ bool SqliteEventStore::Write(const EventBatch& batch, std::string* error, bool* 
         sqlite3_reset(_upsertProperty);
         if (rc != SQLITE_DONE) return failed(rc);
     }
-    rc = sqlite3_exec(_db, "COMMIT", nullptr, nullptr, nullptr);
+    rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return failed(rc);
+    _writtenSincePrune += batch.Events().size();
+    if (_writtenSincePrune >= PRUNE_EVERY) Prune();
     return true;
 }
 
@@ -260,8 +277,11 @@ bool ReadSqliteEvents(const fs::path& file, std::optional<long long> tail,
     if (!error) error = &ignored;
     std::error_code ec;
     if (!fs::exists(file, ec)) return true;
-    sqlite3* db = OpenReadOnly(file, error);
-    if (!db) return false;
+    Connection conn;
+    bool empty = false;
+    if (!OpenForReading(file, conn, &empty, error)) return false;
+    if (empty) return true;
+    sqlite3* db = conn.Get();
     sqlite3_stmt* st = nullptr;
     int rc = sqlite3_prepare_v2(db,
                                 "SELECT time, session, source, name, params FROM"
@@ -286,7 +306,6 @@ bool ReadSqliteEvents(const fs::path& file, std::optional<long long> tail,
     const bool ok = rc == SQLITE_DONE;
     if (!ok) *error = file.string() + ": " + sqlite3_errmsg(db);
     sqlite3_finalize(st);
-    sqlite3_close_v2(db);
     return ok;
 }
 
@@ -296,8 +315,11 @@ bool ReadSqliteUserProperties(const fs::path& file, std::vector<UserProperty>& o
     out.clear();
     std::error_code ec;
     if (!fs::exists(file, ec)) return true;
-    sqlite3* db = OpenReadOnly(file, error);
-    if (!db) return false;
+    Connection conn;
+    bool empty = false;
+    if (!OpenForReading(file, conn, &empty, error)) return false;
+    if (empty) return true;
+    sqlite3* db = conn.Get();
     sqlite3_stmt* st = nullptr;
     int rc = sqlite3_prepare_v2(db, "SELECT name, value, time FROM user_properties ORDER BY name", -1, &st,
                                 nullptr);
@@ -308,7 +330,6 @@ bool ReadSqliteUserProperties(const fs::path& file, std::vector<UserProperty>& o
     const bool ok = rc == SQLITE_DONE;
     if (!ok) *error = file.string() + ": " + sqlite3_errmsg(db);
     sqlite3_finalize(st);
-    sqlite3_close_v2(db);
     return ok;
 }
 

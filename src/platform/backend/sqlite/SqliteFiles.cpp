@@ -1,11 +1,14 @@
 #include "platform/backend/sqlite/SqliteFiles.h"
 
+#include "platform/core/Debug.h"
+
 #include <sqlite3.h>
 
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <ctime>
 #include <system_error>
 
@@ -18,37 +21,181 @@ bool IsCorruptCode(int rc) {
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
 }
 
-OpenCheck OpenChecked(const fs::path& file, int busyTimeoutMs, sqlite3** db, std::string* reason) {
-    auto fail = [&](int rc) {
-        const bool corrupt = IsCorruptCode(rc);
-        Close(*db, corrupt);
-        return corrupt ? OpenCheck::Corrupt : OpenCheck::Failed;
-    };
-    int rc = sqlite3_open_v2(file.c_str(), db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    if (rc != SQLITE_OK) {
-        *reason = *db ? sqlite3_errmsg(*db) : sqlite3_errstr(rc);
-        return fail(rc);
+bool IsNotWritableCode(int rc) {
+    switch (rc & 0xff) {
+    case SQLITE_READONLY:
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+    case SQLITE_FULL:
+    case SQLITE_IOERR: return true;
+    default: return false;
     }
-    sqlite3_extended_result_codes(*db, 1);
-    sqlite3_busy_timeout(*db, busyTimeoutMs);
+}
+
+Outcome Connection::OpenAs(const fs::path& file, bool readOnly, bool immutable, int busyTimeoutMs, int* rc,
+                           std::string* reason) {
+    Close(false);
+    std::string name = file.string();
+    int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    if (immutable) {
+        // URI form; '?', '#' and '%' in the path must not start a query or an escape.
+        std::string uri = "file:";
+        for (char c : name) {
+            if (c == '?' || c == '#' || c == '%') {
+                char hex[4];
+                std::snprintf(hex, sizeof hex, "%%%02X", static_cast<unsigned char>(c));
+                uri += hex;
+            } else {
+                uri += c;
+            }
+        }
+        name = uri + "?immutable=1";
+        flags |= SQLITE_OPEN_URI;
+    }
+    *rc = sqlite3_open_v2(name.c_str(), &_db, flags, nullptr);
+    auto fail = [&] {
+        const bool corrupt = IsCorruptCode(*rc);
+        Close(corrupt);
+        return corrupt ? Outcome::Corrupt : Outcome::Failed;
+    };
+    if (*rc != SQLITE_OK) {
+        *reason = _db ? sqlite3_errmsg(_db) : sqlite3_errstr(*rc);
+        return fail();
+    }
+    sqlite3_extended_result_codes(_db, 1);
+    sqlite3_busy_timeout(_db, busyTimeoutMs);
     std::string text;
-    if (!QueryText(*db, "PRAGMA quick_check", &text, &rc, reason)) return fail(rc);
+    if (!QueryText(_db, "PRAGMA quick_check", &text, rc, reason)) return fail();
     if (text != "ok") {
         // Its report can run to many lines; one line of the start is enough for the log.
         std::replace(text.begin(), text.end(), '\n', ' ');
         if (text.size() > 160) text = text.substr(0, 160) + "...";
         *reason = "quick_check: " + text;
-        Close(*db, true);
-        return OpenCheck::Corrupt;
+        Close(true);
+        return Outcome::Corrupt;
     }
-    return OpenCheck::Ok;
+    _readOnly = readOnly;
+    return Outcome::Ok;
 }
 
-void Close(sqlite3*& db, bool keepWal) {
-    if (!db) return;
-    if (keepWal) sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    sqlite3_close_v2(db);
-    db = nullptr;
+Outcome Connection::Open(const fs::path& file, Mode mode, const char* logName, int busyTimeoutMs,
+                         const Schema& schema, std::string* reason) {
+    Close(false);
+    _readOnlyReason.clear();
+    _created = false;
+    std::error_code ec;
+    const bool existed = fs::exists(file, ec);
+    int rc = SQLITE_OK;
+    std::string text;
+    bool empty = false;
+
+    if (mode == Mode::ReadWrite) {
+        // Anything showing that the file or its folder cannot be written leads to a read-only
+        // open of the same file, so saved progress is still read.
+        bool fallBack = false;
+        auto notWritable = [&](const std::string& why) {
+            Close(false);
+            _readOnlyReason = why;
+            fallBack = true;
+        };
+        Outcome o = OpenAs(file, false, false, busyTimeoutMs, &rc, reason);
+        if (o == Outcome::Failed && IsNotWritableCode(rc)) {
+            notWritable(*reason);
+        } else if (o != Outcome::Ok) {
+            return o;
+        } else if (sqlite3_db_readonly(_db, "main") == 1) {
+            notWritable("the file cannot be written");
+        } else {
+            o = schema.check(_db, &empty, reason);
+            if (o == Outcome::Newer) {
+                // A later version's file: read it, never write or replace it.
+                Close(false);
+                _readOnlyReason = *reason;
+                Outcome ro = Open(file, Mode::ReadOnly, logName, busyTimeoutMs, schema, reason);
+                _readOnlyReason = *reason;
+                return ro == Outcome::Ok || ro == Outcome::Newer ? Outcome::Newer : ro;
+            }
+            if (o != Outcome::Ok) {
+                Close(o == Outcome::Corrupt);
+                return o;
+            }
+            if (!QueryText(_db, "PRAGMA journal_mode=WAL", &text, &rc, reason)) {
+                if (!IsNotWritableCode(rc)) {
+                    Close(IsCorruptCode(rc));
+                    return IsCorruptCode(rc) ? Outcome::Corrupt : Outcome::Failed;
+                }
+                notWritable(*reason);
+            } else {
+                if (text != "wal" && logName)
+                    Debug::LogWarning(std::string(logName) + ": " + file.string() +
+                                      " cannot use a WAL journal; using " + text);
+                // Every write is one the caller relies on once it returns.
+                if (!QueryText(_db, "PRAGMA synchronous=FULL", &text, &rc, reason)) {
+                    Close(false);
+                    return Outcome::Failed;
+                }
+                if (!empty) return Outcome::Ok;
+                if (schema.create(_db, reason)) {
+                    if (!existed) {
+                        _created = true;
+                        SyncFolder(file.parent_path());
+                    }
+                    return Outcome::Ok;
+                }
+                *reason = "cannot create the tables: " + *reason;
+                if (!IsNotWritableCode(sqlite3_extended_errcode(_db))) {
+                    Close(false);
+                    return Outcome::Failed;
+                }
+                notWritable(*reason);
+            }
+        }
+        // Nothing to read when there was no file before.
+        if (!fallBack || !existed) {
+            Close(false);
+            return Outcome::Failed;
+        }
+    } else if (!existed) {
+        *reason = "no such file";
+        return Outcome::Failed;
+    }
+
+    // Read-only. A WAL file whose folder cannot hold the shared-memory file opens only immutable.
+    Outcome o = OpenAs(file, true, false, busyTimeoutMs, &rc, reason);
+    if (o == Outcome::Failed) {
+        const std::string first = *reason;
+        o = OpenAs(file, true, true, busyTimeoutMs, &rc, reason);
+        if (o != Outcome::Ok) {
+            *reason = first;
+            return o;
+        }
+        std::error_code walEc;
+        const auto walBytes = fs::file_size(file.string() + "-wal", walEc);
+        if (!walEc && walBytes > 0 && logName)
+            Debug::LogWarning(std::string(logName) + ": " + file.string() +
+                              " is read as of its last merge; the newest changes in its -wal file stay "
+                              "unread until the folder can be written");
+    } else if (o != Outcome::Ok) {
+        return o;
+    }
+    o = schema.check(_db, &empty, reason);
+    // Read-only: nothing is moved aside; the caller reports what was wrong.
+    if (o == Outcome::Corrupt || o == Outcome::Failed) Close(false);
+    return o;
+}
+
+void Connection::Close(bool keepWal) {
+    if (!_db) return;
+    if (keepWal) sqlite3_db_config(_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    sqlite3_close_v2(_db);
+    _db = nullptr;
+    _readOnly = false;
+}
+
+bool Connection::Prepare(const char* sql, sqlite3_stmt** st, std::string* reason) {
+    int rc = sqlite3_prepare_v3(_db, sql, -1, SQLITE_PREPARE_PERSISTENT, st, nullptr);
+    if (rc != SQLITE_OK) *reason = sqlite3_errmsg(_db);
+    return rc == SQLITE_OK;
 }
 
 bool QueryText(sqlite3* db, const char* sql, std::string* out, int* rc, std::string* error) {

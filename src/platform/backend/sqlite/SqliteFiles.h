@@ -1,24 +1,77 @@
-// Small SQLite helpers shared by the preference and event stores: error codes, one-value queries,
-// folder syncs and moving a damaged file aside with its journal. Any thread; no state.
+// SQLite pieces shared by the preference and event stores: the connection, error codes, one-value
+// queries, folder syncs and moving a damaged file aside with its journal. A connection is used by
+// one thread at a time; the functions hold no state.
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace platform::sqlite {
 
-enum class OpenCheck { Ok, Corrupt, Failed };
+// What opening a store's file came to. Newer: a later version of the game wrote it; it is
+// read, never changed or replaced.
+enum class Outcome { Ok, Corrupt, Newer, Failed };
 
-// Opens the file (creating it) with extended result codes and a busy timeout and runs
-// quick_check, the first read, where garbage fails with "file is not a database". On anything but
-// Ok the connection is closed again (keeping a damaged file as it is) and *reason says why.
-OpenCheck OpenChecked(const std::filesystem::path& file, int busyTimeoutMs, sqlite3** db, std::string* reason);
+// One SQLite connection of a store: opens the file, proves it readable (quick_check, where
+// garbage fails with "file is not a database"), asks the store whether the schema is its own,
+// then, when writable, switches to a WAL journal with synchronous=FULL (a finished transaction
+// survives a crash) and lets the store create its tables in an empty file. Read-only when asked,
+// or after the open found the file or folder cannot be written; a WAL file in a read-only folder
+// has no -shm to share and opens only as immutable (newest unmerged saves unseen, and said so).
+class Connection {
+public:
+    enum class Mode { ReadWrite, ReadOnly };
 
-// Closes the connection; `keepWal` skips the checkpoint on close, for a damaged file that is about
-// to be moved aside as it is (a checkpoint would rewrite it first). Null is fine.
-void Close(sqlite3*& db, bool keepWal);
+    struct Schema {
+        // Reads only. *empty: a new file the store must set up. A file that is not the store's is
+        // Corrupt, one from a later version Newer, both with *reason.
+        std::function<Outcome(sqlite3* db, bool* empty, std::string* reason)> check;
+        // Creates the tables in an empty, writable file.
+        std::function<bool(sqlite3* db, std::string* reason)> create;
+    };
+
+    Connection() = default;
+    ~Connection() { Close(false); }
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // `logName` starts the warnings it logs ("PlayerPrefs", "Event store"); null logs nothing (a
+    // retry that would only repeat them). On anything but Ok
+    // (and Newer, which stays open read-only) the connection is closed, keeping a damaged file as
+    // it is, and *reason says why.
+    Outcome Open(const std::filesystem::path& file, Mode mode, const char* logName, int busyTimeoutMs,
+                 const Schema& schema, std::string* reason);
+    // `keepWal` skips the checkpoint on close, for a damaged file about to be moved aside as it is.
+    void Close(bool keepWal);
+
+    sqlite3* Get() const { return _db; }
+    bool IsOpen() const { return _db != nullptr; }
+    bool IsReadOnly() const { return _readOnly; }
+    // Why a read-write open ended read-only ("" when asked for read-only).
+    const std::string& ReadOnlyReason() const { return _readOnlyReason; }
+    // True when the file opened was new (no file before): its folder entry needs a sync.
+    bool Created() const { return _created; }
+
+    // A persistent statement; false with SQLite's message in *reason.
+    bool Prepare(const char* sql, sqlite3_stmt** st, std::string* reason);
+
+private:
+    Outcome OpenAs(const std::filesystem::path& file, bool readOnly, bool immutable, int busyTimeoutMs,
+                   int* rc, std::string* reason);
+
+    sqlite3* _db = nullptr;
+    bool _readOnly = false;
+    bool _created = false;
+    std::string _readOnlyReason;
+};
+
+// SQLite's codes for a file or folder that cannot be written right now (permissions, a full or
+// read-only disk, a folder where the journal cannot be created).
+bool IsNotWritableCode(int rc);
 
 // SQLITE_NOTADB or SQLITE_CORRUPT, extended codes included: the file is damaged, not busy.
 bool IsCorruptCode(int rc);

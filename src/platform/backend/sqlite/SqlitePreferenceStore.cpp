@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <cmath>
 #include <ctime>
 #include <limits>
@@ -80,157 +81,60 @@ bool ReadValue(sqlite3_stmt* st, int kind, PrefValue* out) {
     }
 }
 
-// Reads every row; *badRow tells a row the schema forbids (a damaged or foreign file) from an I/O error.
-bool ReadRows(sqlite3* db, sqlite3_stmt* st, PrefMap& values, bool* badRow, std::string* error) {
-    *badRow = false;
+// Reads every row. A row of an unexpected type (a hand-edited or foreign file) is skipped and, with
+// `logSkipped`, named in the log; false only for an I/O error or damage, *corrupt telling them apart.
+bool ReadRows(sqlite3* db, sqlite3_stmt* st, const fs::path& file, bool logSkipped, PrefMap& values,
+              bool* corrupt, std::string* error) {
+    *corrupt = false;
     values.clear();
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        auto* k = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        std::string key(k ? k : "", static_cast<size_t>(sqlite3_column_bytes(st, 0)));
         PrefValue value;
         if (sqlite3_column_type(st, 0) != SQLITE_TEXT || !ReadValue(st, sqlite3_column_int(st, 1), &value)) {
-            *badRow = true;
-            *error = "a row of table prefs has an unexpected type";
-            sqlite3_reset(st);
-            return false;
+            if (logSkipped)
+                Debug::LogError("PlayerPrefs: " + file.string() + ": the value under key '" + key +
+                                "' has an unexpected type; skipped it, the other preferences are read");
+            continue;
         }
-        auto* k = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-        values.insert_or_assign(std::string(k ? k : "", static_cast<size_t>(sqlite3_column_bytes(st, 0))),
-                                std::move(value));
+        values.insert_or_assign(std::move(key), std::move(value));
     }
     bool ok = rc == SQLITE_DONE;
     if (!ok) {
-        *badRow = IsCorruptCode(rc);
+        *corrupt = IsCorruptCode(rc);
         *error = sqlite3_errmsg(db);
     }
     sqlite3_reset(st);
     return ok;
 }
 
-} // namespace
-
-std::unique_ptr<PreferenceStore> CreateSqlitePreferenceStore(const fs::path& file, std::string* error) {
-    return SqlitePreferenceStore::Open(file, error);
-}
-
-std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::Open(const fs::path& file, std::string* error) {
-    std::string ignored;
-    if (!error) error = &ignored;
-
-    std::error_code ec;
-    if (file.has_parent_path()) {
-        fs::create_directories(file.parent_path(), ec);
-        if (ec) {
-            *error = "cannot create folder " + file.parent_path().string() + ": " + ec.message();
-            return nullptr;
-        }
-    }
-
-    std::unique_ptr<SqlitePreferenceStore> store(new SqlitePreferenceStore(file));
-    std::string reason;
-    Outcome outcome = store->Connect(&reason);
-    if (outcome == Outcome::Corrupt) {
-        fs::path dest;
-        std::string moveError;
-        if (!MoveAside(file, &dest, &moveError)) {
-            *error = "not a usable preferences database (" + reason + ") and " + moveError;
-            return nullptr;
-        }
-        Debug::LogError("PlayerPrefs: " + file.string() + " is not a usable preferences database (" + reason +
-                        "); moved it to " + dest.string() + " and started with empty preferences");
-        outcome = store->Connect(&reason);
-    }
-    if (outcome != Outcome::Ok) {
-        *error = reason;
-        return nullptr;
-    }
-    return store;
-}
-
-SqlitePreferenceStore::~SqlitePreferenceStore() {
-    Disconnect(false);
-}
-
-SqlitePreferenceStore::Outcome SqlitePreferenceStore::Connect(std::string* reason) {
-    // *reason already holds SQLite's message when QueryText failed.
-    auto fail = [&](int rc) {
-        bool corrupt = IsCorruptCode(rc);
-        Disconnect(corrupt);
-        return corrupt ? Outcome::Corrupt : Outcome::Failed;
-    };
-
-    std::error_code ec;
-    const bool existed = fs::exists(_file, ec);
-    switch (OpenChecked(_file, BUSY_TIMEOUT_MS, &_db, reason)) {
-    case OpenCheck::Ok: break;
-    case OpenCheck::Corrupt: return Outcome::Corrupt;
-    case OpenCheck::Failed: return Outcome::Failed;
-    }
-    int rc = SQLITE_OK;
-    std::string text;
-
-    // Everything up to the journal switch only reads, so a foreign file is moved aside as it was.
-    bool empty = false;
-    Outcome schema = CheckSchema(&empty, reason);
-    if (schema != Outcome::Ok) {
-        Disconnect(schema == Outcome::Corrupt);
-        return schema;
-    }
-    auto prepare = [&](const char* sql, sqlite3_stmt** st) {
-        rc = sqlite3_prepare_v3(_db, sql, -1, SQLITE_PREPARE_PERSISTENT, st, nullptr);
-        if (rc != SQLITE_OK) *reason = sqlite3_errmsg(_db);
-        return rc == SQLITE_OK;
-    };
-    if (!empty) {
-        if (!prepare("SELECT key, kind, value FROM prefs", &_select)) return fail(rc);
-        // Reading every row once proves the rows fit the schema before the game relies on them.
-        PrefMap rows;
-        bool badRow = false;
-        if (!ReadRows(_db, _select, rows, &badRow, reason)) {
-            Disconnect(badRow);
-            return badRow ? Outcome::Corrupt : Outcome::Failed;
-        }
-    }
-
-    if (!QueryText(_db, "PRAGMA journal_mode=WAL", &text, &rc, reason)) return fail(rc);
-    if (text != "wal")
-        Debug::LogWarning("PlayerPrefs: " + _file.string() + " cannot use a WAL journal; using " + text);
-    // Every write here is a save the caller relies on once it returns.
-    if (!QueryText(_db, "PRAGMA synchronous=FULL", &text, &rc, reason)) return fail(rc);
-
-    if (empty) {
-        if (!Exec(_db, CREATE_SCHEMA, reason)) {
-            *reason = "cannot create the table: " + *reason;
-            Disconnect(false);
-            return Outcome::Failed;
-        }
-        if (!existed) SyncFolder(_file.parent_path());
-        if (!prepare("SELECT key, kind, value FROM prefs", &_select)) return fail(rc);
-    }
-    if (!prepare("INSERT OR REPLACE INTO prefs (key, kind, value) VALUES (?1, ?2, ?3)", &_upsert) ||
-        !prepare("DELETE FROM prefs WHERE key = ?1", &_delete))
-        return fail(rc);
-    return Outcome::Ok;
-}
-
-SqlitePreferenceStore::Outcome SqlitePreferenceStore::CheckSchema(bool* empty, std::string* reason) {
+// Reads only. Shared by the game's store and the read-only inspection.
+Outcome CheckSchema(sqlite3* db, bool* empty, std::string* reason) {
     std::string version, tables;
     int rc;
-    if (!QueryText(_db, "PRAGMA user_version", &version, &rc, reason) ||
-        !QueryText(_db, "SELECT count(*) FROM sqlite_master", &tables, &rc, reason))
+    if (!QueryText(db, "PRAGMA user_version", &version, &rc, reason) ||
+        !QueryText(db, "SELECT count(*) FROM sqlite_master", &tables, &rc, reason))
         return IsCorruptCode(rc) ? Outcome::Corrupt : Outcome::Failed;
 
     *empty = version == "0" && tables == "0";
     if (*empty) return Outcome::Ok;
-    if (version != std::to_string(SCHEMA_VERSION)) {
+    const long long v = std::atoll(version.c_str());
+    if (v > SCHEMA_VERSION) {
+        *reason = "written by a newer version of the game (schema version " + version + ", this one reads " +
+                  std::to_string(SCHEMA_VERSION) + ")";
+        return Outcome::Newer;
+    }
+    if (v != SCHEMA_VERSION) {
         *reason = "schema version " + version + ", expected " + std::to_string(SCHEMA_VERSION);
         return Outcome::Corrupt;
     }
 
     // Columns in order: cid, name, type, notnull, dflt_value, pk.
     sqlite3_stmt* st = nullptr;
-    rc = sqlite3_prepare_v2(_db, "PRAGMA table_info(prefs)", -1, &st, nullptr);
+    rc = sqlite3_prepare_v2(db, "PRAGMA table_info(prefs)", -1, &st, nullptr);
     if (rc != SQLITE_OK) {
-        *reason = sqlite3_errmsg(_db);
+        *reason = sqlite3_errmsg(db);
         return IsCorruptCode(rc) ? Outcome::Corrupt : Outcome::Failed;
     }
     // Names in order, the primary key starred.
@@ -242,7 +146,7 @@ SqlitePreferenceStore::Outcome SqlitePreferenceStore::CheckSchema(bool* empty, s
     }
     sqlite3_finalize(st);
     if (rc != SQLITE_DONE) {
-        *reason = sqlite3_errmsg(_db);
+        *reason = sqlite3_errmsg(db);
         return IsCorruptCode(rc) ? Outcome::Corrupt : Outcome::Failed;
     }
     if (layout != "key* kind value") {
@@ -252,34 +156,184 @@ SqlitePreferenceStore::Outcome SqlitePreferenceStore::CheckSchema(bool* empty, s
     return Outcome::Ok;
 }
 
+const Connection::Schema& PrefsSchema() {
+    static const Connection::Schema schema{
+        CheckSchema,
+        [](sqlite3* db, std::string* reason) { return Exec(db, CREATE_SCHEMA, reason); },
+    };
+    return schema;
+}
+
+} // namespace
+
+std::unique_ptr<PreferenceStore> CreateSqlitePreferenceStore(const fs::path& file, std::string* error) {
+    return SqlitePreferenceStore::Open(file, error);
+}
+
+bool ReadSqlitePreferences(const fs::path& file, PrefMap& values, std::string* error) {
+    std::string ignored;
+    if (!error) error = &ignored;
+    values.clear();
+    std::error_code ec;
+    if (!fs::exists(file, ec)) return true;
+    Connection conn;
+    bool empty = false;
+    Connection::Schema schema{[&](sqlite3* db, bool* e, std::string* r) {
+                                  Outcome o = CheckSchema(db, e, r);
+                                  empty = *e;
+                                  return o;
+                              },
+                              {}};
+    std::string reason;
+    Outcome o = conn.Open(file, Connection::Mode::ReadOnly, "PlayerPrefs", BUSY_TIMEOUT_MS, schema, &reason);
+    if (o == Outcome::Corrupt || o == Outcome::Failed) {
+        *error = file.string() + ": " + (o == Outcome::Corrupt ? "not a usable preferences database (" + reason + ")"
+                                                               : "cannot be read (" + reason + ")");
+        return false;
+    }
+    if (empty) return true;
+    sqlite3_stmt* st = nullptr;
+    if (!conn.Prepare("SELECT key, kind, value FROM prefs", &st, &reason)) {
+        *error = file.string() + ": cannot be read (" + reason + ")";
+        return false;
+    }
+    bool corrupt = false;
+    const bool ok = ReadRows(conn.Get(), st, file, true, values, &corrupt, &reason);
+    sqlite3_finalize(st);
+    if (!ok) *error = file.string() + ": cannot be read (" + reason + ")";
+    return ok;
+}
+
+std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::Open(const fs::path& file, std::string* error) {
+    std::string ignored;
+    if (!error) error = &ignored;
+
+    std::error_code ec;
+    const bool existed = fs::exists(file, ec);
+    if (file.has_parent_path() && !existed) {
+        fs::create_directories(file.parent_path(), ec);
+        if (ec) {
+            *error = "cannot create folder " + file.parent_path().string() + ": " + ec.message();
+            return nullptr;
+        }
+    }
+    // An empty file is taken as a new one; worth a line, as it may be what a failed copy left.
+    if (existed && fs::is_regular_file(file, ec) && fs::file_size(file, ec) == 0 && !ec)
+        Debug::LogWarning("PlayerPrefs: " + file.string() + " is empty (0 bytes); using it as a new preferences file");
+
+    std::unique_ptr<SqlitePreferenceStore> store(new SqlitePreferenceStore(file));
+    std::string reason;
+    Outcome outcome = store->Connect(Connection::Mode::ReadWrite, &reason);
+    if (outcome == Outcome::Corrupt) {
+        fs::path dest;
+        std::string moveError;
+        if (!MoveAside(file, &dest, &moveError)) {
+            *error = "not a usable preferences database (" + reason + ") and " + moveError;
+            return nullptr;
+        }
+        Debug::LogError("PlayerPrefs: " + file.string() + " is not a usable preferences database (" + reason +
+                        "); moved it to " + dest.string() + " and started with empty preferences");
+        outcome = store->Connect(Connection::Mode::ReadWrite, &reason);
+    }
+    if (outcome != Outcome::Ok && outcome != Outcome::Newer) {
+        *error = reason;
+        return nullptr;
+    }
+    return store;
+}
+
+SqlitePreferenceStore::~SqlitePreferenceStore() {
+    Disconnect(false);
+}
+
+Outcome SqlitePreferenceStore::Connect(Connection::Mode mode, std::string* reason, bool quiet) {
+    Disconnect(false);
+    Connection::Schema schema{[this](sqlite3* db, bool* empty, std::string* r) {
+                                  Outcome o = CheckSchema(db, empty, r);
+                                  _empty = *empty;
+                                  return o;
+                              },
+                              PrefsSchema().create};
+    Outcome outcome = _conn.Open(_file, mode, quiet ? nullptr : "PlayerPrefs", BUSY_TIMEOUT_MS, schema, reason);
+    if (outcome != Outcome::Ok && outcome != Outcome::Newer) return outcome;
+    _newer = outcome == Outcome::Newer;
+    _readOnlyReason = _conn.ReadOnlyReason();
+    // A fresh writable file has its table now.
+    if (!_conn.IsReadOnly()) _empty = false;
+    if (_empty) return outcome;
+
+    if (!_conn.Prepare("SELECT key, kind, value FROM prefs", &_select, reason)) {
+        // A later layout this version cannot read: refused, and still never touched.
+        if (_newer) *reason = _readOnlyReason + "; its table cannot be read here (" + *reason + ")";
+        Disconnect(false);
+        return Outcome::Failed;
+    }
+    // Reading every row once proves the pages readable before the game relies on them.
+    PrefMap rows;
+    bool corrupt = false;
+    if (!ReadRows(_conn.Get(), _select, _file, false, rows, &corrupt, reason)) {
+        Disconnect(corrupt);
+        return corrupt && !_conn.IsReadOnly() ? Outcome::Corrupt : Outcome::Failed;
+    }
+    if (_conn.IsReadOnly()) return outcome;
+    if (!_conn.Prepare("INSERT OR REPLACE INTO prefs (key, kind, value) VALUES (?1, ?2, ?3)", &_upsert, reason) ||
+        !_conn.Prepare("DELETE FROM prefs WHERE key = ?1", &_delete, reason)) {
+        Disconnect(false);
+        return Outcome::Failed;
+    }
+    return outcome;
+}
+
 void SqlitePreferenceStore::Disconnect(bool keepWal) {
     for (auto** st : {&_upsert, &_delete, &_select}) {
         sqlite3_finalize(*st);
         *st = nullptr;
     }
-    Close(_db, keepWal);
+    _conn.Close(keepWal);
 }
 
 bool SqlitePreferenceStore::LoadAll(PrefMap& values, std::string* error) {
     std::string ignored;
-    bool badRow = false;
-    return ReadRows(_db, _select, values, &badRow, error ? error : &ignored);
+    values.clear();
+    if (!error) error = &ignored;
+    if (!_conn.IsOpen()) {
+        *error = "not open";
+        return false;
+    }
+    if (!_select) return true; // a read-only file without the table: nothing saved yet
+    bool corrupt = false;
+    return ReadRows(_conn.Get(), _select, _file, true, values, &corrupt, error);
 }
 
 bool SqlitePreferenceStore::Apply(const PrefBatch& batch, std::string* error) {
     std::string ignored;
     if (!error) error = &ignored;
-    if (!Exec(_db, "BEGIN IMMEDIATE", error)) return false;
+    if (_newer) {
+        *error = "the file is " + _readOnlyReason + " and is not written";
+        return false;
+    }
+    if (!_conn.IsOpen() || _conn.IsReadOnly()) {
+        // The folder may be writable again (space freed, permissions fixed): try once per save.
+        std::string reason;
+        Outcome o = Connect(Connection::Mode::ReadWrite, &reason, true);
+        if (o != Outcome::Ok || _conn.IsReadOnly()) {
+            *error = "the file cannot be written (" + (reason.empty() ? _readOnlyReason : reason) + ")";
+            if (o != Outcome::Ok && o != Outcome::Newer) Connect(Connection::Mode::ReadOnly, &reason, true);
+            return false;
+        }
+    }
+    sqlite3* db = _conn.Get();
+    if (!Exec(db, "BEGIN IMMEDIATE", error)) return false;
 
     auto run = [&](sqlite3_stmt* st) {
         int rc = sqlite3_step(st);
-        if (rc != SQLITE_DONE) *error = sqlite3_errmsg(_db);
+        if (rc != SQLITE_DONE) *error = sqlite3_errmsg(db);
         sqlite3_reset(st);
         sqlite3_clear_bindings(st);
         return rc == SQLITE_DONE;
     };
 
-    bool ok = !batch.ClearAll || Exec(_db, "DELETE FROM prefs", error);
+    bool ok = !batch.ClearAll || Exec(db, "DELETE FROM prefs", error);
     for (size_t i = 0; ok && i < batch.Changes.size(); ++i) {
         const auto& change = batch.Changes[i];
         sqlite3_stmt* st = change.Value ? _upsert : _delete;
@@ -303,8 +357,9 @@ bool SqlitePreferenceStore::Apply(const PrefBatch& batch, std::string* error) {
         }
         ok = run(st);
     }
-    if (ok) ok = Exec(_db, "COMMIT", error);
-    if (!ok && !sqlite3_get_autocommit(_db)) sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (ok) ok = Exec(db, "COMMIT", error);
+    // Rolled back whole (a full disk, for one): the file keeps the last good save.
+    if (!ok && !sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
     return ok;
 }
 

@@ -3,9 +3,13 @@
 //   [x] int, float (NaN read back as a quiet NaN), string values with any bytes, keys through bound
 //       parameters only
 //   [x] corrupt file, failed quick_check or foreign schema: moved aside with its -wal/-shm, fresh file
+//   [x] a file or folder that cannot be written, or a file of a newer schema: read, never changed;
+//       each save tries a writable connection again
+//   [x] a row of an unexpected type: skipped, named in the log, left in the file
 //   [ ] several processes writing the same file at once (works through SQLite's locks, not tuned for)
 #pragma once
 
+#include "platform/backend/sqlite/SqliteFiles.h"
 #include "platform/core/PreferenceStore.h"
 
 struct sqlite3;
@@ -24,17 +28,19 @@ public:
     const std::filesystem::path& File() const override { return _file; }
     bool LoadAll(PrefMap& values, std::string* error) override;
     bool Apply(const PrefBatch& batch, std::string* error) override;
+    bool IsReadOnly() const override { return _conn.IsReadOnly(); }
+    const std::string& ReadOnlyReason() const override { return _readOnlyReason; }
 
 private:
-    enum class Outcome { Ok, Corrupt, Failed };
-
     explicit SqlitePreferenceStore(std::filesystem::path file) : _file(std::move(file)) {}
-    Outcome Connect(std::string* reason);
-    Outcome CheckSchema(bool* empty, std::string* reason); // reads only
+    sqlite::Outcome Connect(sqlite::Connection::Mode mode, std::string* reason, bool quiet = false);
     void Disconnect(bool keepWal);
 
     std::filesystem::path _file;
-    sqlite3* _db = nullptr;
+    sqlite::Connection _conn;
+    bool _empty = false;        // no table yet (a read-only empty file)
+    bool _newer = false;        // written by a later version: never written here
+    std::string _readOnlyReason;
     sqlite3_stmt* _upsert = nullptr;
     sqlite3_stmt* _delete = nullptr;
     sqlite3_stmt* _select = nullptr;

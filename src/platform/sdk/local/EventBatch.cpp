@@ -1,6 +1,6 @@
 #include "platform/sdk/local/EventBatch.h"
 
-#include <nlohmann/json.hpp>
+#include "platform/core/Json.h"
 
 #include <charconv>
 #include <cmath>
@@ -188,8 +188,9 @@ void EventBatch::EncodeParameters(const std::vector<Parameter>& parameters, std:
 
 std::vector<Parameter> EventBatch::DecodeParameters(std::string_view text) {
     std::vector<Parameter> out;
-    auto json = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
-    if (!json.is_array()) {
+    Json json;
+    std::string why;
+    if (!ParseJson(text, json, why) || !json.is_array()) {
         // Not ours to read: shown as it is.
         out.emplace_back("params", std::string(text));
         return out;
@@ -200,7 +201,8 @@ std::vector<Parameter> EventBatch::DecodeParameters(std::string_view text) {
         const auto& v = pair[1];
         if (v.is_string())
             out.emplace_back(std::move(name), v.get<std::string>());
-        else if (v.is_number_integer())
+        else if (v.is_number_integer() &&
+                 (!v.is_number_unsigned() || v.get<std::uint64_t>() <= static_cast<std::uint64_t>(INT64_MAX)))
             out.emplace_back(std::move(name), v.get<std::int64_t>());
         else if (v.is_number())
             out.emplace_back(std::move(name), v.get<double>());

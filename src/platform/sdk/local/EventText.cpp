@@ -50,6 +50,12 @@ std::string Word(const std::string& s) {
 } // namespace
 
 std::string EventText::Time(double secondsSince1970) {
+    // Years 1 to 9999 print as dates; a stored time past them (a damaged file, a clock gone
+    // wrong) prints as a marker with its number rather than overflowing the conversion.
+    constexpr double FIRST = -62135596800.0; // 0001-01-01T00:00:00Z
+    constexpr double LAST = 253402300799.0;  // 9999-12-31T23:59:59Z
+    if (!(secondsSince1970 >= FIRST && secondsSince1970 < LAST))
+        return "bad-time(" + InvariantNumber::Text(secondsSince1970) + ")";
     double whole = std::floor(secondsSince1970);
     int millis = static_cast<int>(std::lround((secondsSince1970 - whole) * 1000));
     if (millis == 1000) {

@@ -13,7 +13,8 @@ namespace platform::sdk {
 class EventText {
 public:
     static std::string Line(const StoredEvent& event);
-    // UTC, milliseconds: "2024-05-01T12:00:00.125Z".
+    // UTC, milliseconds: "2024-05-01T12:00:00.125Z"; outside the years 1 to 9999 (or NaN), the
+    // marker "bad-time(1E+300)".
     static std::string Time(double secondsSince1970);
 };
 

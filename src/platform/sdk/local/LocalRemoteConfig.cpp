@@ -8,7 +8,7 @@
 #include "platform/sdk/FirebaseException.h"
 #include "platform/sdk/local/LocalFiles.h"
 
-#include <nlohmann/json.hpp>
+#include "platform/core/Json.h"
 
 #include <algorithm>
 #include <cctype>
@@ -16,8 +16,6 @@
 namespace platform::sdk {
 
 namespace {
-
-using Json = nlohmann::json;
 
 TaskResult<Done> Failure(int code, const std::string& message) {
     return TaskResult<Done>::Failed(std::make_exception_ptr(FirebaseException(code, message)));
@@ -66,7 +64,9 @@ LocalRemoteConfig::LocalRemoteConfig(std::filesystem::path stateFile, std::uniqu
 void LocalRemoteConfig::Load() {
     auto text = LocalFiles::Read(_stateFile);
     if (!text) return;
-    Json j = Json::parse(*text, nullptr, false);
+    Json j;
+    std::string why;
+    if (!ParseJson(*text, j, why)) j = nullptr;
     auto values = [](const Json& o, Values& out) {
         if (!o.is_object()) return false;
         for (auto it = o.begin(); it != o.end(); ++it) {
@@ -78,12 +78,14 @@ void LocalRemoteConfig::Load() {
     Values fetched, active;
     if (!j.is_object() || !j.contains("fetched_at") || !j["fetched_at"].is_number() ||
         (j.contains("fetched") && !values(j["fetched"], fetched)) || !j.contains("active") ||
-        !values(j["active"], active)) {
+        !values(j["active"], active) || (j.contains("url") && !j["url"].is_string())) {
         Debug::LogWarning("Remote config: " + _stateFile.string() +
                           " is damaged; starting without fetched values");
         return;
     }
     _fetchedAt = j["fetched_at"].get<double>();
+    // A cache from before the URL was kept belongs to no URL, so the next fetch goes out.
+    _fetchedUrl = j.contains("url") ? j["url"].get<std::string>() : std::string();
     if (j.contains("fetched")) _fetched = std::move(fetched);
     _active = std::move(active);
 }
@@ -93,6 +95,7 @@ void LocalRemoteConfig::Save() {
     {
         std::lock_guard lock(_mutex);
         j["fetched_at"] = _fetchedAt;
+        j["url"] = _fetchedUrl;
         if (_fetched) j["fetched"] = *_fetched;
         j["active"] = _active;
     }
@@ -116,7 +119,10 @@ void LocalRemoteConfig::FetchAsync(double cacheExpirationSeconds,
 TaskResult<Done> LocalRemoteConfig::Fetch(const std::string& url, bool reachable, double expiration) {
     {
         std::lock_guard lock(_mutex);
-        if (_fetched && LocalFiles::WallTime() - _fetchedAt < expiration)
+        // Young enough only when it came from this URL and from the past: a fetch time ahead of
+        // the clock (the clock was set back, or the file says 2100) counts as expired.
+        const double age = LocalFiles::WallTime() - _fetchedAt;
+        if (_fetched && _fetchedUrl == url && age >= 0 && age < expiration)
             return TaskResult<Done>::Completed({});
     }
     if (url.empty())
@@ -133,8 +139,9 @@ TaskResult<Done> LocalRemoteConfig::Fetch(const std::string& url, bool reachable
         return Failure(RemoteConfigError::BAD_ANSWER,
                        "the configuration source answered with HTTP status " + std::to_string(r.Status));
 
-    Json doc = Json::parse(r.Body, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object())
+    Json doc;
+    // Any library failure (a number such as 1e400 included) is a bad answer like broken syntax.
+    if (std::string why; !ParseJson(r.Body, doc, why) || !doc.is_object())
         return Failure(RemoteConfigError::BAD_ANSWER, "the configuration document is not a JSON object");
     auto entries = doc.find("entries");
     if (entries == doc.end() || !entries->is_object())
@@ -150,6 +157,7 @@ TaskResult<Done> LocalRemoteConfig::Fetch(const std::string& url, bool reachable
         std::lock_guard lock(_mutex);
         _fetched = std::move(values);
         _fetchedAt = LocalFiles::WallTime();
+        _fetchedUrl = url;
     }
     Save();
     return TaskResult<Done>::Completed({});

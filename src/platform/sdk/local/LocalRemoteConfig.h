@@ -1,6 +1,7 @@
 // Local stand-in of remote configuration. A fetch reads the document at the settings file's
 // `remote_config_url` (file://, http://, https://), {"entries": {"key": "text", ...}}, unless the
-// last one is younger than the cache expiration; activation makes it the active set. Fetched
+// last one came from the same URL and is younger than the cache expiration (a fetch time ahead of
+// the clock is expired); activation makes it the active set. Fetched
 // and active values and the fetch time persist in the data folder, so the expiration holds
 // across runs. A relative file:// URL is read below the asset folder. No URL, no network
 // (whatever the URL: the real service is remote), an unreachable source, a non-200 answer or a
@@ -50,6 +51,7 @@ private:
     std::optional<Values> _fetched;
     Values _active;
     double _fetchedAt = 0; // seconds since 1970 of the last successful fetch
+    std::string _fetchedUrl; // where it came from: another URL in the settings fetches anew
 
     TaskThread _thread; // last: joins before anything else goes
 };
