@@ -48,11 +48,7 @@ State& S() {
 
 const int SCENE_LOADED_KEY = 0; // address keys the manager's engine subscription
 
-[[maybe_unused]] const bool RESET_EACH_RUN = platform::EngineModule::Register(
-    "ScenesManager", 0, [](platform::Engine&) -> std::unique_ptr<platform::EngineSystem> {
-        Manager::ResetRunState();
-        return nullptr;
-    });
+[[maybe_unused]] const bool RESET_EACH_RUN = platform::Engine::OnRunStart(&Manager::ResetRunState);
 
 platform::Scene* FindScene(int handle) {
     for (int i = 0; i < platform::SceneManager::SceneCount(); ++i)

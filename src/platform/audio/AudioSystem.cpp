@@ -15,7 +15,7 @@ namespace {
 
 AudioOutput g_output = AudioOutput::Auto;
 
-const bool REGISTERED = EngineModule::Register("audio", 40, [](Engine& e) {
+const bool REGISTERED = EngineModule::Register("audio", ModuleOrder::Audio, [](Engine& e) {
     return std::make_unique<AudioSystem>(e);
 });
 

@@ -42,19 +42,28 @@ struct Engine::PendingUnload {
 namespace {
 struct ModuleEntry {
     std::string name;
-    int order;
+    ModuleOrder order;
     EngineModule::Factory create;
 };
 std::vector<ModuleEntry>& Modules() {
     static std::vector<ModuleEntry> m;
     return m;
 }
+std::vector<std::function<void()>>& RunStartHooks() {
+    static std::vector<std::function<void()>> hooks;
+    return hooks;
+}
 } // namespace
 
-bool EngineModule::Register(std::string name, int order, Factory create) {
+bool EngineModule::Register(std::string name, ModuleOrder order, Factory create) {
     auto& m = Modules();
     m.push_back({std::move(name), order, std::move(create)});
     std::stable_sort(m.begin(), m.end(), [](auto& a, auto& b) { return a.order < b.order; });
+    return true;
+}
+
+bool Engine::OnRunStart(std::function<void()> reset) {
+    RunStartHooks().push_back(std::move(reset));
     return true;
 }
 
@@ -64,6 +73,7 @@ Engine::Engine(std::unique_ptr<Clock> clock) : _clock(std::move(clock)) {
     _time.realStart = _clock->Now();
     _time.lastReal = _time.realStart;
     _dontDestroy = std::make_unique<Scene>("DontDestroyOnLoad", "", true);
+    for (auto& reset : RunStartHooks()) reset();
     for (auto& m : Modules()) {
         if (auto system = m.create(*this)) {
             _systems.push_back(system.get());

@@ -42,13 +42,26 @@ public:
 
 class Engine;
 
+// The engine modules, in the order their systems are made, polled, stepped, updated and
+// rendered (destroyed in reverse).
+enum class ModuleOrder {
+    Audio,   // before the tweens that fade its volumes
+    Tween,
+    Physics,
+    Input,   // after the window backend's event pump, before the UI
+    Ui,
+    Pool,
+    Render,
+    Sdk,     // last made, so the services' run is flushed and ended first
+};
+
 // Engine modules (physics, rendering, audio) give every new Engine its own system, created in
-// order of `order` after the engine is set up and destroyed after its objects are gone.
+// module order after the engine is set up and destroyed after its objects are gone.
 // Register from a static initialiser in the module's .cpp.
 class EngineModule {
 public:
     using Factory = std::function<std::unique_ptr<EngineSystem>(Engine&)>;
-    static bool Register(std::string name, int order, Factory create);
+    static bool Register(std::string name, ModuleOrder order, Factory create);
 };
 
 struct TimeState {
@@ -74,6 +87,10 @@ public:
     Engine& operator=(const Engine&) = delete;
 
     static Engine* Current();
+    // Start of a run: each new Engine calls `reset` first, before its modules are made. Code
+    // that keeps state of one run in statics (a game run; each test's engine) clears it here.
+    // Register from a static initialiser; returns true.
+    static bool OnRunStart(std::function<void()> reset);
 
     void Frame();
     // Orderly quit: OnApplicationQuit on every component, the quitting notification, saved

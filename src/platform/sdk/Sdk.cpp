@@ -77,7 +77,7 @@ public:
 };
 
 [[maybe_unused]] const bool REGISTERED =
-    EngineModule::Register("sdk", 1000, [](Engine&) { return std::make_unique<SdkRunSystem>(); });
+    EngineModule::Register("sdk", ModuleOrder::Sdk, [](Engine&) { return std::make_unique<SdkRunSystem>(); });
 
 } // namespace
 

@@ -8,7 +8,7 @@ namespace platform {
 
 namespace {
 // After the physics (0-ish) and before rendering modules, so a frame's tweened values are drawn.
-const bool REGISTERED = EngineModule::Register("tween", 50, [](Engine& e) {
+const bool REGISTERED = EngineModule::Register("tween", ModuleOrder::Tween, [](Engine& e) {
     return std::make_unique<TweenSystem>(e);
 });
 } // namespace
