@@ -11,11 +11,18 @@ add_library(ragdoll_stb INTERFACE)
 target_include_directories(ragdoll_stb INTERFACE /usr/include/stb)
 target_link_libraries(ragdoll_stb INTERFACE ${RAGDOLL_STB_LIB})
 
+# Tweens of any property; the shortcuts for cameras, widgets and sounds live with those modules.
+file(GLOB_RECURSE PLATFORM_TWEEN_SOURCES CONFIGURE_DEPENDS src/platform/tween/*.cpp)
+add_library(platform_tween OBJECT ${PLATFORM_TWEEN_SOURCES})
+target_link_libraries(platform_tween PUBLIC platform_core)
+list(APPEND RAGDOLL_LIBS platform_tween)
+target_link_libraries(game PUBLIC platform_tween)
+
 # Renderer and window.
 file(GLOB_RECURSE PLATFORM_RENDER_SOURCES CONFIGURE_DEPENDS src/platform/render/*.cpp)
 if(PLATFORM_RENDER_SOURCES)
   add_library(platform_render OBJECT ${PLATFORM_RENDER_SOURCES})
-  target_link_libraries(platform_render PUBLIC platform_core)
+  target_link_libraries(platform_render PUBLIC platform_core platform_tween)
   list(APPEND RAGDOLL_LIBS platform_render)
   target_link_libraries(game PUBLIC platform_render)
   ragdoll_backend(gl FOR platform_render PRIVATE PkgConfig::RAGDOLL_GLES)
@@ -29,7 +36,7 @@ file(GLOB_RECURSE PLATFORM_UI_SOURCES CONFIGURE_DEPENDS
   src/platform/input/*.cpp)
 if(PLATFORM_UI_SOURCES)
   add_library(platform_ui OBJECT ${PLATFORM_UI_SOURCES})
-  target_link_libraries(platform_ui PUBLIC platform_core)
+  target_link_libraries(platform_ui PUBLIC platform_core platform_tween)
   if(TARGET platform_render)
     target_link_libraries(platform_ui PUBLIC platform_render)
   endif()
@@ -37,16 +44,15 @@ if(PLATFORM_UI_SOURCES)
   target_link_libraries(game PUBLIC platform_ui)
 endif()
 
-# Audio, tweens, animator and haptics.
+# Audio, animator and haptics.
 file(GLOB_RECURSE PLATFORM_MEDIA_SOURCES CONFIGURE_DEPENDS
   src/platform/audio/*.cpp
-  src/platform/tween/*.cpp
   src/platform/anim/*.cpp
   src/platform/kit/Haptics*.cpp)
 if(PLATFORM_MEDIA_SOURCES)
   add_library(platform_media OBJECT ${PLATFORM_MEDIA_SOURCES})
-  target_link_libraries(platform_media PUBLIC platform_core)
-  # Tweens drive UI opacity and camera field of view.
+  target_link_libraries(platform_media PUBLIC platform_core platform_tween)
+  # The animator moves UI rect transforms.
   foreach(dep platform_render platform_ui)
     if(TARGET ${dep})
       target_link_libraries(platform_media PUBLIC ${dep})

@@ -1,6 +1,7 @@
 // The third-party seam, checked on the sources: outside src/platform/backend/ a file includes
 // only standard C++ headers and the project's own, the JSON library only through
-// platform/core/Json.h, and never a backend's header (modules pick backends through factories).
+// platform/core/Json.h, and never a backend's header (modules pick backends through factories);
+// tweens depend only on what is below them.
 // Include paths cannot show this: most of these headers sit on the compiler's default path.
 #include <gtest/gtest.h>
 
@@ -63,6 +64,7 @@ template <class Exists>
 std::vector<std::string> SeamViolations(const std::string& file, const std::string& text, Exists exists) {
     std::vector<std::string> out;
     if (SeamStartsWith(file, "platform/backend/")) return out;
+    const bool tween = SeamStartsWith(file, "platform/tween/");
     const bool sdkInterface = SeamStartsWith(file, "platform/sdk/") && !SeamStartsWith(file, "platform/sdk/local/");
     for (const auto& inc : SeamIncludesOf(text)) {
         const std::string where = file + ":" + std::to_string(inc.line) + ": ";
@@ -78,6 +80,9 @@ std::vector<std::string> SeamViolations(const std::string& file, const std::stri
             out.push_back(where + "\"" + inc.name + "\": modules reach backends through factories");
         } else if (sdkInterface && SeamStartsWith(inc.name, "platform/sdk/local/")) {
             out.push_back(where + "\"" + inc.name + "\": the services' interface names no stand-in");
+        } else if (tween && SeamStartsWith(inc.name, "platform/") && !SeamStartsWith(inc.name, "platform/core/") &&
+                   !SeamStartsWith(inc.name, "platform/math/") && !SeamStartsWith(inc.name, "platform/tween/")) {
+            out.push_back(where + "\"" + inc.name + "\": tweens depend only on the core and maths");
         }
     }
     return out;
@@ -96,6 +101,8 @@ TEST(IncludeRule, FlagsEachKindOfBreach) {
         {"platform/sdk/local/Batch.cpp", "#include <nlohmann/json.hpp>\n", true},
         {"platform/audio/AudioSystem.cpp", "#include \"platform/backend/openal/OpenAlBackend.h\"\n", true},
         {"platform/sdk/Sdk.cpp", "#include \"platform/sdk/local/LocalSdk.h\"\n", true},
+        {"platform/tween/Tweens.cpp", "#include \"platform/ui/Graphic.h\"\n", true},
+        {"platform/ui/UiTweens.cpp", "#include \"platform/tween/Tweens.h\"\n", false},
         {"game/Thing.cpp", "#include <stdio.h>\n", true},
         {"platform/core/Json.h", "#include <nlohmann/json.hpp>\n", false},
         {"platform/backend/stb/ImageFile.cpp", "#include <stb/stb_image.h>\n#include <unistd.h>\n", false},
