@@ -1,5 +1,6 @@
 #include "platform/core/Engine.h"
 
+#include "platform/core/AssetName.h"
 #include "platform/core/Application.h"
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
@@ -422,9 +423,13 @@ void Engine::RemoveDestroyed() {
 // ---- scenes ------------------------------------------------------------------------------------------
 
 bool Engine::RequestLoad(const std::string& name, LoadSceneMode mode, std::shared_ptr<AsyncOperation> op) {
+    if (auto problem = AssetNameProblem(name); !problem.empty()) {
+        Debug::LogError("Scene '" + name + "' couldn't be loaded: " + problem + ".");
+        return false;
+    }
     auto file = Resources::AssetRoot() / "Scenes" / (name + ".json");
     std::error_code ec;
-    if (name.empty() || !std::filesystem::is_regular_file(file, ec)) {
+    if (!std::filesystem::is_regular_file(file, ec)) {
         Debug::LogError("Scene '" + name + "' couldn't be loaded because it does not exist (" +
                         ("Scenes/" + name + ".json") + ").");
         return false;
