@@ -20,5 +20,8 @@ bool SyncStream(std::FILE* stream);
 std::string TypeName(const std::type_info& type);
 // Some non-loopback network interface is up and running.
 bool DeviceHasNetwork();
+// Writing to a pipe or socket whose reader is gone fails with an error instead of ending the
+// process (a console piped into a pager that quit must not lose the run's events).
+void IgnoreBrokenPipes();
 
 } // namespace platform::os
