@@ -107,16 +107,22 @@ Engine::~Engine() {
 
 Engine* Engine::Current() { return g_current; }
 
+template <class Fn>
+void Engine::ForEachActiveComponent(const char* name, Fn&& hook) {
+    ForEachWorldObject([name, &hook](GameObject* go) {
+        if (!go->ActiveInHierarchy()) return;
+        // By index: a hook may add components to its own object.
+        for (size_t i = 0; i < go->Components().size(); ++i) {
+            Component* c = go->Components()[i].get();
+            if (c->IsActiveAndEnabled()) CallHook(c, name, [&] { hook(c); });
+        }
+    });
+}
+
 void Engine::Shutdown() {
     if (_shutDown) return;
     _shutDown = true;
-    ForEachWorldObject([](GameObject* go) {
-        if (!go->ActiveInHierarchy()) return;
-        for (size_t i = 0; i < go->Components().size(); ++i) {
-            Component* c = go->Components()[i].get();
-            if (c->IsActiveAndEnabled()) CallHook(c, "OnApplicationQuit", [c] { c->OnApplicationQuit(); });
-        }
-    });
+    ForEachActiveComponent("OnApplicationQuit", [](Component* c) { c->OnApplicationQuit(); });
     Application::NotifyQuitting();
     PlayerPrefs::Save();
 }
@@ -162,10 +168,10 @@ void Engine::Frame() {
     RunStarts();
     RunFixedSteps();
     RunStarts();
-    ForEachListed(1, [](Component* c) { CallHook(c, "Update", [c] { c->Update(); }); });
+    ForEachListed(detail::UpdateList, [](Component* c) { CallHook(c, "Update", [c] { c->Update(); }); });
     _scheduler.RunFramePass();
     for (size_t i = 0; i < _systems.size(); ++i) _systems[i]->Update();
-    ForEachListed(2, [](Component* c) { CallHook(c, "LateUpdate", [c] { c->LateUpdate(); }); });
+    ForEachListed(detail::LateUpdateList, [](Component* c) { CallHook(c, "LateUpdate", [c] { c->LateUpdate(); }); });
     for (size_t i = 0; i < _systems.size(); ++i) _systems[i]->Render();
     _scheduler.RunEndOfFramePass();
     RemoveDestroyed();
@@ -187,24 +193,12 @@ void Engine::PollPlatform() {
 
 void Engine::BroadcastFocus(bool focused) {
     Application::NotifyFocus(focused);
-    ForEachWorldObject([focused](GameObject* go) {
-        if (!go->ActiveInHierarchy()) return;
-        for (size_t i = 0; i < go->Components().size(); ++i) {
-            Component* c = go->Components()[i].get();
-            if (c->IsActiveAndEnabled()) CallHook(c, "OnApplicationFocus", [&] { c->OnApplicationFocus(focused); });
-        }
-    });
+    ForEachActiveComponent("OnApplicationFocus", [focused](Component* c) { c->OnApplicationFocus(focused); });
 }
 
 void Engine::BroadcastPause(bool paused) {
     Application::NotifyPause(paused);
-    ForEachWorldObject([paused](GameObject* go) {
-        if (!go->ActiveInHierarchy()) return;
-        for (size_t i = 0; i < go->Components().size(); ++i) {
-            Component* c = go->Components()[i].get();
-            if (c->IsActiveAndEnabled()) CallHook(c, "OnApplicationPause", [&] { c->OnApplicationPause(paused); });
-        }
-    });
+    ForEachActiveComponent("OnApplicationPause", [paused](Component* c) { c->OnApplicationPause(paused); });
 }
 
 void Engine::RunStarts() {
@@ -232,7 +226,7 @@ void Engine::RunFixedSteps() {
     while (_time.fixedTime + fdt <= _time.time + 1e-9) {
         _time.fixedTime += fdt;
         _time.inFixedStep = true;
-        ForEachListed(0, [](Component* c) { CallHook(c, "FixedUpdate", [c] { c->FixedUpdate(); }); });
+        ForEachListed(detail::FixedUpdateList, [](Component* c) { CallHook(c, "FixedUpdate", [c] { c->FixedUpdate(); }); });
         for (size_t i = 0; i < _systems.size(); ++i) _systems[i]->FixedStep(fdt);
         _time.inFixedStep = false;
         // A change of the step applies from the next iteration.
@@ -245,7 +239,7 @@ void Engine::RunFixedSteps() {
 }
 
 template <class Fn>
-void Engine::ForEachListed(int list, Fn&& fn) {
+void Engine::ForEachListed(detail::HookList list, Fn&& fn) {
     auto& v = _lists[list];
     const size_t n = v.size();
     for (size_t i = 0; i < n; ++i) {
@@ -257,7 +251,7 @@ void Engine::ForEachListed(int list, Fn&& fn) {
 // ---- components ------------------------------------------------------------------------------------
 
 void Engine::OnComponentAttached(Component* c, unsigned char hooks) {
-    for (int k = 0; k < 3; ++k)
+    for (int k = 0; k < detail::HOOK_LIST_COUNT; ++k)
         if (hooks & (1 << k)) {
             c->_listIndex[k] = static_cast<int>(_lists[k].size());
             _lists[k].push_back(c);
@@ -289,7 +283,7 @@ void Engine::UnlistComponent(Component* c) {
         _startQueue[c->_startIndex] = nullptr;
         c->_startQueued = false;
     }
-    for (int k = 0; k < 3; ++k)
+    for (int k = 0; k < detail::HOOK_LIST_COUNT; ++k)
         if (c->_listIndex[k] >= 0) {
             _lists[k][c->_listIndex[k]] = nullptr;
             c->_listIndex[k] = -1;
@@ -410,7 +404,7 @@ void Engine::RemoveDestroyed() {
             else if (auto* c = dynamic_cast<Component*>(o)) DestroyComponentNow(c);
         }
     }
-    for (int k = 0; k < 3; ++k) {
+    for (int k = 0; k < detail::HOOK_LIST_COUNT; ++k) {
         if (!_listsDirty[k]) continue;
         auto& v = _lists[k];
         std::erase(v, nullptr);

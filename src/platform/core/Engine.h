@@ -13,6 +13,7 @@
 #pragma once
 
 #include "platform/core/Clock.h"
+#include "platform/core/Component.h"
 #include "platform/core/Scheduler.h"
 #include "platform/core/SceneManager.h"
 
@@ -147,7 +148,11 @@ private:
     void RunStarts();
     void RunFixedSteps();
     template <class Fn>
-    void ForEachListed(int list, Fn&& fn);
+    void ForEachListed(detail::HookList list, Fn&& fn);
+    // `hook` on every active and enabled component of every active object of the world; `name`
+    // is the hook's, for the error logged when it throws.
+    template <class Fn>
+    void ForEachActiveComponent(const char* name, Fn&& hook);
     void RemoveDestroyed();
     void ApplySceneChanges();
     void ActivateLoad(PendingLoad& load);
@@ -166,8 +171,8 @@ private:
     std::vector<std::unique_ptr<Scene>> _scenes;
     std::unique_ptr<Scene> _dontDestroy;
     Scene* _activeScene = nullptr;
-    std::vector<Component*> _lists[3]; // FixedUpdate, Update, LateUpdate
-    bool _listsDirty[3] = {false, false, false};
+    std::vector<Component*> _lists[detail::HOOK_LIST_COUNT]; // by detail::HookList
+    bool _listsDirty[detail::HOOK_LIST_COUNT] = {};
     std::vector<Component*> _startQueue; // entries are nulled when their component goes
     std::vector<Ref<Object>> _destroyQueue;
     std::vector<std::unique_ptr<PendingLoad>> _pendingLoads;
