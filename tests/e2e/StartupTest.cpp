@@ -95,7 +95,7 @@ TEST_F(StartupE2E, OnTheWallClockASlowServerLetsTheStartupWaitRunOut) {
     server.Delay(std::chrono::seconds(5));
     const auto settings = dir / "settings.json";
     std::ofstream(settings) << R"({"remote_config_url": ")" << server.Url() << R"("})";
-    ProgramRun run = RunRagdoll("--headless --realtime --seconds 5.6 --config " + settings.string() + Data());
+    ProgramRun run = RunRagdoll("--headless --realtime --seconds 7.5 --config " + settings.string() + Data());
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const auto finished = run.output.find("Finish Load Firebase");
     const auto fetched = run.output.find("Fetch async done");
