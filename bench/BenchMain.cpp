@@ -47,7 +47,8 @@ RegisterFigure::RegisterFigure(std::string name, std::string unit, std::function
 int main(int argc, char** argv) {
     // The figures a full run prints, for scripts that check none went missing.
     if (argc == 2 && std::string(argv[1]) == "--list-figures") {
-        for (auto& f : bench::Figures()) std::printf("%s %s\n", f.name.c_str(), f.unit.c_str());
+        for (auto& f : bench::Figures())
+            std::printf("%s %s\n", f.name.c_str(), f.unit.c_str());
         return 0;
     }
     benchmark::Initialize(&argc, argv);

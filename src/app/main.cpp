@@ -16,9 +16,9 @@
 #include "platform/core/PendingIo.h"
 #include "platform/core/PlayerPrefs.h"
 #include "platform/core/SceneManager.h"
-#include "platform/sdk/local/LocalSdk.h"
 #include "platform/render/Display.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/sdk/local/LocalSdk.h"
 
 #include <algorithm>
 #include <atomic>
@@ -92,7 +92,8 @@ int Run(const CommandLine& cl) {
             if (cl.realtime) {
                 // On the wall clock, as on a phone: I/O in flight holds nothing, and a slow frame
                 // lets the game's time catch up instead of falling behind.
-                double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+                double wall =
+                    std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
                 step = std::max(step, wall - (virtualClock->Now() - start));
             } else {
                 PendingIo::WaitAll();

@@ -33,16 +33,11 @@ TEST_F(SceneNameRule, EveryEntryPointRefusesNamesThatLeaveTheSceneFolder) {
         bool refused;
     } cases[] = {
         {"../Scenes/Empty", true}, // resolves to a real scene through the parent folder
-        {"Render/../Empty", true},
-        {"./Empty", true},
-        {outside.string(), true},
-        {std::string("Empty\0.json", 11), true},
-        {"Render\\Colors", true},
-        {"Render//Colors", true},
-        {"Render/", true},
-        {"", true},
-        {"Empty", false},
-        {"Render/Colors", false},
+        {"Render/../Empty", true}, {"./Empty", true},
+        {outside.string(), true},  {std::string("Empty\0.json", 11), true},
+        {"Render\\Colors", true},  {"Render//Colors", true},
+        {"Render/", true},         {"", true},
+        {"Empty", false},          {"Render/Colors", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("name '" + c.name + "'");

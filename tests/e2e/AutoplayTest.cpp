@@ -44,7 +44,8 @@ TEST_P(AutoplayRangeE2E, WinsEveryLevelOfTheRangeWithAtLeastOneDragEach) {
 
     TempDir dir("ragdoll-autoplay-e2e");
     const std::string levels = std::to_string(first) + "-" + std::to_string(last);
-    ProgramRun run = RunRagdoll("--headless --online --autoplay --levels " + levels + " --data-dir " + dir.Path().string());
+    ProgramRun run = RunRagdoll("--headless --online --autoplay --levels " + levels + " --data-dir " +
+                                dir.Path().string());
     EXPECT_EQ(run.exitCode, 0) << run.output;
 
     const std::regex won(R"(level (\d+) template (\d+): won in (\d+\.\d) s game time, (\d+) drags, (touch|collision|electric|explosion|burning))");
@@ -82,7 +83,8 @@ TEST_P(AutoplayRangeE2E, WinsEveryLevelOfTheRangeWithAtLeastOneDragEach) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, AutoplayRangeE2E,
-                         ::testing::Values(LevelRange{1, 3}, LevelRange{4, 6}, LevelRange{7, 8}, LevelRange{9, 10}),
+                         ::testing::Values(LevelRange{1, 3}, LevelRange{4, 6}, LevelRange{7, 8},
+                                           LevelRange{9, 10}),
                          [](const auto& info) {
                              return "Levels" + std::to_string(info.param.first) + "To" +
                                     std::to_string(info.param.last);

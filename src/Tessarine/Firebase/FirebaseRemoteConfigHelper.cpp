@@ -28,7 +28,8 @@ platform::Ref<FirebaseRemoteConfigHelper> FirebaseRemoteConfigHelper::_instance;
 
 namespace {
 
-[[maybe_unused]] const bool RESET_EACH_RUN = platform::Engine::OnRunStart(&FirebaseRemoteConfigHelper::ResetRunState);
+[[maybe_unused]] const bool RESET_EACH_RUN =
+    platform::Engine::OnRunStart(&FirebaseRemoteConfigHelper::ResetRunState);
 
 // Debug builds always ask the source; others keep a fetch for half a day.
 constexpr double RELEASE_CACHE_EXPIRATION_SECONDS = 12 * 60 * 60;

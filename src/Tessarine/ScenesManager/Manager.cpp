@@ -134,7 +134,9 @@ bool Manager::SceneExists(const std::string& sceneName) {
     // Names come from code and authored data; anything that could leave the scene folder is
     // treated as missing.
     std::error_code ec;
-    if (platform::AssetNameProblem(sceneName).empty() && std::filesystem::is_regular_file(platform::Resources::AssetRoot() / "Scenes" / (sceneName + ".json"), ec))
+    if (platform::AssetNameProblem(sceneName).empty() &&
+        std::filesystem::is_regular_file(platform::Resources::AssetRoot() / "Scenes" / (sceneName + ".json"),
+                                         ec))
         return true;
     Debug::LogError("Scene '" + sceneName + "' couldn't be loaded because it does not exist (Scenes/" + sceneName +
                     ".json).");

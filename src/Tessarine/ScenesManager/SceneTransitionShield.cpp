@@ -41,9 +41,11 @@ void SceneTransitionShield::Hide() {
     platform::Tweens::Kill(image);
     image->SetColor(endColor);
     platform::Ref<platform::GameObject> self(GetGameObject());
-    platform::UiTweens::GraphicColor(image, startColor, Manager::SceneFadeDuration()).SetUpdate(true).OnComplete([self] {
-        if (platform::GameObject* go = self.Get()) go->SetActive(false);
-    });
+    platform::UiTweens::GraphicColor(image, startColor, Manager::SceneFadeDuration())
+        .SetUpdate(true)
+        .OnComplete([self] {
+            if (platform::GameObject* go = self.Get()) go->SetActive(false);
+        });
 }
 
 void SceneTransitionShield::VisitFields(platform::FieldVisitor& v) {

@@ -22,7 +22,8 @@ platform::Ref<SceneChangeEventHandler> SceneChangeEventHandler::instance;
 
 namespace {
 
-[[maybe_unused]] const bool RESET_EACH_RUN = platform::Engine::OnRunStart(&SceneChangeEventHandler::ResetRunState);
+[[maybe_unused]] const bool RESET_EACH_RUN =
+    platform::Engine::OnRunStart(&SceneChangeEventHandler::ResetRunState);
 
 } // namespace
 

@@ -15,9 +15,8 @@ namespace {
 
 AudioOutput g_output = AudioOutput::Auto;
 
-const bool REGISTERED = EngineModule::Register("audio", ModuleOrder::Audio, [](Engine& e) {
-    return std::make_unique<AudioSystem>(e);
-});
+const bool REGISTERED = EngineModule::Register("audio", ModuleOrder::Audio,
+                                               [](Engine& e) { return std::make_unique<AudioSystem>(e); });
 
 } // namespace
 
@@ -46,9 +45,15 @@ AudioBackend& AudioSystem::Backend() {
 void AudioSystem::OpenBackend() {
     std::string error;
     switch (_output) {
-    case AudioOutput::Null: _backend = CreateAudioBackend(AudioDevice::Null, &error); break;
-    case AudioOutput::Default: _backend = CreateAudioBackend(AudioDevice::Default, &error); break;
-    case AudioOutput::Loopback: _backend = CreateAudioBackend(AudioDevice::Loopback, &error); break;
+    case AudioOutput::Null:
+        _backend = CreateAudioBackend(AudioDevice::Null, &error);
+        break;
+    case AudioOutput::Default:
+        _backend = CreateAudioBackend(AudioDevice::Default, &error);
+        break;
+    case AudioOutput::Loopback:
+        _backend = CreateAudioBackend(AudioDevice::Loopback, &error);
+        break;
     default: break;
     }
     if (!_backend) {

@@ -7,8 +7,8 @@ namespace platform {
 
 Tween AudioTweens::Volume(AudioSource* source, float end, float d) {
     if (!source) return {};
-    return Tweens::To([source] { return source->Volume(); }, [source](float v) { source->SetVolume(v); }, end, d,
-                      source);
+    return Tweens::To([source] { return source->Volume(); }, [source](float v) { source->SetVolume(v); }, end,
+                      d, source);
 }
 
 } // namespace platform

@@ -67,7 +67,8 @@ NetworkReachability Application::InternetReachability() {
         std::lock_guard lock(S().reachMutex);
         if (S().reachOverride) return *S().reachOverride;
     }
-    return os::DeviceHasNetwork() ? NetworkReachability::ReachableViaLocalAreaNetwork : NetworkReachability::NotReachable;
+    return os::DeviceHasNetwork() ? NetworkReachability::ReachableViaLocalAreaNetwork
+                                  : NetworkReachability::NotReachable;
 }
 
 void Application::SetReachabilityOverride(std::optional<NetworkReachability> value) {

@@ -1,7 +1,7 @@
 #include "platform/core/Engine.h"
 
-#include "platform/core/AssetName.h"
 #include "platform/core/Application.h"
+#include "platform/core/AssetName.h"
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/HookGuard.h"
@@ -74,7 +74,8 @@ Engine::Engine(std::unique_ptr<Clock> clock) : _clock(std::move(clock)) {
     _time.realStart = _clock->Now();
     _time.lastReal = _time.realStart;
     _dontDestroy = std::make_unique<Scene>("DontDestroyOnLoad", "", true);
-    for (auto& reset : RunStartHooks()) reset();
+    for (auto& reset : RunStartHooks())
+        reset();
     for (auto& m : Modules()) {
         if (auto system = m.create(*this)) {
             _systems.push_back(system.get());
@@ -107,8 +108,7 @@ Engine::~Engine() {
 
 Engine* Engine::Current() { return g_current; }
 
-template <class Fn>
-void Engine::ForEachActiveComponent(const char* name, Fn&& hook) {
+template <class Fn> void Engine::ForEachActiveComponent(const char* name, Fn&& hook) {
     ForEachWorldObject([name, &hook](GameObject* go) {
         if (!go->ActiveInHierarchy()) return;
         // By index: a hook may add components to its own object.
@@ -171,7 +171,8 @@ void Engine::Frame() {
     ForEachListed(detail::UpdateList, [](Component* c) { CallHook(c, "Update", [c] { c->Update(); }); });
     _scheduler.RunFramePass();
     for (size_t i = 0; i < _systems.size(); ++i) _systems[i]->Update();
-    ForEachListed(detail::LateUpdateList, [](Component* c) { CallHook(c, "LateUpdate", [c] { c->LateUpdate(); }); });
+    ForEachListed(detail::LateUpdateList,
+                  [](Component* c) { CallHook(c, "LateUpdate", [c] { c->LateUpdate(); }); });
     for (size_t i = 0; i < _systems.size(); ++i) _systems[i]->Render();
     _scheduler.RunEndOfFramePass();
     RemoveDestroyed();
@@ -226,7 +227,8 @@ void Engine::RunFixedSteps() {
     while (_time.fixedTime + fdt <= _time.time + 1e-9) {
         _time.fixedTime += fdt;
         _time.inFixedStep = true;
-        ForEachListed(detail::FixedUpdateList, [](Component* c) { CallHook(c, "FixedUpdate", [c] { c->FixedUpdate(); }); });
+        ForEachListed(detail::FixedUpdateList,
+                      [](Component* c) { CallHook(c, "FixedUpdate", [c] { c->FixedUpdate(); }); });
         for (size_t i = 0; i < _systems.size(); ++i) _systems[i]->FixedStep(fdt);
         _time.inFixedStep = false;
         // A change of the step applies from the next iteration.
@@ -238,8 +240,7 @@ void Engine::RunFixedSteps() {
     }
 }
 
-template <class Fn>
-void Engine::ForEachListed(detail::HookList list, Fn&& fn) {
+template <class Fn> void Engine::ForEachListed(detail::HookList list, Fn&& fn) {
     auto& v = _lists[list];
     const size_t n = v.size();
     for (size_t i = 0; i < n; ++i) {

@@ -14,8 +14,8 @@
 
 #include "platform/core/Clock.h"
 #include "platform/core/Component.h"
-#include "platform/core/Scheduler.h"
 #include "platform/core/SceneManager.h"
+#include "platform/core/Scheduler.h"
 
 #include <cstdint>
 #include <functional>
@@ -46,14 +46,14 @@ class Engine;
 // The engine modules, in the order their systems are made, polled, stepped, updated and
 // rendered (destroyed in reverse).
 enum class ModuleOrder {
-    Audio,   // before the tweens that fade its volumes
+    Audio, // before the tweens that fade its volumes
     Tween,
     Physics,
-    Input,   // after the window backend's event pump, before the UI
+    Input, // after the window backend's event pump, before the UI
     Ui,
     Pool,
     Render,
-    Sdk,     // last made, so the services' run is flushed and ended first
+    Sdk, // last made, so the services' run is flushed and ended first
 };
 
 // Engine modules (physics, rendering, audio) give every new Engine its own system, created in
@@ -147,12 +147,10 @@ private:
     void PollPlatform();
     void RunStarts();
     void RunFixedSteps();
-    template <class Fn>
-    void ForEachListed(detail::HookList list, Fn&& fn);
+    template <class Fn> void ForEachListed(detail::HookList list, Fn&& fn);
     // `hook` on every active and enabled component of every active object of the world; `name`
     // is the hook's, for the error logged when it throws.
-    template <class Fn>
-    void ForEachActiveComponent(const char* name, Fn&& hook);
+    template <class Fn> void ForEachActiveComponent(const char* name, Fn&& hook);
     void RemoveDestroyed();
     void ApplySceneChanges();
     void ActivateLoad(PendingLoad& load);

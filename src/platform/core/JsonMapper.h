@@ -69,10 +69,8 @@ private:
 
     template <class F> static Json ToValue(const F& value);
     // `path` is the member path so far; it is restored before returning, failure or not.
-    template <class F>
-    static bool ReadValue(const Json& json, F& out, std::string& path, std::string& error);
-    template <class F>
-    static bool ReadInteger(const Json& json, F& out, std::string& error);
+    template <class F> static bool ReadValue(const Json& json, F& out, std::string& path, std::string& error);
+    template <class F> static bool ReadInteger(const Json& json, F& out, std::string& error);
     static bool Fail(const std::string& path, std::string_view what, std::string& error);
 
     template <class F> struct IsVector : std::false_type {};
@@ -143,8 +141,7 @@ template <class F> Json JsonMapper::ToValue(const F& value) {
     }
 }
 
-template <class F>
-bool JsonMapper::ReadInteger(const Json& json, F& out, std::string& error) {
+template <class F> bool JsonMapper::ReadInteger(const Json& json, F& out, std::string& error) {
     if (!json.is_number_integer()) return (error = "expected an integer", false);
     if (json.is_number_unsigned()) {
         const auto u = json.get<std::uint64_t>();
@@ -160,8 +157,7 @@ bool JsonMapper::ReadInteger(const Json& json, F& out, std::string& error) {
 }
 
 template <class F>
-bool JsonMapper::ReadValue(const Json& json, F& out, std::string& path,
-                           std::string& error) {
+bool JsonMapper::ReadValue(const Json& json, F& out, std::string& path, std::string& error) {
     if constexpr (std::is_same_v<F, bool>) {
         if (!json.is_boolean()) return Fail(path, "expected a boolean", error);
         out = json.get<bool>();
@@ -248,8 +244,7 @@ template <JsonRecord T> std::string JsonMapper::ToJson(const T& record) {
     return Dump(ToValue(record));
 }
 
-template <JsonRecord T>
-bool JsonMapper::FromJsonValue(const Json& value, T& record, std::string* error) {
+template <JsonRecord T> bool JsonMapper::FromJsonValue(const Json& value, T& record, std::string* error) {
     // Read into a copy so a failure halfway leaves nothing half-written.
     T copy = record;
     std::string path, what;

@@ -9,7 +9,6 @@ namespace platform {
 
 class InputSystem : public EngineSystem {
 public:
-
     explicit InputSystem(Engine& engine);
     ~InputSystem() override;
 

@@ -6,7 +6,9 @@ namespace platform {
 
 namespace {
 // Smooth noise in [0, 1] over the plane, like the 2-D noise the shake presets were tuned with.
-float Noise(float x, float y) { return 0.5f + 0.5f * PerlinNoise3(x, y, 0.5f); }
+float Noise(float x, float y) {
+    return 0.5f + 0.5f * PerlinNoise3(x, y, 0.5f);
+}
 } // namespace
 
 CameraShakeInstance::CameraShakeInstance(float magnitude, float roughness, float fadeIn, float fadeOut,

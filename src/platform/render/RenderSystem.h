@@ -18,7 +18,6 @@ namespace platform {
 
 class RenderSystem : public EngineSystem {
 public:
-
     explicit RenderSystem(Engine& engine);
     ~RenderSystem() override;
 

@@ -36,7 +36,8 @@ std::atomic<std::thread::id> g_mainThread{};
 std::atomic<std::uint64_t> g_generation{1};
 
 SdkBackend& Local(Holder& h) {
-    if (!h.local) h.local = CreateSdkBackend(h.dataDir.empty() ? Application::PersistentDataPath() : h.dataDir);
+    if (!h.local)
+        h.local = CreateSdkBackend(h.dataDir.empty() ? Application::PersistentDataPath() : h.dataDir);
     return *h.local;
 }
 

@@ -155,16 +155,19 @@ Tween Path(Transform* t, PathTween::Channel channel, float duration, bool snappi
 Tween Tweens::To(std::function<float()> g, std::function<void(float)> s, float end, float d, Object* target) {
     return Value<float>(std::move(g), std::move(s), end, d, target);
 }
-Tween Tweens::To(std::function<Vector2()> g, std::function<void(Vector2)> s, Vector2 end, float d, Object* target) {
+Tween Tweens::To(std::function<Vector2()> g, std::function<void(Vector2)> s, Vector2 end, float d,
+                 Object* target) {
     return Value<Vector2>(std::move(g), std::move(s), end, d, target);
 }
-Tween Tweens::To(std::function<Vector3()> g, std::function<void(Vector3)> s, Vector3 end, float d, Object* target) {
+Tween Tweens::To(std::function<Vector3()> g, std::function<void(Vector3)> s, Vector3 end, float d,
+                 Object* target) {
     return Value<Vector3>(std::move(g), std::move(s), end, d, target);
 }
 Tween Tweens::To(std::function<Color()> g, std::function<void(Color)> s, Color end, float d, Object* target) {
     return Value<Color>(std::move(g), std::move(s), end, d, target);
 }
-Tween Tweens::To(std::function<Quaternion()> g, std::function<void(Quaternion)> s, Quaternion end, float d, Object* target) {
+Tween Tweens::To(std::function<Quaternion()> g, std::function<void(Quaternion)> s, Quaternion end, float d,
+                 Object* target) {
     return Value<Quaternion>(std::move(g), std::move(s), end, d, target);
 }
 

@@ -24,17 +24,17 @@ class Tweens {
 public:
     // From the current value (read when the delay is over) to `end` over `duration` seconds.
     // With a `target`, the tween is that object's: it dies with it and Kill(target) ends it.
-    static Tween To(std::function<float()> getter, std::function<void(float)> setter, float end, float duration,
-                    Object* target = nullptr);
-    static Tween To(std::function<Vector2()> getter, std::function<void(Vector2)> setter, Vector2 end, float duration,
-                    Object* target = nullptr);
-    static Tween To(std::function<Vector3()> getter, std::function<void(Vector3)> setter, Vector3 end, float duration,
-                    Object* target = nullptr);
-    static Tween To(std::function<Color()> getter, std::function<void(Color)> setter, Color end, float duration,
-                    Object* target = nullptr);
-    // Rotations take the shorter way round.
-    static Tween To(std::function<Quaternion()> getter, std::function<void(Quaternion)> setter, Quaternion end,
+    static Tween To(std::function<float()> getter, std::function<void(float)> setter, float end,
                     float duration, Object* target = nullptr);
+    static Tween To(std::function<Vector2()> getter, std::function<void(Vector2)> setter, Vector2 end,
+                    float duration, Object* target = nullptr);
+    static Tween To(std::function<Vector3()> getter, std::function<void(Vector3)> setter, Vector3 end,
+                    float duration, Object* target = nullptr);
+    static Tween To(std::function<Color()> getter, std::function<void(Color)> setter, Color end,
+                    float duration, Object* target = nullptr);
+    // Rotations take the shorter way round.
+    static Tween To(std::function<Quaternion()> getter, std::function<void(Quaternion)> setter,
+                    Quaternion end, float duration, Object* target = nullptr);
     // A value that exists only in the callback.
     static Tween Float(float from, float to, float duration, std::function<void(float)> onValue);
 

@@ -62,7 +62,8 @@ int Font::AtlasSizeFor(float pixelSize) {
 bool Font::Open(const std::string& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) return false;
-    _face = FontFace::Open(std::vector<unsigned char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+    _face = FontFace::Open(
+        std::vector<unsigned char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
     if (!_face) return false;
     _emScale = _face->EmScale();
     int ascent = 0, descent = 0, gap = 0;
@@ -82,7 +83,9 @@ bool Font::Open(const std::string& file) {
     return true;
 }
 
-bool Font::HasGlyph(char32_t cp) const { return _face->HasGlyph(int(cp)); }
+bool Font::HasGlyph(char32_t cp) const {
+    return _face->HasGlyph(int(cp));
+}
 
 float Font::Advance(char32_t cp) const {
     if (cp < 256) return _latinAdvance[cp];
@@ -99,8 +102,10 @@ const Font::Atlas* Font::AtlasFor(float pixelSize) {
 const Font::Atlas* Font::Bake(int pixelSize) {
     // Printable ASCII, printable Latin-1, then the extras.
     std::vector<int> codepoints;
-    for (int cp = 32; cp < 127; ++cp) codepoints.push_back(cp);
-    for (int cp = 160; cp < 256; ++cp) codepoints.push_back(cp);
+    for (int cp = 32; cp < 127; ++cp)
+        codepoints.push_back(cp);
+    for (int cp = 160; cp < 256; ++cp)
+        codepoints.push_back(cp);
     codepoints.insert(codepoints.end(), std::begin(kExtras), std::end(kExtras));
 
     // Start from an estimate of the glyphs' area and grow until everything fits.
@@ -134,8 +139,10 @@ const Font::Atlas* Font::Bake(int pixelSize) {
         g.u1 = float(p.x1) / float(w);
         g.v1 = float(p.y1) / float(h);
         const char32_t cp = char32_t(codepoints[i]);
-        if (cp < 256) atlas->latin[cp] = g;
-        else atlas->extra[cp] = g;
+        if (cp < 256)
+            atlas->latin[cp] = g;
+        else
+            atlas->extra[cp] = g;
     }
     // Code points the font lacks draw as '?'.
     for (int cp = 32; cp < 256; ++cp)

@@ -32,7 +32,6 @@ struct PointerEventData;
 
 class UiSystem : public EngineSystem {
 public:
-
     // The current engine's UI system, or null (no engine).
     static UiSystem* Current();
 

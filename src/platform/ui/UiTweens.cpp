@@ -26,8 +26,8 @@ Tween UiTweens::Fade(Graphic* g, float endAlpha, float d) {
 
 Tween UiTweens::Fade(CanvasGroup* group, float endAlpha, float d) {
     if (!group) return {};
-    return Tweens::To([group] { return group->Alpha(); }, [group](float a) { group->SetAlpha(a); }, endAlpha, d,
-                      group);
+    return Tweens::To([group] { return group->Alpha(); }, [group](float a) { group->SetAlpha(a); }, endAlpha,
+                      d, group);
 }
 
 Tween UiTweens::AnchorPos(RectTransform* rect, Vector2 end, float d) {
@@ -38,8 +38,8 @@ Tween UiTweens::AnchorPos(RectTransform* rect, Vector2 end, float d) {
 
 Tween UiTweens::FillAmount(Image* image, float end, float d) {
     if (!image) return {};
-    return Tweens::To([image] { return image->FillAmount(); }, [image](float v) { image->SetFillAmount(v); }, end,
-                      d, image);
+    return Tweens::To([image] { return image->FillAmount(); }, [image](float v) { image->SetFillAmount(v); },
+                      end, d, image);
 }
 
 } // namespace platform

@@ -1,6 +1,6 @@
+#include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioBackend.h"
 #include "platform/audio/AudioListener.h"
-#include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/AudioTweens.h"
 #include "platform/core/Application.h"

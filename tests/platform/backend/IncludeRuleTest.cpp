@@ -20,21 +20,20 @@ namespace fs = std::filesystem;
 const std::set<std::string>& SeamStandardHeaders() {
     static const std::set<std::string> names = {
         // C++ library
-        "algorithm", "any", "array", "atomic", "barrier", "bit", "bitset", "charconv", "chrono",
-        "codecvt", "compare", "complex", "concepts", "condition_variable", "coroutine", "deque",
-        "exception", "execution", "expected", "filesystem", "format", "forward_list", "fstream",
-        "functional", "future", "initializer_list", "iomanip", "ios", "iosfwd", "iostream",
-        "istream", "iterator", "latch", "limits", "list", "locale", "map", "memory",
-        "memory_resource", "mutex", "new", "numbers", "numeric", "optional", "ostream", "queue",
-        "random", "ranges", "ratio", "regex", "scoped_allocator", "semaphore", "set",
-        "shared_mutex", "source_location", "span", "sstream", "stack", "stdexcept", "stop_token",
-        "streambuf", "string", "string_view", "syncstream", "system_error", "thread", "tuple",
-        "type_traits", "typeindex", "typeinfo", "unordered_map", "unordered_set", "utility",
-        "valarray", "variant", "vector", "version",
+        "algorithm", "any", "array", "atomic", "barrier", "bit", "bitset", "charconv", "chrono", "codecvt",
+        "compare", "complex", "concepts", "condition_variable", "coroutine", "deque", "exception",
+        "execution", "expected", "filesystem", "format", "forward_list", "fstream", "functional", "future",
+        "initializer_list", "iomanip", "ios", "iosfwd", "iostream", "istream", "iterator", "latch", "limits",
+        "list", "locale", "map", "memory", "memory_resource", "mutex", "new", "numbers", "numeric",
+        "optional", "ostream", "queue", "random", "ranges", "ratio", "regex", "scoped_allocator", "semaphore",
+        "set", "shared_mutex", "source_location", "span", "sstream", "stack", "stdexcept", "stop_token",
+        "streambuf", "string", "string_view", "syncstream", "system_error", "thread", "tuple", "type_traits",
+        "typeindex", "typeinfo", "unordered_map", "unordered_set", "utility", "valarray", "variant", "vector",
+        "version",
         // C library, the C++ way
-        "cassert", "cctype", "cerrno", "cfenv", "cfloat", "cinttypes", "climits", "clocale",
-        "cmath", "csetjmp", "csignal", "cstdarg", "cstddef", "cstdint", "cstdio", "cstdlib",
-        "cstring", "ctime", "cuchar", "cwchar", "cwctype"};
+        "cassert", "cctype", "cerrno", "cfenv", "cfloat", "cinttypes", "climits", "clocale", "cmath",
+        "csetjmp", "csignal", "cstdarg", "cstddef", "cstdint", "cstdio", "cstdlib", "cstring", "ctime",
+        "cuchar", "cwchar", "cwctype"};
     return names;
 }
 
@@ -56,7 +55,9 @@ std::vector<SeamInclude> SeamIncludesOf(const std::string& text) {
     return out;
 }
 
-bool SeamStartsWith(const std::string& s, const std::string& prefix) { return s.rfind(prefix, 0) == 0; }
+bool SeamStartsWith(const std::string& s, const std::string& prefix) {
+    return s.rfind(prefix, 0) == 0;
+}
 
 // What is wrong with the includes of `file` (relative to src/, '/' separated), one line each.
 // `exists` says whether a quoted include names one of the project's files.
@@ -65,14 +66,17 @@ std::vector<std::string> SeamViolations(const std::string& file, const std::stri
     std::vector<std::string> out;
     if (SeamStartsWith(file, "platform/backend/")) return out;
     const bool tween = SeamStartsWith(file, "platform/tween/");
-    const bool sdkInterface = SeamStartsWith(file, "platform/sdk/") && !SeamStartsWith(file, "platform/sdk/local/");
+    const bool sdkInterface =
+        SeamStartsWith(file, "platform/sdk/") && !SeamStartsWith(file, "platform/sdk/local/");
     for (const auto& inc : SeamIncludesOf(text)) {
         const std::string where = file + ":" + std::to_string(inc.line) + ": ";
         if (inc.angled) {
             if (inc.name == "nlohmann/json.hpp") {
-                if (file != "platform/core/Json.h") out.push_back(where + "JSON outside platform/core/Json.h");
+                if (file != "platform/core/Json.h")
+                    out.push_back(where + "JSON outside platform/core/Json.h");
             } else if (!SeamStandardHeaders().count(inc.name)) {
-                out.push_back(where + "<" + inc.name + "> is not a standard C++ header; it belongs in a backend");
+                out.push_back(where + "<" + inc.name +
+                              "> is not a standard C++ header; it belongs in a backend");
             }
         } else if (!exists(inc.name)) {
             out.push_back(where + "\"" + inc.name + "\" is not a file of the project");
@@ -80,8 +84,10 @@ std::vector<std::string> SeamViolations(const std::string& file, const std::stri
             out.push_back(where + "\"" + inc.name + "\": modules reach backends through factories");
         } else if (sdkInterface && SeamStartsWith(inc.name, "platform/sdk/local/")) {
             out.push_back(where + "\"" + inc.name + "\": the services' interface names no stand-in");
-        } else if (tween && SeamStartsWith(inc.name, "platform/") && !SeamStartsWith(inc.name, "platform/core/") &&
-                   !SeamStartsWith(inc.name, "platform/math/") && !SeamStartsWith(inc.name, "platform/tween/")) {
+        } else if (tween && SeamStartsWith(inc.name, "platform/") &&
+                   !SeamStartsWith(inc.name, "platform/core/") &&
+                   !SeamStartsWith(inc.name, "platform/math/") &&
+                   !SeamStartsWith(inc.name, "platform/tween/")) {
             out.push_back(where + "\"" + inc.name + "\": tweens depend only on the core and maths");
         }
     }
@@ -133,7 +139,8 @@ TEST(IncludeRule, SourcesOutsideTheBackendsIncludeOnlyStandardAndOwnHeaders) {
     }
     EXPECT_GT(scanned, 100);
     std::string report;
-    for (const auto& p : problems) report += p + "\n";
+    for (const auto& p : problems)
+        report += p + "\n";
     EXPECT_TRUE(problems.empty()) << report;
 }
 

@@ -43,7 +43,9 @@ void SyncFolder(const std::filesystem::path& folder) {
     }
 }
 
-bool SyncStream(std::FILE* stream) { return ::fsync(fileno(stream)) == 0; }
+bool SyncStream(std::FILE* stream) {
+    return ::fsync(fileno(stream)) == 0;
+}
 
 std::string TypeName(const std::type_info& type) {
     int status = 0;

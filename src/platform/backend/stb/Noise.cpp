@@ -5,6 +5,8 @@
 
 namespace platform {
 
-float PerlinNoise3(float x, float y, float z) { return stb_perlin_noise3(x, y, z, 0, 0, 0); }
+float PerlinNoise3(float x, float y, float z) {
+    return stb_perlin_noise3(x, y, z, 0, 0, 0);
+}
 
 } // namespace platform
