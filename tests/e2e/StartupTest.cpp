@@ -78,7 +78,7 @@ std::string StoredEventNames(const std::string& data) {
 
 TEST_F(StartupE2E, AClosedConsolePipeLosesNoEvent) {
     testsupport::TempDir reference("ragdoll-startup-ref");
-    const std::string args = "--headless --seconds 2 --offline --data-dir ";
+    const std::string args = "--headless --seconds 25 --offline --data-dir ";
     ASSERT_EQ(RunRagdoll(args + reference.Path().string()).exitCode, 0);
     // The reader is gone before the game writes its first line.
     RunRagdoll(args + dir.string() + " 2>&1 | true");

@@ -53,7 +53,8 @@ enum class ModuleOrder {
     Ui,
     Pool,
     Render,
-    Sdk, // last made, so the services' run is flushed and ended first
+    Sdk,
+    TestAdNetworkView, // draws the test network's ads over the frame
 };
 
 // Engine modules (physics, rendering, audio) give every new Engine its own system, created in
