@@ -1,10 +1,12 @@
-// Runs every benchmark, then prints one line per figure: "name value unit".
+// Runs every benchmark, then prints one line per figure: "name value unit" (`--list-figures`:
+// only the names and units).
 #include "Figures.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <iostream>
+#include <string>
 #include <vector>
 
 namespace bench {
@@ -43,6 +45,12 @@ RegisterFigure::RegisterFigure(std::string name, std::string unit, std::function
 } // namespace bench
 
 int main(int argc, char** argv) {
+    // The figures a full run prints, for scripts that check none went missing.
+    if (argc == 2 && std::string(argv[1]) == "--list-figures") {
+        for (auto& f : bench::Figures())
+            std::printf("%s %s\n", f.name.c_str(), f.unit.c_str());
+        return 0;
+    }
     benchmark::Initialize(&argc, argv);
     bench::Collector collector;
     collector.SetOutputStream(&std::cerr);

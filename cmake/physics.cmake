@@ -3,21 +3,15 @@
 # Haptics lives in src/platform/kit too but belongs to the media module.
 
 pkg_check_modules(RAGDOLL_BULLET REQUIRED IMPORTED_TARGET bullet)
-find_library(RAGDOLL_PHYSICS_STB_LIB stb)
 
 file(GLOB_RECURSE PLATFORM_PHYSICS_SOURCES CONFIGURE_DEPENDS
   src/platform/physics/*.cpp
-  src/platform/backend/bullet/*.cpp
   src/platform/kit/*.cpp)
 list(FILTER PLATFORM_PHYSICS_SOURCES EXCLUDE REGEX "/kit/Haptics[^/]*\\.cpp$")
 
 add_library(platform_physics OBJECT ${PLATFORM_PHYSICS_SOURCES})
-target_include_directories(platform_physics PRIVATE /usr/include/stb)
-target_link_libraries(platform_physics PUBLIC platform_core PRIVATE PkgConfig::RAGDOLL_BULLET)
-# The implementation is linked into whatever links this object library.
-target_link_libraries(platform_physics INTERFACE $<LINK_ONLY:PkgConfig::RAGDOLL_BULLET>)
-if(RAGDOLL_PHYSICS_STB_LIB)
-  target_link_libraries(platform_physics PUBLIC ${RAGDOLL_PHYSICS_STB_LIB})
-endif()
+target_link_libraries(platform_physics PUBLIC platform_core)
 list(APPEND RAGDOLL_LIBS platform_physics)
 target_link_libraries(game PUBLIC platform_physics)
+
+ragdoll_backend(bullet FOR platform_physics PRIVATE PkgConfig::RAGDOLL_BULLET)

@@ -1,16 +1,16 @@
 # Outside-service seam (firebase, attribution) and its local stand-ins: the SQLite event store
-# lives in backend/sqlite (built here; the core builds only its preference store), remote configuration comes through libcurl.
+# lives in backend/sqlite (with the core's preference store), remote configuration comes
+# through libcurl.
 
 find_package(CURL REQUIRED)
 
-file(GLOB_RECURSE PLATFORM_SDK_SOURCES CONFIGURE_DEPENDS
-  src/platform/sdk/*.cpp
-  src/platform/backend/curl/*.cpp
-  src/platform/backend/sqlite/SqliteEventStore*.cpp)
+file(GLOB_RECURSE PLATFORM_SDK_SOURCES CONFIGURE_DEPENDS src/platform/sdk/*.cpp)
 add_library(platform_sdk OBJECT ${PLATFORM_SDK_SOURCES})
-target_link_libraries(platform_sdk PUBLIC platform_core CURL::libcurl SQLite::SQLite3)
+target_link_libraries(platform_sdk PUBLIC platform_core)
 list(APPEND RAGDOLL_LIBS platform_sdk)
 target_link_libraries(game PUBLIC platform_sdk)
+
+ragdoll_backend(curl FOR platform_sdk PRIVATE CURL::libcurl)
 
 # The tests serve remote configuration from a loopback HTTP server. The test target is made
 # after this file is read, so it is linked once the whole project is configured.

@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include "platform/core/AssetName.h"
+
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -24,14 +26,6 @@ bool ParsePositiveDouble(const std::string& text, double& out) {
     double v = std::strtod(text.c_str(), &end);
     if (errno != 0 || *end != '\0' || !std::isfinite(v) || v <= 0) return false;
     out = v;
-    return true;
-}
-
-// Folders are allowed ("Samples/RenderBench"), climbing out of the scene folder is not.
-bool SafeSceneName(const std::string& name) {
-    if (name.empty() || name.front() == '/' || name.back() == '/' || name.find("//") != std::string::npos) return false;
-    for (char c : name)
-        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '/')) return false;
     return true;
 }
 
@@ -86,8 +80,8 @@ std::string CommandLine::Parse(int argc, const char* const* argv, CommandLine& o
             c.configFile = v;
         } else if (flag == "--scene") {
             if (!value(v)) return "--scene needs a scene name";
-            if (!SafeSceneName(v))
-                return "--scene: expected a scene name of letters, digits, '_', '-' or '/', got '" + v + "'";
+            if (auto problem = platform::AssetNameProblem(v); !problem.empty())
+                return "--scene: '" + v + "' is not a scene name: " + problem;
             c.scene = v;
         } else if (flag == "--level") {
             long long n = 0;

@@ -12,13 +12,15 @@
 #include "platform/core/Application.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Os.h"
 #include "platform/core/PendingIo.h"
 #include "platform/core/PlayerPrefs.h"
 #include "platform/core/SceneManager.h"
-#include "platform/sdk/local/LocalSdk.h"
 #include "platform/render/Display.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/sdk/local/LocalSdk.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -86,8 +88,17 @@ int Run(const CommandLine& cl) {
         if (cl.frames && frames >= *cl.frames) break;
         if (cl.seconds && engine.GetClock().Now() - start >= *cl.seconds - 1e-9) break;
         if (virtualClock) {
-            PendingIo::WaitAll();
-            virtualClock->Advance(cl.frameTime);
+            double step = cl.frameTime;
+            if (cl.realtime) {
+                // On the wall clock, as on a phone: I/O in flight holds nothing, and a slow frame
+                // lets the game's time catch up instead of falling behind.
+                double wall =
+                    std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+                step = std::max(step, wall - (virtualClock->Now() - start));
+            } else {
+                PendingIo::WaitAll();
+            }
+            virtualClock->Advance(step);
         }
         if (bot) {
             bot->Step();
@@ -183,6 +194,7 @@ int main(int argc, char** argv) {
 
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
+    os::IgnoreBrokenPipes();
     PlayerPrefs::Open(dataDir / "prefs.db");
     if (cl.level) VarkoGames::UserSaveData::UserDataLevelManager::Instance().SetLevelIndex(static_cast<std::int32_t>(*cl.level));
     if (cl.autoplay) {

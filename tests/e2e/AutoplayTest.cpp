@@ -1,5 +1,6 @@
 // The shipped levels 1-10 played by the program's bot, the way CI and a tester run it: every
 // level won with at least one drag, in order, and the run ends after the last level's save.
+// The levels are played in a few ranges, one program each, so the ranges run side by side.
 // Without input nothing is ever won.
 #include "support/Program.h"
 
@@ -15,12 +16,12 @@ namespace {
 
 using namespace testsupport;
 
-// The levels and the doll they place; the bot run is meaningless without all of them.
-std::vector<std::string> MissingShippedLevelFiles() {
+// The levels of a range and the doll they place; the bot run is meaningless without all of them.
+std::vector<std::string> MissingShippedLevelFiles(int first, int last) {
     namespace fs = std::filesystem;
     const fs::path resources = fs::path(RAGDOLL_ASSET_DIR) / "Resources";
     std::vector<std::string> missing;
-    for (int n = 1; n <= 10; ++n) {
+    for (int n = first; n <= last; ++n) {
         const fs::path level = resources / "LevelData" / ("LevelStage_" + std::to_string(n) + ".json");
         if (!fs::exists(level)) missing.push_back(level.string());
     }
@@ -28,20 +29,29 @@ std::vector<std::string> MissingShippedLevelFiles() {
     return missing;
 }
 
-TEST(AutoplayE2E, WinsLevelsOneToTenWithAtLeastOneDragEach) {
+struct LevelRange {
+    int first, last;
+};
+
+class AutoplayRangeE2E : public ::testing::TestWithParam<LevelRange> {};
+
+TEST_P(AutoplayRangeE2E, WinsEveryLevelOfTheRangeWithAtLeastOneDragEach) {
+    const auto [first, last] = GetParam();
     // Fails, rather than skips, until the shipped levels are in place: this is the check that
     // they can be won.
-    const std::vector<std::string> missing = MissingShippedLevelFiles();
+    const std::vector<std::string> missing = MissingShippedLevelFiles(first, last);
     ASSERT_TRUE(missing.empty()) << "not authored yet: " << missing.front();
 
     TempDir dir("ragdoll-autoplay-e2e");
-    ProgramRun run = RunRagdoll("--headless --online --autoplay --levels 1-10 --data-dir " + dir.Path().string());
+    const std::string levels = std::to_string(first) + "-" + std::to_string(last);
+    ProgramRun run = RunRagdoll("--headless --online --autoplay --levels " + levels + " --data-dir " +
+                                dir.Path().string());
     EXPECT_EQ(run.exitCode, 0) << run.output;
 
     const std::regex won(R"(level (\d+) template (\d+): won in (\d+\.\d) s game time, (\d+) drags, (touch|collision|electric|explosion|burning))");
     std::istringstream lines(run.output);
     std::string line;
-    int next = 1;
+    int next = first;
     while (std::getline(lines, line)) {
         if (line.rfind("level ", 0) != 0) continue;
         std::smatch m;
@@ -52,13 +62,15 @@ TEST(AutoplayE2E, WinsLevelsOneToTenWithAtLeastOneDragEach) {
         EXPECT_LE(std::stod(m[3]), 120.0) << line;
         ++next;
     }
-    EXPECT_EQ(next, 11) << run.output;
+    EXPECT_EQ(next, last + 1) << run.output;
 
     ProgramRun prefs = RunRagdoll("--prefs --data-dir " + dir.Path().string());
-    EXPECT_TRUE(Has(prefs.output, R"(USER_DATA_LEVEL={"LevelIndex":11,)")) << prefs.output;
+    EXPECT_TRUE(Has(prefs.output, "USER_DATA_LEVEL={\"LevelIndex\":" + std::to_string(last + 1) + ","))
+        << prefs.output;
 
     // A level played on its own plays as it did in the run: same drags, same kill.
     for (int n : {3, 7}) {
+        if (n < first || n > last) continue;
         TempDir alone("ragdoll-autoplay-alone");
         const std::string range = std::to_string(n) + "-" + std::to_string(n);
         ProgramRun one = RunRagdoll("--headless --autoplay --levels " + range + " --data-dir " + alone.Path().string());
@@ -70,6 +82,14 @@ TEST(AutoplayE2E, WinsLevelsOneToTenWithAtLeastOneDragEach) {
     }
 }
 
+INSTANTIATE_TEST_SUITE_P(Levels, AutoplayRangeE2E,
+                         ::testing::Values(LevelRange{1, 3}, LevelRange{4, 6}, LevelRange{7, 8},
+                                           LevelRange{9, 10}),
+                         [](const auto& info) {
+                             return "Levels" + std::to_string(info.param.first) + "To" +
+                                    std::to_string(info.param.last);
+                         });
+
 // Levels 11-40, played by the bot in ranges that run side by side, and saved levels past the last
 // template playing the templates again in order. Each of levels 11-40 is won with at most 12
 // drags, and in each of their ranges at least 6 of the 10 levels take at most 4, which keeps the
@@ -79,9 +99,9 @@ struct BotRange {
 };
 void PrintTo(const BotRange& r, std::ostream* os) { *os << r.first << "-" << r.last; }
 
-class AutoplayRangeE2E : public ::testing::TestWithParam<BotRange> {};
+class AutoplayLaterRangeE2E : public ::testing::TestWithParam<BotRange> {};
 
-TEST_P(AutoplayRangeE2E, WinsEveryLevelOfTheRangeInOrder) {
+TEST_P(AutoplayLaterRangeE2E, WinsEveryLevelOfTheRangeInOrder) {
     const BotRange range = GetParam();
     TempDir dir("ragdoll-autoplay-range");
     ProgramRun run = RunRagdoll("--headless --autoplay --levels " + std::to_string(range.first) + "-" +
@@ -116,7 +136,7 @@ TEST_P(AutoplayRangeE2E, WinsEveryLevelOfTheRangeInOrder) {
         << prefs.output;
 }
 
-INSTANTIATE_TEST_SUITE_P(Ranges, AutoplayRangeE2E,
+INSTANTIATE_TEST_SUITE_P(Later, AutoplayLaterRangeE2E,
                          ::testing::Values(BotRange{11, 20}, BotRange{21, 30}, BotRange{31, 40},
                                            BotRange{41, 50}, BotRange{51, 60},
                                            BotRange{61, 70}, BotRange{71, 80}),

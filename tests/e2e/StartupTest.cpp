@@ -1,12 +1,16 @@
 // The startup screen as a player's device runs it: a fresh data folder goes through the service
 // wait and the advertising layer's start-up to the gameplay screen, counting the app start; the
 // next start on the same folder counts the second (and first waits for its splash ad).
+#include "platform/sdk/LoopbackServer.h"
 #include "support/Program.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -60,5 +64,45 @@ TEST_F(StartupE2E, FreshInstallReachesTheGameplayScreenAndCountsEachStart) {
     EXPECT_TRUE(Has(prefs.output, "OPEN_COUNT=2\n"));
     EXPECT_TRUE(Has(prefs.output, "SESSION_COUNT=2\n"));
 }
+
+// The event names of a data folder, in order (times differ between runs).
+std::string StoredEventNames(const std::string& data) {
+    std::istringstream lines(RunRagdoll("--events" + data).output);
+    std::string out, time, kind, name, rest;
+    while (lines >> time >> kind >> name) {
+        std::getline(lines, rest);
+        out += kind + " " + name + "\n";
+    }
+    return out;
+}
+
+TEST_F(StartupE2E, AClosedConsolePipeLosesNoEvent) {
+    testsupport::TempDir reference("ragdoll-startup-ref");
+    const std::string args = "--headless --seconds 25 --offline --data-dir ";
+    ASSERT_EQ(RunRagdoll(args + reference.Path().string()).exitCode, 0);
+    // The reader is gone before the game writes its first line.
+    RunRagdoll(args + dir.string() + " 2>&1 | true");
+    const std::string expected = StoredEventNames(" --data-dir " + reference.Path().string());
+    EXPECT_TRUE(Has(expected, "Camp_session_1")) << expected;
+    EXPECT_EQ(StoredEventNames(Data()), expected);
+}
+
+#ifdef RAGDOLL_HAVE_HTTPLIB
+// On the wall clock a slow remote configuration cannot hold the start: the start-up's 3 s wait
+// runs out while the server still thinks, as it would on a phone.
+TEST_F(StartupE2E, OnTheWallClockASlowServerLetsTheStartupWaitRunOut) {
+    testsupport::LoopbackServer server;
+    server.Delay(std::chrono::seconds(5));
+    const auto settings = dir / "settings.json";
+    std::ofstream(settings) << R"({"remote_config_url": ")" << server.Url() << R"("})";
+    ProgramRun run = RunRagdoll("--headless --realtime --seconds 7.5 --config " + settings.string() + Data());
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const auto finished = run.output.find("Finish Load Firebase");
+    const auto fetched = run.output.find("Fetch async done");
+    ASSERT_NE(finished, std::string::npos) << run.output;
+    ASSERT_NE(fetched, std::string::npos) << run.output;
+    EXPECT_LT(finished, fetched) << run.output;
+}
+#endif
 
 } // namespace

@@ -31,11 +31,7 @@ namespace {
 
 unsigned g_run = 0;
 
-[[maybe_unused]] const bool RESET_EACH_RUN = platform::EngineModule::Register(
-    "AppsFlyerWrapper", 0, [](platform::Engine&) -> std::unique_ptr<platform::EngineSystem> {
-        AppsFlyerWrapper::ResetRunState();
-        return nullptr;
-    });
+[[maybe_unused]] const bool RESET_EACH_RUN = platform::Engine::OnRunStart(&AppsFlyerWrapper::ResetRunState);
 
 // The caller's entries after the report's own; a key the report sets itself keeps the report's value.
 void AddCallerEntries(EventValues& parameters, const EventValues& additional) {

@@ -32,11 +32,7 @@ std::atomic<unsigned> FirebaseManager::_run{0};
 
 namespace {
 
-[[maybe_unused]] const bool RESET_EACH_RUN = platform::EngineModule::Register(
-    "FirebaseManager", 0, [](platform::Engine&) -> std::unique_ptr<platform::EngineSystem> {
-        FirebaseManager::ResetRunState();
-        return nullptr;
-    });
+[[maybe_unused]] const bool RESET_EACH_RUN = platform::Engine::OnRunStart(&FirebaseManager::ResetRunState);
 
 // The analytics service, kept per thread until the services change: logging is hot and may
 // come from any thread, and this spares each call the services' lock.

@@ -28,11 +28,8 @@ platform::Ref<FirebaseRemoteConfigHelper> FirebaseRemoteConfigHelper::_instance;
 
 namespace {
 
-[[maybe_unused]] const bool RESET_EACH_RUN = platform::EngineModule::Register(
-    "FirebaseRemoteConfigHelper", 0, [](platform::Engine&) -> std::unique_ptr<platform::EngineSystem> {
-        FirebaseRemoteConfigHelper::ResetRunState();
-        return nullptr;
-    });
+[[maybe_unused]] const bool RESET_EACH_RUN =
+    platform::Engine::OnRunStart(&FirebaseRemoteConfigHelper::ResetRunState);
 
 // Debug builds always ask the source; others keep a fetch for half a day.
 constexpr double RELEASE_CACHE_EXPIRATION_SECONDS = 12 * 60 * 60;

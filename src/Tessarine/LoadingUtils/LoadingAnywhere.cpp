@@ -30,11 +30,7 @@ State& S() {
     return s;
 }
 
-[[maybe_unused]] const bool RESET_EACH_RUN = platform::EngineModule::Register(
-    "LoadingAnywhere", 0, [](platform::Engine&) -> std::unique_ptr<platform::EngineSystem> {
-        LoadingAnywhere::ResetRunState();
-        return nullptr;
-    });
+[[maybe_unused]] const bool RESET_EACH_RUN = platform::Engine::OnRunStart(&LoadingAnywhere::ResetRunState);
 
 ILoadingScreen* FindScreen(platform::GameObject* go) {
     for (auto& c : go->Components())

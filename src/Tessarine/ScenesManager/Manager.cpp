@@ -5,6 +5,7 @@
 #include "Tessarine/ScenesManager/ManagerObject.h"
 
 #include "platform/core/Application.h"
+#include "platform/core/AssetName.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -48,11 +49,7 @@ State& S() {
 
 const int SCENE_LOADED_KEY = 0; // address keys the manager's engine subscription
 
-[[maybe_unused]] const bool RESET_EACH_RUN = platform::EngineModule::Register(
-    "ScenesManager", 0, [](platform::Engine&) -> std::unique_ptr<platform::EngineSystem> {
-        Manager::ResetRunState();
-        return nullptr;
-    });
+[[maybe_unused]] const bool RESET_EACH_RUN = platform::Engine::OnRunStart(&Manager::ResetRunState);
 
 platform::Scene* FindScene(int handle) {
     for (int i = 0; i < platform::SceneManager::SceneCount(); ++i)
@@ -136,10 +133,10 @@ void Manager::AddSceneData(const std::string& sceneName, std::shared_ptr<SceneDa
 bool Manager::SceneExists(const std::string& sceneName) {
     // Names come from code and authored data; anything that could leave the scene folder is
     // treated as missing.
-    bool safe = !sceneName.empty() && sceneName.front() != '/' && sceneName.find("..") == std::string::npos &&
-                sceneName.find('\\') == std::string::npos && sceneName.find('\0') == std::string::npos;
     std::error_code ec;
-    if (safe && std::filesystem::is_regular_file(platform::Resources::AssetRoot() / "Scenes" / (sceneName + ".json"), ec))
+    if (platform::AssetNameProblem(sceneName).empty() &&
+        std::filesystem::is_regular_file(platform::Resources::AssetRoot() / "Scenes" / (sceneName + ".json"),
+                                         ec))
         return true;
     Debug::LogError("Scene '" + sceneName + "' couldn't be loaded because it does not exist (Scenes/" + sceneName +
                     ".json).");

@@ -90,6 +90,9 @@ public:
     static void ResetRunState();
 
     static std::shared_ptr<SceneData> GetSceneData(const std::string& sceneName, bool createIfNotExist);
+    // Whether a screen file exists under a valid scene name; logs the engine's missing-scene
+    // error when not.
+    static bool SceneExists(const std::string& sceneName);
 
 private:
     static void EnsureInitialized();
@@ -101,8 +104,6 @@ private:
     static void Unload(Controller* sender);
     static Controller* GetController(platform::Scene* scene);
     static void OnEngineSceneLoaded(platform::Scene* scene, platform::LoadSceneMode mode);
-    // Whether a screen file exists; logs the engine's missing-scene error when not.
-    static bool SceneExists(const std::string& sceneName);
     // The current base screen's data back in the map after a load that could not start.
     static void RestoreMainSceneData();
 };

@@ -5,6 +5,7 @@
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/GameObject.h"
 #include "platform/tween/Tweens.h"
+#include "platform/ui/UiTweens.h"
 
 namespace Tessarine::ScenesManager {
 
@@ -27,7 +28,7 @@ void SceneTransitionShield::Show() {
     // off halfway through this one.
     platform::Tweens::Kill(image);
     image->SetColor(startColor);
-    platform::Tweens::GraphicColor(image, endColor, Manager::SceneFadeDuration()).SetUpdate(true);
+    platform::UiTweens::GraphicColor(image, endColor, Manager::SceneFadeDuration()).SetUpdate(true);
 }
 
 void SceneTransitionShield::Hide() {
@@ -40,9 +41,11 @@ void SceneTransitionShield::Hide() {
     platform::Tweens::Kill(image);
     image->SetColor(endColor);
     platform::Ref<platform::GameObject> self(GetGameObject());
-    platform::Tweens::GraphicColor(image, startColor, Manager::SceneFadeDuration()).SetUpdate(true).OnComplete([self] {
-        if (platform::GameObject* go = self.Get()) go->SetActive(false);
-    });
+    platform::UiTweens::GraphicColor(image, startColor, Manager::SceneFadeDuration())
+        .SetUpdate(true)
+        .OnComplete([self] {
+            if (platform::GameObject* go = self.Get()) go->SetActive(false);
+        });
 }
 
 void SceneTransitionShield::VisitFields(platform::FieldVisitor& v) {

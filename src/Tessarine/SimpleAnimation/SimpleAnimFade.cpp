@@ -3,6 +3,7 @@
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Debug.h"
 #include "platform/tween/Tweens.h"
+#include "platform/ui/UiTweens.h"
 
 namespace Tessarine::SimpleAnimation {
 
@@ -31,7 +32,7 @@ void SimpleAnimFade::Show(Callback onEndStart, bool immediately) {
         return;
     }
     canvasGroup->SetAlpha(opacityStart);
-    auto tween = platform::Tweens::Fade(canvasGroup.Get(), opacityEnd, ShowDuration());
+    auto tween = platform::UiTweens::Fade(canvasGroup.Get(), opacityEnd, ShowDuration());
     SetupShow(tween, std::move(onEndStart));
 }
 
@@ -43,7 +44,7 @@ void SimpleAnimFade::Hide(Callback onEndHide, bool immediately) {
         if (onEndHide) onEndHide();
         return;
     }
-    auto tween = platform::Tweens::Fade(canvasGroup.Get(), opacityStart, ShowDuration());
+    auto tween = platform::UiTweens::Fade(canvasGroup.Get(), opacityStart, ShowDuration());
     SetupHide(tween, std::move(onEndHide));
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/core/ComponentRegistry.h"
 #include "platform/tween/Tweens.h"
+#include "platform/ui/UiTweens.h"
 
 namespace Tessarine::SimpleAnimation {
 
@@ -31,7 +32,7 @@ void SimpleAnimSlideRelative::Place(platform::Vector2 p) {
 }
 
 platform::Tween SimpleAnimSlideRelative::MoveTo(platform::Vector2 p, float duration) {
-    if (rect) return platform::Tweens::AnchorPos(rect.Get(), p, duration);
+    if (rect) return platform::UiTweens::AnchorPos(rect.Get(), p, duration);
     return platform::Tweens::LocalMove(GetTransform(), platform::Vector3(p.x, p.y, 0), duration);
 }
 

@@ -27,11 +27,8 @@ State& S() {
     return s;
 }
 
-[[maybe_unused]] const bool RESET_EACH_RUN = platform::EngineModule::Register(
-    "CanvasSafeAreaResizer", 0, [](platform::Engine&) -> std::unique_ptr<platform::EngineSystem> {
-        CanvasSafeAreaResizer::ResetRunState();
-        return nullptr;
-    });
+[[maybe_unused]] const bool RESET_EACH_RUN =
+    platform::Engine::OnRunStart(&CanvasSafeAreaResizer::ResetRunState);
 
 platform::Vector2 ScreenSize() {
     return {static_cast<float>(platform::Screen::Width()), static_cast<float>(platform::Screen::Height())};

@@ -18,11 +18,7 @@ bool DebugManager::debugModeActive = false;
 platform::Ref<DebugManager> DebugManager::instance;
 
 namespace {
-[[maybe_unused]] const bool RESET_EACH_RUN = platform::EngineModule::Register(
-    "DebugManager", 0, [](platform::Engine&) -> std::unique_ptr<platform::EngineSystem> {
-        DebugManager::ResetRunState();
-        return nullptr;
-    });
+[[maybe_unused]] const bool RESET_EACH_RUN = platform::Engine::OnRunStart(&DebugManager::ResetRunState);
 } // namespace
 
 void DebugManager::ResetRunState() {

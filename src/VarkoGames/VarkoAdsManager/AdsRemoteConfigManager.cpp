@@ -21,11 +21,8 @@ REGISTER_COMPONENT(AdsRemoteConfigManager);
 
 namespace {
 
-[[maybe_unused]] const bool RESET_EACH_RUN = platform::EngineModule::Register(
-    "AdsRemoteConfigManager", 0, [](platform::Engine&) -> std::unique_ptr<platform::EngineSystem> {
-        AdsRemoteConfigManager::ResetRunState();
-        return nullptr;
-    });
+[[maybe_unused]] const bool RESET_EACH_RUN =
+    platform::Engine::OnRunStart(&AdsRemoteConfigManager::ResetRunState);
 
 const VarkoAdsManager::RemoteConfigSettingData& Keys() { return VarkoAdsManager::Instance()->RemoteConfigSetting(); }
 

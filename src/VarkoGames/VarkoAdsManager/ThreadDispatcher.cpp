@@ -27,11 +27,7 @@ Queue& TheQueue() {
     return q;
 }
 
-[[maybe_unused]] const bool CLEAR_EACH_RUN = platform::EngineModule::Register(
-    "ThreadDispatcher", 0, [](platform::Engine&) -> std::unique_ptr<platform::EngineSystem> {
-        ThreadDispatcher::Clear();
-        return nullptr;
-    });
+[[maybe_unused]] const bool CLEAR_EACH_RUN = platform::Engine::OnRunStart(&ThreadDispatcher::Clear);
 
 } // namespace
 

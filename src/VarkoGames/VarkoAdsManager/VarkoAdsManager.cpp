@@ -35,23 +35,24 @@ void ClearAll(Events&... events) {
 
 // The hub is static: a new run starts with no listeners (the tracking attaches again when the
 // facade initialises).
-[[maybe_unused]] const bool RESET_EACH_RUN = platform::EngineModule::Register(
-    "VarkoAdsManagerCallbacks", 0, [](platform::Engine&) -> std::unique_ptr<platform::EngineSystem> {
-        using C = VarkoAdsManagerCallbacks;
-        ClearAll(C::Banner::OnBannerLoadedEvent, C::Banner::OnBannerLoadedFailedEvent, C::Banner::OnBannerDisplayedEvent,
-                 C::Banner::OnBannerFailedToDisplayEvent, C::Banner::OnBannerClickedEvent, C::Banner::OnBannerPaidEvent,
-                 C::Banner::OnBannerClosedEvent, C::OpenAd::OnOpenAdLoadedEvent, C::OpenAd::OnOpenAdLoadedFailedEvent,
-                 C::OpenAd::OnOpenAdDisplayedEvent, C::OpenAd::OnOpenAdFailedToDisplayEvent, C::OpenAd::OnOpenAdClickedEvent,
-                 C::OpenAd::OnOpenAdPaidEvent, C::OpenAd::OnOpenAdClosedEvent, C::Interstitial::OnInterstitialLoadedEvent,
-                 C::Interstitial::OnInterstitialLoadedFailedEvent, C::Interstitial::OnInterstitialDisplayedEvent,
-                 C::Interstitial::OnInterstitialFailedToDisplayEvent, C::Interstitial::OnInterstitialClickedEvent,
-                 C::Interstitial::OnInterstitialPaidEvent, C::Interstitial::OnInterstitialClosedEvent,
-                 C::Rewarded::OnRewardedLoadedEvent, C::Rewarded::OnRewardedLoadedFailedEvent,
-                 C::Rewarded::OnRewardedDisplayedEvent, C::Rewarded::OnRewardedFailedToDisplayEvent,
-                 C::Rewarded::OnRewardedClickedEvent, C::Rewarded::OnRewardedPaidEvent, C::Rewarded::OnRewardedClosedEvent,
-                 C::Rewarded::OnRewardedCompleteEvent, C::Common::OnToggleLoading);
-        return nullptr;
-    });
+[[maybe_unused]] const bool RESET_EACH_RUN = platform::Engine::OnRunStart([] {
+    using C = VarkoAdsManagerCallbacks;
+    ClearAll(C::Banner::OnBannerLoadedEvent, C::Banner::OnBannerLoadedFailedEvent,
+             C::Banner::OnBannerDisplayedEvent, C::Banner::OnBannerFailedToDisplayEvent,
+             C::Banner::OnBannerClickedEvent, C::Banner::OnBannerPaidEvent, C::Banner::OnBannerClosedEvent,
+             C::OpenAd::OnOpenAdLoadedEvent, C::OpenAd::OnOpenAdLoadedFailedEvent,
+             C::OpenAd::OnOpenAdDisplayedEvent, C::OpenAd::OnOpenAdFailedToDisplayEvent,
+             C::OpenAd::OnOpenAdClickedEvent, C::OpenAd::OnOpenAdPaidEvent, C::OpenAd::OnOpenAdClosedEvent,
+             C::Interstitial::OnInterstitialLoadedEvent, C::Interstitial::OnInterstitialLoadedFailedEvent,
+             C::Interstitial::OnInterstitialDisplayedEvent,
+             C::Interstitial::OnInterstitialFailedToDisplayEvent, C::Interstitial::OnInterstitialClickedEvent,
+             C::Interstitial::OnInterstitialPaidEvent, C::Interstitial::OnInterstitialClosedEvent,
+             C::Rewarded::OnRewardedLoadedEvent, C::Rewarded::OnRewardedLoadedFailedEvent,
+             C::Rewarded::OnRewardedDisplayedEvent, C::Rewarded::OnRewardedFailedToDisplayEvent,
+             C::Rewarded::OnRewardedClickedEvent, C::Rewarded::OnRewardedPaidEvent,
+             C::Rewarded::OnRewardedClosedEvent, C::Rewarded::OnRewardedCompleteEvent,
+             C::Common::OnToggleLoading);
+});
 
 } // namespace
 

@@ -14,6 +14,7 @@
 #include "platform/physics/ParticleSystem.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderTweens.h"
 #include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/tween/Tweens.h"
 
@@ -111,7 +112,7 @@ void AnimatorManager::AnimHitSurvived() {
         Tweens::Kill(r);
         r->GetMaterial()->SetColor(HIT_FLASH);
         // Real time: the slow motion of the hit must not hold the flash.
-        Tweens::MaterialColor(r, color, HIT_FLASH_SECONDS).SetUpdate(true);
+        RenderTweens::MaterialColor(r, color, HIT_FLASH_SECONDS).SetUpdate(true);
     }
     if (_sfxHit) SoundAndVibration::Instance()->PlaySound(_sfxHit, 1, 0);
 }
@@ -215,8 +216,8 @@ Routine AnimatorManager::HandleAnimBurn() {
 
     co_await WaitForSeconds(2);
     for (auto& mesh : _meshs)
-        if (mesh) Tweens::MaterialColor(mesh.Get(), BLACK, 0.3f);
-    if (_headMesh) Tweens::MaterialColor(_headMesh.Get(), BLACK, 0.3f);
+        if (mesh) RenderTweens::MaterialColor(mesh.Get(), BLACK, 0.3f);
+    if (_headMesh) RenderTweens::MaterialColor(_headMesh.Get(), BLACK, 0.3f);
     Tweens::DelayedCall(1.5f, [self = Ref<AnimatorManager>(this)] {
         AnimatorManager* me = self.Get();
         if (!me) return;

@@ -28,6 +28,7 @@
 #include "platform/kit/Haptics.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
+#include "platform/render/RenderTweens.h"
 #include "platform/sdk/InvariantNumber.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Button.h"
@@ -187,7 +188,9 @@ void GameManager::CameraZoom(Transform* dollTranform) {
     Transform* t = camera->GetTransform();
     Debug::Log("distance Camera " + FloatText(Vector3::Distance(t->Position(), dollTranform->Position())));
     camera->SetFieldOfView(60);
-    Tweens::FieldOfView(camera, 50, 0.1f).OnComplete([camera] { Tweens::FieldOfView(camera, 60, 0.5f); });
+    RenderTweens::FieldOfView(camera, 50, 0.1f).OnComplete([camera] {
+        RenderTweens::FieldOfView(camera, 60, 0.5f);
+    });
     Tweens::LookAt(t, dollTranform->Position() + dollTranform->Up(), 0.1f);
     // Later shakes centre on where the camera looks now (Euler angles, each in 0..360).
     if (CameraShaker* shaker = _cameraShake.Get()) shaker->SetRestRotationOffset(t->EulerAngles());

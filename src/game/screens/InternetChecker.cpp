@@ -18,11 +18,7 @@ REGISTER_COMPONENT(InternetChecker);
 bool InternetChecker::ShowingNoInternetPopup = false;
 
 namespace {
-[[maybe_unused]] const bool RESET_EACH_RUN = platform::EngineModule::Register(
-    "InternetChecker", 0, [](platform::Engine&) -> std::unique_ptr<platform::EngineSystem> {
-        InternetChecker::ResetRunState();
-        return nullptr;
-    });
+[[maybe_unused]] const bool RESET_EACH_RUN = platform::Engine::OnRunStart(&InternetChecker::ResetRunState);
 } // namespace
 
 void InternetChecker::Awake() {

@@ -1,5 +1,6 @@
 #include "game/sound/SoundAndVibration.h"
 
+#include "platform/audio/AudioTweens.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Debug.h"
 #include "platform/core/JsonMapper.h"
@@ -127,12 +128,12 @@ void SoundAndVibration::PlayMusic(const AudioClipPtr& audioClip, float volume) {
     AudioClipPtr clip = audioClip;
     // Both fades count real time: a frozen or slowed game (the tutorial, slow motion) must not
     // leave the music stuck part-way.
-    platform::Tweens::Volume(music, 0, 0.2f).SetUpdate(true).OnComplete([this, channel, clip, volume] {
+    platform::AudioTweens::Volume(music, 0, 0.2f).SetUpdate(true).OnComplete([this, channel, clip, volume] {
         AudioSource* m = channel.Get();
         if (!m) return;
         m->SetClip(clip);
         if (_userSetting.IsMusicOn) m->Play();
-        platform::Tweens::Volume(m, volume, 0.2f).SetUpdate(true);
+        platform::AudioTweens::Volume(m, volume, 0.2f).SetUpdate(true);
     });
 }
 

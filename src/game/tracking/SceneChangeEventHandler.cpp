@@ -22,11 +22,8 @@ platform::Ref<SceneChangeEventHandler> SceneChangeEventHandler::instance;
 
 namespace {
 
-[[maybe_unused]] const bool RESET_EACH_RUN = platform::EngineModule::Register(
-    "SceneChangeEventHandler", 0, [](platform::Engine&) -> std::unique_ptr<platform::EngineSystem> {
-        SceneChangeEventHandler::ResetRunState();
-        return nullptr;
-    });
+[[maybe_unused]] const bool RESET_EACH_RUN =
+    platform::Engine::OnRunStart(&SceneChangeEventHandler::ResetRunState);
 
 } // namespace
 

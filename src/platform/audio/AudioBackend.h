@@ -6,6 +6,9 @@
 
 #include "platform/audio/AudioClip.h"
 
+#include <memory>
+#include <string>
+
 namespace platform {
 
 class AudioBackend {
@@ -31,5 +34,12 @@ public:
     virtual void SetListenerGain(float gain) = 0;
     virtual void SetPaused(bool paused) = 0;
 };
+
+enum class AudioDevice { Default, Null, Loopback };
+
+// The sound device's back end (backend/openal): the system's default output, a driver that
+// mixes into nothing, or one that mixes only when asked. Null with the reason when it cannot
+// be opened.
+std::unique_ptr<AudioBackend> CreateAudioBackend(AudioDevice device, std::string* error);
 
 } // namespace platform

@@ -3,7 +3,6 @@
 #include "platform/audio/AudioBackend.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/NullAudioBackend.h"
-#include "platform/backend/openal/OpenAlBackend.h"
 #include "platform/core/Application.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Debug.h"
@@ -16,9 +15,8 @@ namespace {
 
 AudioOutput g_output = AudioOutput::Auto;
 
-const bool REGISTERED = EngineModule::Register("audio", 40, [](Engine& e) {
-    return std::make_unique<AudioSystem>(e);
-});
+const bool REGISTERED = EngineModule::Register("audio", ModuleOrder::Audio,
+                                               [](Engine& e) { return std::make_unique<AudioSystem>(e); });
 
 } // namespace
 
@@ -47,9 +45,15 @@ AudioBackend& AudioSystem::Backend() {
 void AudioSystem::OpenBackend() {
     std::string error;
     switch (_output) {
-    case AudioOutput::Null: _backend = OpenAlBackend::Open(OpenAlBackend::Device::Null, &error); break;
-    case AudioOutput::Default: _backend = OpenAlBackend::Open(OpenAlBackend::Device::Default, &error); break;
-    case AudioOutput::Loopback: _backend = OpenAlBackend::Open(OpenAlBackend::Device::Loopback, &error); break;
+    case AudioOutput::Null:
+        _backend = CreateAudioBackend(AudioDevice::Null, &error);
+        break;
+    case AudioOutput::Default:
+        _backend = CreateAudioBackend(AudioDevice::Default, &error);
+        break;
+    case AudioOutput::Loopback:
+        _backend = CreateAudioBackend(AudioDevice::Loopback, &error);
+        break;
     default: break;
     }
     if (!_backend) {

@@ -1,14 +1,12 @@
 #include "platform/core/Application.h"
 
 #include "platform/core/Engine.h"
+#include "platform/core/Os.h"
 
 #include <cstdlib>
 #include <mutex>
 
 namespace platform {
-
-// Implemented by the platform backend (posix: network interfaces).
-bool DeviceHasNetwork();
 
 namespace {
 struct AppState {
@@ -69,7 +67,8 @@ NetworkReachability Application::InternetReachability() {
         std::lock_guard lock(S().reachMutex);
         if (S().reachOverride) return *S().reachOverride;
     }
-    return DeviceHasNetwork() ? NetworkReachability::ReachableViaLocalAreaNetwork : NetworkReachability::NotReachable;
+    return os::DeviceHasNetwork() ? NetworkReachability::ReachableViaLocalAreaNetwork
+                                  : NetworkReachability::NotReachable;
 }
 
 void Application::SetReachabilityOverride(std::optional<NetworkReachability> value) {

@@ -13,6 +13,11 @@
 
 namespace platform {
 
+namespace detail {
+// The per-frame hooks a component type may declare; the engine keeps one list of components for each.
+enum HookList : int { FixedUpdateList, UpdateList, LateUpdateList, HOOK_LIST_COUNT };
+} // namespace detail
+
 class GameObject;
 class Transform;
 class Collider;
@@ -87,7 +92,7 @@ private:
     bool _startQueued = false;
     int _startIndex = -1;        // place in the engine's start queue while queued
     unsigned char _hooks = 0;    // which per-frame hooks the type declares
-    int _listIndex[3] = {-1, -1, -1};
+    int _listIndex[detail::HOOK_LIST_COUNT] = {-1, -1, -1}; // place in each of the engine's frame lists
 };
 
 } // namespace platform

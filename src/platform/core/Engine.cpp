@@ -1,6 +1,7 @@
 #include "platform/core/Engine.h"
 
 #include "platform/core/Application.h"
+#include "platform/core/AssetName.h"
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/HookGuard.h"
@@ -42,19 +43,28 @@ struct Engine::PendingUnload {
 namespace {
 struct ModuleEntry {
     std::string name;
-    int order;
+    ModuleOrder order;
     EngineModule::Factory create;
 };
 std::vector<ModuleEntry>& Modules() {
     static std::vector<ModuleEntry> m;
     return m;
 }
+std::vector<std::function<void()>>& RunStartHooks() {
+    static std::vector<std::function<void()>> hooks;
+    return hooks;
+}
 } // namespace
 
-bool EngineModule::Register(std::string name, int order, Factory create) {
+bool EngineModule::Register(std::string name, ModuleOrder order, Factory create) {
     auto& m = Modules();
     m.push_back({std::move(name), order, std::move(create)});
     std::stable_sort(m.begin(), m.end(), [](auto& a, auto& b) { return a.order < b.order; });
+    return true;
+}
+
+bool Engine::OnRunStart(std::function<void()> reset) {
+    RunStartHooks().push_back(std::move(reset));
     return true;
 }
 
@@ -64,6 +74,8 @@ Engine::Engine(std::unique_ptr<Clock> clock) : _clock(std::move(clock)) {
     _time.realStart = _clock->Now();
     _time.lastReal = _time.realStart;
     _dontDestroy = std::make_unique<Scene>("DontDestroyOnLoad", "", true);
+    for (auto& reset : RunStartHooks())
+        reset();
     for (auto& m : Modules()) {
         if (auto system = m.create(*this)) {
             _systems.push_back(system.get());
@@ -96,16 +108,21 @@ Engine::~Engine() {
 
 Engine* Engine::Current() { return g_current; }
 
+template <class Fn> void Engine::ForEachActiveComponent(const char* name, Fn&& hook) {
+    ForEachWorldObject([name, &hook](GameObject* go) {
+        if (!go->ActiveInHierarchy()) return;
+        // By index: a hook may add components to its own object.
+        for (size_t i = 0; i < go->Components().size(); ++i) {
+            Component* c = go->Components()[i].get();
+            if (c->IsActiveAndEnabled()) CallHook(c, name, [&] { hook(c); });
+        }
+    });
+}
+
 void Engine::Shutdown() {
     if (_shutDown) return;
     _shutDown = true;
-    ForEachWorldObject([](GameObject* go) {
-        if (!go->ActiveInHierarchy()) return;
-        for (size_t i = 0; i < go->Components().size(); ++i) {
-            Component* c = go->Components()[i].get();
-            if (c->IsActiveAndEnabled()) CallHook(c, "OnApplicationQuit", [c] { c->OnApplicationQuit(); });
-        }
-    });
+    ForEachActiveComponent("OnApplicationQuit", [](Component* c) { c->OnApplicationQuit(); });
     Application::NotifyQuitting();
     PlayerPrefs::Save();
 }
@@ -151,10 +168,11 @@ void Engine::Frame() {
     RunStarts();
     RunFixedSteps();
     RunStarts();
-    ForEachListed(1, [](Component* c) { CallHook(c, "Update", [c] { c->Update(); }); });
+    ForEachListed(detail::UpdateList, [](Component* c) { CallHook(c, "Update", [c] { c->Update(); }); });
     _scheduler.RunFramePass();
     for (size_t i = 0; i < _systems.size(); ++i) _systems[i]->Update();
-    ForEachListed(2, [](Component* c) { CallHook(c, "LateUpdate", [c] { c->LateUpdate(); }); });
+    ForEachListed(detail::LateUpdateList,
+                  [](Component* c) { CallHook(c, "LateUpdate", [c] { c->LateUpdate(); }); });
     for (size_t i = 0; i < _systems.size(); ++i) _systems[i]->Render();
     _scheduler.RunEndOfFramePass();
     RemoveDestroyed();
@@ -176,24 +194,12 @@ void Engine::PollPlatform() {
 
 void Engine::BroadcastFocus(bool focused) {
     Application::NotifyFocus(focused);
-    ForEachWorldObject([focused](GameObject* go) {
-        if (!go->ActiveInHierarchy()) return;
-        for (size_t i = 0; i < go->Components().size(); ++i) {
-            Component* c = go->Components()[i].get();
-            if (c->IsActiveAndEnabled()) CallHook(c, "OnApplicationFocus", [&] { c->OnApplicationFocus(focused); });
-        }
-    });
+    ForEachActiveComponent("OnApplicationFocus", [focused](Component* c) { c->OnApplicationFocus(focused); });
 }
 
 void Engine::BroadcastPause(bool paused) {
     Application::NotifyPause(paused);
-    ForEachWorldObject([paused](GameObject* go) {
-        if (!go->ActiveInHierarchy()) return;
-        for (size_t i = 0; i < go->Components().size(); ++i) {
-            Component* c = go->Components()[i].get();
-            if (c->IsActiveAndEnabled()) CallHook(c, "OnApplicationPause", [&] { c->OnApplicationPause(paused); });
-        }
-    });
+    ForEachActiveComponent("OnApplicationPause", [paused](Component* c) { c->OnApplicationPause(paused); });
 }
 
 void Engine::RunStarts() {
@@ -221,7 +227,8 @@ void Engine::RunFixedSteps() {
     while (_time.fixedTime + fdt <= _time.time + 1e-9) {
         _time.fixedTime += fdt;
         _time.inFixedStep = true;
-        ForEachListed(0, [](Component* c) { CallHook(c, "FixedUpdate", [c] { c->FixedUpdate(); }); });
+        ForEachListed(detail::FixedUpdateList,
+                      [](Component* c) { CallHook(c, "FixedUpdate", [c] { c->FixedUpdate(); }); });
         for (size_t i = 0; i < _systems.size(); ++i) _systems[i]->FixedStep(fdt);
         _time.inFixedStep = false;
         // A change of the step applies from the next iteration.
@@ -233,8 +240,7 @@ void Engine::RunFixedSteps() {
     }
 }
 
-template <class Fn>
-void Engine::ForEachListed(int list, Fn&& fn) {
+template <class Fn> void Engine::ForEachListed(detail::HookList list, Fn&& fn) {
     auto& v = _lists[list];
     const size_t n = v.size();
     for (size_t i = 0; i < n; ++i) {
@@ -246,7 +252,7 @@ void Engine::ForEachListed(int list, Fn&& fn) {
 // ---- components ------------------------------------------------------------------------------------
 
 void Engine::OnComponentAttached(Component* c, unsigned char hooks) {
-    for (int k = 0; k < 3; ++k)
+    for (int k = 0; k < detail::HOOK_LIST_COUNT; ++k)
         if (hooks & (1 << k)) {
             c->_listIndex[k] = static_cast<int>(_lists[k].size());
             _lists[k].push_back(c);
@@ -278,7 +284,7 @@ void Engine::UnlistComponent(Component* c) {
         _startQueue[c->_startIndex] = nullptr;
         c->_startQueued = false;
     }
-    for (int k = 0; k < 3; ++k)
+    for (int k = 0; k < detail::HOOK_LIST_COUNT; ++k)
         if (c->_listIndex[k] >= 0) {
             _lists[k][c->_listIndex[k]] = nullptr;
             c->_listIndex[k] = -1;
@@ -399,7 +405,7 @@ void Engine::RemoveDestroyed() {
             else if (auto* c = dynamic_cast<Component*>(o)) DestroyComponentNow(c);
         }
     }
-    for (int k = 0; k < 3; ++k) {
+    for (int k = 0; k < detail::HOOK_LIST_COUNT; ++k) {
         if (!_listsDirty[k]) continue;
         auto& v = _lists[k];
         std::erase(v, nullptr);
@@ -412,9 +418,13 @@ void Engine::RemoveDestroyed() {
 // ---- scenes ------------------------------------------------------------------------------------------
 
 bool Engine::RequestLoad(const std::string& name, LoadSceneMode mode, std::shared_ptr<AsyncOperation> op) {
+    if (auto problem = AssetNameProblem(name); !problem.empty()) {
+        Debug::LogError("Scene '" + name + "' couldn't be loaded: " + problem + ".");
+        return false;
+    }
     auto file = Resources::AssetRoot() / "Scenes" / (name + ".json");
     std::error_code ec;
-    if (name.empty() || !std::filesystem::is_regular_file(file, ec)) {
+    if (!std::filesystem::is_regular_file(file, ec)) {
         Debug::LogError("Scene '" + name + "' couldn't be loaded because it does not exist (" +
                         ("Scenes/" + name + ".json") + ").");
         return false;

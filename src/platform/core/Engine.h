@@ -13,8 +13,9 @@
 #pragma once
 
 #include "platform/core/Clock.h"
-#include "platform/core/Scheduler.h"
+#include "platform/core/Component.h"
 #include "platform/core/SceneManager.h"
+#include "platform/core/Scheduler.h"
 
 #include <cstdint>
 #include <functional>
@@ -42,13 +43,27 @@ public:
 
 class Engine;
 
+// The engine modules, in the order their systems are made, polled, stepped, updated and
+// rendered (destroyed in reverse).
+enum class ModuleOrder {
+    Audio, // before the tweens that fade its volumes
+    Tween,
+    Physics,
+    Input, // after the window backend's event pump, before the UI
+    Ui,
+    Pool,
+    Render,
+    Sdk,
+    TestAdNetworkView, // draws the test network's ads over the frame
+};
+
 // Engine modules (physics, rendering, audio) give every new Engine its own system, created in
-// order of `order` after the engine is set up and destroyed after its objects are gone.
+// module order after the engine is set up and destroyed after its objects are gone.
 // Register from a static initialiser in the module's .cpp.
 class EngineModule {
 public:
     using Factory = std::function<std::unique_ptr<EngineSystem>(Engine&)>;
-    static bool Register(std::string name, int order, Factory create);
+    static bool Register(std::string name, ModuleOrder order, Factory create);
 };
 
 struct TimeState {
@@ -74,6 +89,10 @@ public:
     Engine& operator=(const Engine&) = delete;
 
     static Engine* Current();
+    // Start of a run: each new Engine calls `reset` first, before its modules are made. Code
+    // that keeps state of one run in statics (a game run; each test's engine) clears it here.
+    // Register from a static initialiser; returns true.
+    static bool OnRunStart(std::function<void()> reset);
 
     void Frame();
     // Orderly quit: OnApplicationQuit on every component, the quitting notification, saved
@@ -129,8 +148,10 @@ private:
     void PollPlatform();
     void RunStarts();
     void RunFixedSteps();
-    template <class Fn>
-    void ForEachListed(int list, Fn&& fn);
+    template <class Fn> void ForEachListed(detail::HookList list, Fn&& fn);
+    // `hook` on every active and enabled component of every active object of the world; `name`
+    // is the hook's, for the error logged when it throws.
+    template <class Fn> void ForEachActiveComponent(const char* name, Fn&& hook);
     void RemoveDestroyed();
     void ApplySceneChanges();
     void ActivateLoad(PendingLoad& load);
@@ -149,8 +170,8 @@ private:
     std::vector<std::unique_ptr<Scene>> _scenes;
     std::unique_ptr<Scene> _dontDestroy;
     Scene* _activeScene = nullptr;
-    std::vector<Component*> _lists[3]; // FixedUpdate, Update, LateUpdate
-    bool _listsDirty[3] = {false, false, false};
+    std::vector<Component*> _lists[detail::HOOK_LIST_COUNT]; // by detail::HookList
+    bool _listsDirty[detail::HOOK_LIST_COUNT] = {};
     std::vector<Component*> _startQueue; // entries are nulled when their component goes
     std::vector<Ref<Object>> _destroyQueue;
     std::vector<std::unique_ptr<PendingLoad>> _pendingLoads;

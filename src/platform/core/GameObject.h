@@ -119,7 +119,11 @@ GameObject* Instantiate(const GameObject* original, Vector3 position, Quaternion
                         Transform* parent = nullptr);
 
 namespace detail {
-enum Hook : unsigned char { HookFixedUpdate = 1, HookUpdate = 2, HookLateUpdate = 4 };
+enum Hook : unsigned char {
+    HookFixedUpdate = 1 << FixedUpdateList,
+    HookUpdate = 1 << UpdateList,
+    HookLateUpdate = 1 << LateUpdateList,
+};
 // A type that does not redeclare a hook is kept off that hook's frame list.
 template <class T>
 constexpr unsigned char DeclaredHooks() {

@@ -7,13 +7,13 @@
 
 namespace platform {
 
-bool JsonMapper::Parse(std::string_view text, nlohmann::ordered_json& out, std::string& error) {
+bool JsonMapper::Parse(std::string_view text, Json& out, std::string& error) {
     return ParseJson(text, out, error);
 }
 
-std::string JsonMapper::Dump(const nlohmann::ordered_json& value) {
+std::string JsonMapper::Dump(const Json& value) {
     // Invalid UTF-8 in a string member is replaced rather than thrown from a save.
-    return value.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+    return value.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
 double JsonMapper::FloatToJsonNumber(float value) {

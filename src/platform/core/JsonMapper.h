@@ -42,7 +42,7 @@ concept JsonRecord = std::is_class_v<T> && requires(T& t, jsonmapper_detail::Fie
 // floats have no JSON form and are written as null, which does not read back.
 class JsonMapper {
 public:
-    template <JsonRecord T> static nlohmann::ordered_json ToJsonValue(const T& record);
+    template <JsonRecord T> static Json ToJsonValue(const T& record);
     // Members in declaration order, no white space: {"level":1,"name":"a"}.
     template <JsonRecord T> static std::string ToJson(const T& record);
 
@@ -52,7 +52,7 @@ public:
     template <JsonRecord T>
     static bool FromJsonOverwrite(std::string_view text, T& record, std::string* error = nullptr);
     template <JsonRecord T>
-    static bool FromJsonValue(const nlohmann::ordered_json& value, T& record, std::string* error = nullptr);
+    static bool FromJsonValue(const Json& value, T& record, std::string* error = nullptr);
 
     // A fresh record from its defaults; on failure the defaults themselves.
     template <JsonRecord T> static T FromJson(std::string_view text, std::string* error = nullptr);
@@ -61,18 +61,16 @@ public:
 
 private:
     // Not templates, so they live in JsonMapper.cpp.
-    static bool Parse(std::string_view text, nlohmann::ordered_json& out, std::string& error);
-    static std::string Dump(const nlohmann::ordered_json& value);
+    static bool Parse(std::string_view text, Json& out, std::string& error);
+    static std::string Dump(const Json& value);
     // The double that prints as the float's shortest decimal form and still reads back as it.
     static double FloatToJsonNumber(float value);
     static void Report(std::string message, std::string* error);
 
-    template <class F> static nlohmann::ordered_json ToValue(const F& value);
+    template <class F> static Json ToValue(const F& value);
     // `path` is the member path so far; it is restored before returning, failure or not.
-    template <class F>
-    static bool ReadValue(const nlohmann::ordered_json& json, F& out, std::string& path, std::string& error);
-    template <class F>
-    static bool ReadInteger(const nlohmann::ordered_json& json, F& out, std::string& error);
+    template <class F> static bool ReadValue(const Json& json, F& out, std::string& path, std::string& error);
+    template <class F> static bool ReadInteger(const Json& json, F& out, std::string& error);
     static bool Fail(const std::string& path, std::string_view what, std::string& error);
 
     template <class F> struct IsVector : std::false_type {};
@@ -83,14 +81,14 @@ private:
     template <class> static constexpr bool UNSUPPORTED = false;
 
     struct Writer {
-        nlohmann::ordered_json& object;
+        Json& object;
         template <class F> void operator()(std::string_view name, const F& field) {
             object[std::string(name)] = ToValue(field);
         }
     };
 
     struct Reader {
-        const nlohmann::ordered_json& object;
+        const Json& object;
         std::string& path;
         std::string& error;
         bool failed = false;
@@ -107,7 +105,7 @@ private:
     };
 };
 
-template <class F> nlohmann::ordered_json JsonMapper::ToValue(const F& value) {
+template <class F> Json JsonMapper::ToValue(const F& value) {
     if constexpr (std::is_same_v<F, bool>) {
         return value;
     } else if constexpr (std::is_enum_v<F>) {
@@ -121,18 +119,18 @@ template <class F> nlohmann::ordered_json JsonMapper::ToValue(const F& value) {
     } else if constexpr (std::is_same_v<F, std::string>) {
         return value;
     } else if constexpr (IsVector<F>::value) {
-        auto array = nlohmann::ordered_json::array();
+        auto array = Json::array();
         // Explicit element type so std::vector<bool>'s proxies convert.
         for (const auto& element : value)
             array.push_back(ToValue<typename F::value_type>(element));
         return array;
     } else if constexpr (IsStringMap<F>::value) {
-        auto object = nlohmann::ordered_json::object();
+        auto object = Json::object();
         for (const auto& [key, element] : value)
             object[key] = ToValue(element);
         return object;
     } else if constexpr (JsonRecord<F>) {
-        auto object = nlohmann::ordered_json::object();
+        auto object = Json::object();
         Writer writer{object};
         // Field lists are written once for reading and writing, so they are not const; the
         // writer only reads through them.
@@ -143,8 +141,7 @@ template <class F> nlohmann::ordered_json JsonMapper::ToValue(const F& value) {
     }
 }
 
-template <class F>
-bool JsonMapper::ReadInteger(const nlohmann::ordered_json& json, F& out, std::string& error) {
+template <class F> bool JsonMapper::ReadInteger(const Json& json, F& out, std::string& error) {
     if (!json.is_number_integer()) return (error = "expected an integer", false);
     if (json.is_number_unsigned()) {
         const auto u = json.get<std::uint64_t>();
@@ -160,8 +157,7 @@ bool JsonMapper::ReadInteger(const nlohmann::ordered_json& json, F& out, std::st
 }
 
 template <class F>
-bool JsonMapper::ReadValue(const nlohmann::ordered_json& json, F& out, std::string& path,
-                           std::string& error) {
+bool JsonMapper::ReadValue(const Json& json, F& out, std::string& path, std::string& error) {
     if constexpr (std::is_same_v<F, bool>) {
         if (!json.is_boolean()) return Fail(path, "expected a boolean", error);
         out = json.get<bool>();
@@ -240,7 +236,7 @@ bool JsonMapper::ReadValue(const nlohmann::ordered_json& json, F& out, std::stri
     }
 }
 
-template <JsonRecord T> nlohmann::ordered_json JsonMapper::ToJsonValue(const T& record) {
+template <JsonRecord T> Json JsonMapper::ToJsonValue(const T& record) {
     return ToValue(record);
 }
 
@@ -248,8 +244,7 @@ template <JsonRecord T> std::string JsonMapper::ToJson(const T& record) {
     return Dump(ToValue(record));
 }
 
-template <JsonRecord T>
-bool JsonMapper::FromJsonValue(const nlohmann::ordered_json& value, T& record, std::string* error) {
+template <JsonRecord T> bool JsonMapper::FromJsonValue(const Json& value, T& record, std::string* error) {
     // Read into a copy so a failure halfway leaves nothing half-written.
     T copy = record;
     std::string path, what;
@@ -263,7 +258,7 @@ bool JsonMapper::FromJsonValue(const nlohmann::ordered_json& value, T& record, s
 
 template <JsonRecord T>
 bool JsonMapper::FromJsonOverwrite(std::string_view text, T& record, std::string* error) {
-    nlohmann::ordered_json value;
+    Json value;
     std::string what;
     if (!Parse(text, value, what)) {
         Report(std::move(what), error);

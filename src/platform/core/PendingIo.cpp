@@ -30,9 +30,10 @@ struct State {
     std::map<std::uint64_t, Task> tasks;
     std::uint64_t nextId = 1;
 };
+// Never destroyed: service threads may still end their tokens while the program's statics go.
 State& TheState() {
-    static State s;
-    return s;
+    static State* s = new State;
+    return *s;
 }
 
 // Time-outs beyond a day are treated as none, which also keeps the deadline from overflowing.

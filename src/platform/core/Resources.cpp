@@ -1,5 +1,6 @@
 #include "platform/core/Resources.h"
 
+#include "platform/core/AssetName.h"
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
@@ -24,13 +25,6 @@ std::filesystem::path& RootOverride() {
     static std::filesystem::path p;
     return p;
 }
-// Resource paths stay inside the resources folder.
-bool SafePath(const std::string& path) {
-    if (path.empty() || path[0] == '/' || path.find('\\') != std::string::npos) return false;
-    for (auto& part : std::filesystem::path(path))
-        if (part == "..") return false;
-    return true;
-}
 } // namespace
 
 std::filesystem::path Resources::AssetRoot() {
@@ -45,7 +39,7 @@ void Resources::SetAssetRoot(std::filesystem::path root) {
 }
 
 std::optional<std::filesystem::path> Resources::FindFile(const std::string& path, const std::string& extension) {
-    if (!SafePath(path)) return std::nullopt;
+    if (!AssetNameProblem(path).empty()) return std::nullopt;
     auto file = AssetRoot() / "Resources" / (path + extension);
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) return std::nullopt;

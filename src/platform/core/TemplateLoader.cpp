@@ -290,7 +290,8 @@ GameObject* TemplateBuilder::CloneObjects(const GameObject* src, Scene& target, 
     pairs.emplace_back(dt, st);
     for (auto& c : src->_components) {
         if (c.get() == st || c->IsDestroyMarked()) continue;
-        auto* entry = ComponentRegistry::Find(std::type_index(typeid(*c)));
+        const Component& component = *c;
+        auto* entry = ComponentRegistry::Find(std::type_index(typeid(component)));
         if (!entry) {
             Debug::LogError("Cannot copy component of unregistered type on '" + src->Name() + "'");
             continue;
@@ -453,7 +454,11 @@ GameObject* CloneIntoHolder(const GameObject* original, Scene& holder) {
     return TemplateBuilder::CloneTree(original, holder);
 }
 
-GameObject* Instantiate(const GameObject* original, Transform* parent) {
+namespace {
+// A copy of `original` named "<name>(Clone)", placed by `place` (given its holder's root) before
+// it joins the world under `parent`, so its hooks see it where it belongs.
+template <class Place>
+GameObject* CloneIntoWorld(const GameObject* original, Transform* parent, Place&& place) {
     Engine* e = Engine::Current();
     if (!original || !e) {
         Debug::LogError("The object you want to instantiate is null.");
@@ -462,29 +467,26 @@ GameObject* Instantiate(const GameObject* original, Transform* parent) {
     Scene holder("clone", "", false);
     GameObject* root = TemplateBuilder::CloneTree(original, holder);
     root->SetName(original->Name() + "(Clone)");
+    place(root->GetTransform());
     e->AdoptIntoWorld(holder, root, nullptr, parent);
     return root;
 }
+} // namespace
+
+GameObject* Instantiate(const GameObject* original, Transform* parent) {
+    return CloneIntoWorld(original, parent, [](Transform*) {});
+}
 
 GameObject* Instantiate(const GameObject* original, Vector3 position, Quaternion rotation, Transform* parent) {
-    Engine* e = Engine::Current();
-    if (!original || !e) {
-        Debug::LogError("The object you want to instantiate is null.");
-        return nullptr;
-    }
-    Scene holder("clone", "", false);
-    GameObject* root = TemplateBuilder::CloneTree(original, holder);
-    root->SetName(original->Name() + "(Clone)");
-    Transform* t = root->GetTransform();
-    if (parent) {
-        t->SetLocalPosition(parent->InverseTransformPoint(position));
-        t->SetLocalRotation(Quaternion::Inverse(parent->Rotation()) * rotation);
-    } else {
-        t->SetLocalPosition(position);
-        t->SetLocalRotation(rotation);
-    }
-    e->AdoptIntoWorld(holder, root, nullptr, parent);
-    return root;
+    return CloneIntoWorld(original, parent, [&](Transform* t) {
+        if (parent) {
+            t->SetLocalPosition(parent->InverseTransformPoint(position));
+            t->SetLocalRotation(Quaternion::Inverse(parent->Rotation()) * rotation);
+        } else {
+            t->SetLocalPosition(position);
+            t->SetLocalRotation(rotation);
+        }
+    });
 }
 
 } // namespace platform

@@ -9,7 +9,7 @@ namespace platform {
 
 namespace {
 [[maybe_unused]] const bool registered = EngineModule::Register(
-    "input", InputSystem::ORDER, [](Engine& e) { return std::make_unique<InputSystem>(e); });
+    "input", ModuleOrder::Input, [](Engine& e) { return std::make_unique<InputSystem>(e); });
 } // namespace
 
 InputSystem::InputSystem(Engine& engine) : _engine(engine) {

@@ -9,8 +9,6 @@ namespace platform {
 
 class InputSystem : public EngineSystem {
 public:
-    static constexpr int ORDER = 150; // after the window backend's event pump, before the UI (200)
-
     explicit InputSystem(Engine& engine);
     ~InputSystem() override;
 

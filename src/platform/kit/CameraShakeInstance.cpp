@@ -1,12 +1,14 @@
 #include "platform/kit/CameraShakeInstance.h"
 
-#include <stb_perlin.h>
+#include "platform/math/Noise.h"
 
 namespace platform {
 
 namespace {
 // Smooth noise in [0, 1] over the plane, like the 2-D noise the shake presets were tuned with.
-float Noise(float x, float y) { return 0.5f + 0.5f * stb_perlin_noise3(x, y, 0.5f, 0, 0, 0); }
+float Noise(float x, float y) {
+    return 0.5f + 0.5f * PerlinNoise3(x, y, 0.5f);
+}
 } // namespace
 
 CameraShakeInstance::CameraShakeInstance(float magnitude, float roughness, float fadeIn, float fadeOut,

@@ -30,7 +30,7 @@ public:
 };
 
 [[maybe_unused]] const bool kRegistered =
-    EngineModule::Register("pool", 900, [](Engine&) { return std::make_unique<PoolSystem>(); });
+    EngineModule::Register("pool", ModuleOrder::Pool, [](Engine&) { return std::make_unique<PoolSystem>(); });
 
 PoolSystem* Pool() {
     Engine* e = Engine::Current();

@@ -16,8 +16,8 @@ namespace platform {
 
 namespace {
 
-[[maybe_unused]] const bool kRegistered =
-    EngineModule::Register("physics", 100, [](Engine& e) { return std::make_unique<PhysicsWorld>(e); });
+[[maybe_unused]] const bool kRegistered = EngineModule::Register(
+    "physics", ModuleOrder::Physics, [](Engine& e) { return std::make_unique<PhysicsWorld>(e); });
 
 // Looked up on every query and component hook; cleared by the world that goes away.
 Engine* g_cachedEngine = nullptr;

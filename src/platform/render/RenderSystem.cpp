@@ -17,7 +17,7 @@ namespace platform {
 
 namespace {
 [[maybe_unused]] const bool g_registered = EngineModule::Register(
-    "render", RenderSystem::ORDER, [](Engine& e) { return std::make_unique<RenderSystem>(e); });
+    "render", ModuleOrder::Render, [](Engine& e) { return std::make_unique<RenderSystem>(e); });
 
 // Debug lines are thin ribbons; world units.
 constexpr float DEBUG_LINE_WIDTH = 0.02f;

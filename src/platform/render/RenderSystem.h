@@ -1,7 +1,7 @@
 // The engine's rendering step: each frame's Render gathers cameras, lights and renderers into a
 // RenderFrame and, when Display has a context that draws every frame, draws it (window or
 // offscreen). Without a context it does no GL work, only takes the UI's draw lists. Screenshots
-// draw the current scene once off screen. One per engine (EngineModule "render", order 1000).
+// draw the current scene once off screen. One per engine (EngineModule "render").
 // Main thread only.
 #pragma once
 
@@ -18,8 +18,6 @@ namespace platform {
 
 class RenderSystem : public EngineSystem {
 public:
-    static constexpr int ORDER = 1000;
-
     explicit RenderSystem(Engine& engine);
     ~RenderSystem() override;
 

@@ -2,7 +2,7 @@
 
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
-#include "platform/sdk/local/LocalSdk.h"
+#include "platform/sdk/SdkBackend.h"
 
 #include <atomic>
 #include <mutex>
@@ -16,7 +16,7 @@ struct Holder {
     std::mutex mutex;
     std::filesystem::path dataDir; // of the running engine; empty: ask the application
     // The services in use: a double from Use, or the local stand-in once first asked for.
-    std::unique_ptr<LocalSdk> local;
+    std::unique_ptr<SdkBackend> local;
     std::shared_ptr<FirebaseApp> app;
     std::shared_ptr<Analytics> analytics;
     std::shared_ptr<CrashReporting> crash;
@@ -35,10 +35,9 @@ Holder& H() {
 std::atomic<std::thread::id> g_mainThread{};
 std::atomic<std::uint64_t> g_generation{1};
 
-LocalSdk& Local(Holder& h) {
+SdkBackend& Local(Holder& h) {
     if (!h.local)
-        h.local =
-            std::make_unique<LocalSdk>(h.dataDir.empty() ? Application::PersistentDataPath() : h.dataDir);
+        h.local = CreateSdkBackend(h.dataDir.empty() ? Application::PersistentDataPath() : h.dataDir);
     return *h.local;
 }
 
@@ -79,33 +78,33 @@ public:
 };
 
 [[maybe_unused]] const bool REGISTERED =
-    EngineModule::Register("sdk", 1000, [](Engine&) { return std::make_unique<SdkRunSystem>(); });
+    EngineModule::Register("sdk", ModuleOrder::Sdk, [](Engine&) { return std::make_unique<SdkRunSystem>(); });
 
 } // namespace
 
 std::shared_ptr<FirebaseApp> Sdk::App() {
-    return Get(&Holder::app, [](LocalSdk& l) { return l.App(); });
+    return Get(&Holder::app, [](SdkBackend& l) { return l.App(); });
 }
 std::shared_ptr<Analytics> Sdk::GetAnalytics() {
-    return Get(&Holder::analytics, [](LocalSdk& l) { return l.GetAnalytics(); });
+    return Get(&Holder::analytics, [](SdkBackend& l) { return l.GetAnalytics(); });
 }
 std::shared_ptr<CrashReporting> Sdk::GetCrashReporting() {
-    return Get(&Holder::crash, [](LocalSdk& l) { return l.GetCrashReporting(); });
+    return Get(&Holder::crash, [](SdkBackend& l) { return l.GetCrashReporting(); });
 }
 std::shared_ptr<RemoteConfig> Sdk::GetRemoteConfig() {
-    return Get(&Holder::remoteConfig, [](LocalSdk& l) { return l.GetRemoteConfig(); });
+    return Get(&Holder::remoteConfig, [](SdkBackend& l) { return l.GetRemoteConfig(); });
 }
 std::shared_ptr<Installations> Sdk::GetInstallations() {
-    return Get(&Holder::installations, [](LocalSdk& l) { return l.GetInstallations(); });
+    return Get(&Holder::installations, [](SdkBackend& l) { return l.GetInstallations(); });
 }
 std::shared_ptr<Messaging> Sdk::GetMessaging() {
-    return Get(&Holder::messaging, [](LocalSdk& l) { return l.GetMessaging(); });
+    return Get(&Holder::messaging, [](SdkBackend& l) { return l.GetMessaging(); });
 }
 std::shared_ptr<Attribution> Sdk::GetAttribution() {
-    return Get(&Holder::attribution, [](LocalSdk& l) { return l.GetAttribution(); });
+    return Get(&Holder::attribution, [](SdkBackend& l) { return l.GetAttribution(); });
 }
 std::shared_ptr<Mediation> Sdk::GetMediation() {
-    return Get(&Holder::mediation, [](LocalSdk& l) { return l.GetMediation(); });
+    return Get(&Holder::mediation, [](SdkBackend& l) { return l.GetMediation(); });
 }
 
 void Sdk::Use(std::shared_ptr<FirebaseApp> service) {
@@ -134,7 +133,7 @@ void Sdk::Use(std::shared_ptr<Mediation> service) {
 }
 
 bool Sdk::Flush() {
-    LocalSdk* local;
+    SdkBackend* local;
     {
         auto& h = H();
         std::lock_guard lock(h.mutex);
@@ -145,7 +144,7 @@ bool Sdk::Flush() {
 }
 
 void Sdk::EndRun() {
-    std::unique_ptr<LocalSdk> local;
+    std::unique_ptr<SdkBackend> local;
     {
         auto& h = H();
         std::lock_guard lock(h.mutex);

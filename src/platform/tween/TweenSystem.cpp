@@ -8,9 +8,8 @@ namespace platform {
 
 namespace {
 // After the physics (0-ish) and before rendering modules, so a frame's tweened values are drawn.
-const bool REGISTERED = EngineModule::Register("tween", 50, [](Engine& e) {
-    return std::make_unique<TweenSystem>(e);
-});
+const bool REGISTERED = EngineModule::Register("tween", ModuleOrder::Tween,
+                                               [](Engine& e) { return std::make_unique<TweenSystem>(e); });
 } // namespace
 
 TweenSystem::TweenSystem(Engine& engine) : _engine(engine) { (void)REGISTERED; }

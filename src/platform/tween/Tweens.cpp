@@ -1,19 +1,12 @@
 #include "platform/tween/Tweens.h"
 
-#include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/math/Mathf.h"
-#include "platform/render/Camera.h"
-#include "platform/render/Renderer.h"
 #include "platform/tween/Easing.h"
 #include "platform/tween/TweenCore.h"
 #include "platform/tween/TweenPath.h"
 #include "platform/tween/TweenSystem.h"
-#include "platform/ui/CanvasGroup.h"
-#include "platform/ui/Graphic.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/RectTransform.h"
 
 #include <cmath>
 
@@ -159,20 +152,23 @@ Tween Path(Transform* t, PathTween::Channel channel, float duration, bool snappi
 
 } // namespace
 
-Tween Tweens::To(std::function<float()> g, std::function<void(float)> s, float end, float d) {
-    return Value<float>(std::move(g), std::move(s), end, d, nullptr);
+Tween Tweens::To(std::function<float()> g, std::function<void(float)> s, float end, float d, Object* target) {
+    return Value<float>(std::move(g), std::move(s), end, d, target);
 }
-Tween Tweens::To(std::function<Vector2()> g, std::function<void(Vector2)> s, Vector2 end, float d) {
-    return Value<Vector2>(std::move(g), std::move(s), end, d, nullptr);
+Tween Tweens::To(std::function<Vector2()> g, std::function<void(Vector2)> s, Vector2 end, float d,
+                 Object* target) {
+    return Value<Vector2>(std::move(g), std::move(s), end, d, target);
 }
-Tween Tweens::To(std::function<Vector3()> g, std::function<void(Vector3)> s, Vector3 end, float d) {
-    return Value<Vector3>(std::move(g), std::move(s), end, d, nullptr);
+Tween Tweens::To(std::function<Vector3()> g, std::function<void(Vector3)> s, Vector3 end, float d,
+                 Object* target) {
+    return Value<Vector3>(std::move(g), std::move(s), end, d, target);
 }
-Tween Tweens::To(std::function<Color()> g, std::function<void(Color)> s, Color end, float d) {
-    return Value<Color>(std::move(g), std::move(s), end, d, nullptr);
+Tween Tweens::To(std::function<Color()> g, std::function<void(Color)> s, Color end, float d, Object* target) {
+    return Value<Color>(std::move(g), std::move(s), end, d, target);
 }
-Tween Tweens::To(std::function<Quaternion()> g, std::function<void(Quaternion)> s, Quaternion end, float d) {
-    return Value<Quaternion>(std::move(g), std::move(s), end, d, nullptr);
+Tween Tweens::To(std::function<Quaternion()> g, std::function<void(Quaternion)> s, Quaternion end, float d,
+                 Object* target) {
+    return Value<Quaternion>(std::move(g), std::move(s), end, d, target);
 }
 
 Tween Tweens::Float(float from, float to, float duration, std::function<void(float)> onValue) {
@@ -251,58 +247,6 @@ Tween Tweens::ShakePosition(Transform* t, float d, Vector3 strength, int vibrato
 Tween Tweens::ShakeRotation(Transform* t, float d, Vector3 strength, int vibrato, float randomness, bool fadeOut) {
     return Path(t, PathTween::Channel::Rotation, d, false,
                 [=] { return TweenPath::Shake(d, strength, vibrato, randomness, false, fadeOut); });
-}
-
-Tween Tweens::FieldOfView(Camera* camera, float endDegrees, float d) {
-    if (!camera) return {};
-    return Value<float>([camera] { return camera->FieldOfView(); },
-                        [camera](float v) { camera->SetFieldOfView(v); }, endDegrees, d, camera);
-}
-
-Tween Tweens::MaterialColor(Renderer* renderer, Color end, float d) {
-    if (!renderer) return {};
-    return Value<Color>([renderer] { return renderer->GetMaterial()->GetColor(); },
-                        [renderer](Color c) { renderer->GetMaterial()->SetColor(c); }, end, d, renderer);
-}
-
-Tween Tweens::Volume(AudioSource* source, float end, float d) {
-    if (!source) return {};
-    return Value<float>([source] { return source->Volume(); }, [source](float v) { source->SetVolume(v); }, end,
-                        d, source);
-}
-
-Tween Tweens::GraphicColor(Graphic* g, Color end, float d) {
-    if (!g) return {};
-    return Value<Color>([g] { return g->GetColor(); }, [g](Color c) { g->SetColor(c); }, end, d, g);
-}
-
-Tween Tweens::Fade(Graphic* g, float endAlpha, float d) {
-    if (!g) return {};
-    return Value<float>([g] { return g->GetColor().a; },
-                        [g](float a) {
-                            Color c = g->GetColor();
-                            c.a = a;
-                            g->SetColor(c);
-                        },
-                        endAlpha, d, g);
-}
-
-Tween Tweens::Fade(CanvasGroup* group, float endAlpha, float d) {
-    if (!group) return {};
-    return Value<float>([group] { return group->Alpha(); }, [group](float a) { group->SetAlpha(a); }, endAlpha, d,
-                        group);
-}
-
-Tween Tweens::AnchorPos(RectTransform* rect, Vector2 end, float d) {
-    if (!rect) return {};
-    return Value<Vector2>([rect] { return rect->AnchoredPosition(); },
-                          [rect](Vector2 v) { rect->SetAnchoredPosition(v); }, end, d, rect);
-}
-
-Tween Tweens::FillAmount(Image* image, float end, float d) {
-    if (!image) return {};
-    return Value<float>([image] { return image->FillAmount(); }, [image](float v) { image->SetFillAmount(v); }, end,
-                        d, image);
 }
 
 int Tweens::DelayedCall(float seconds, std::function<void()> fn, bool realTime, Object* link) {

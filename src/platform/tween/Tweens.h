@@ -1,5 +1,6 @@
-// Starting tweens: generic getter/setter tweens, transform, camera, material and audio helpers,
-// punches and shakes, and the scheduler's delayed calls. Every tween starts at once (after its
+// Starting tweens: generic getter/setter tweens, transform helpers, punches and shakes, and the
+// scheduler's delayed calls (shortcuts for UI widgets, cameras, materials and sounds live beside
+// them: UiTweens, RenderTweens, AudioTweens). Every tween starts at once (after its
 // delay) with the default ease OutQuad, game time, one loop; chain settings on the returned
 // handle. Tweens on an object die silently with it. Main thread only; without a running
 // engine these return inert handles.
@@ -16,26 +17,24 @@
 
 namespace platform {
 
-class AudioSource;
-class Camera;
-class CanvasGroup;
-class Graphic;
-class Image;
 class Object;
-class RectTransform;
-class Renderer;
 class Transform;
 
 class Tweens {
 public:
     // From the current value (read when the delay is over) to `end` over `duration` seconds.
-    static Tween To(std::function<float()> getter, std::function<void(float)> setter, float end, float duration);
-    static Tween To(std::function<Vector2()> getter, std::function<void(Vector2)> setter, Vector2 end, float duration);
-    static Tween To(std::function<Vector3()> getter, std::function<void(Vector3)> setter, Vector3 end, float duration);
-    static Tween To(std::function<Color()> getter, std::function<void(Color)> setter, Color end, float duration);
+    // With a `target`, the tween is that object's: it dies with it and Kill(target) ends it.
+    static Tween To(std::function<float()> getter, std::function<void(float)> setter, float end,
+                    float duration, Object* target = nullptr);
+    static Tween To(std::function<Vector2()> getter, std::function<void(Vector2)> setter, Vector2 end,
+                    float duration, Object* target = nullptr);
+    static Tween To(std::function<Vector3()> getter, std::function<void(Vector3)> setter, Vector3 end,
+                    float duration, Object* target = nullptr);
+    static Tween To(std::function<Color()> getter, std::function<void(Color)> setter, Color end,
+                    float duration, Object* target = nullptr);
     // Rotations take the shorter way round.
-    static Tween To(std::function<Quaternion()> getter, std::function<void(Quaternion)> setter, Quaternion end,
-                    float duration);
+    static Tween To(std::function<Quaternion()> getter, std::function<void(Quaternion)> setter,
+                    Quaternion end, float duration, Object* target = nullptr);
     // A value that exists only in the callback.
     static Tween Float(float from, float to, float duration, std::function<void(float)> onValue);
 
@@ -63,19 +62,6 @@ public:
                                float randomness = 90, bool snapping = false, bool fadeOut = true);
     static Tween ShakeRotation(Transform* t, float duration, Vector3 strength, int vibrato = 10,
                                float randomness = 90, bool fadeOut = true);
-
-    // Other engine objects (each the tween's target).
-    static Tween FieldOfView(Camera* camera, float endDegrees, float duration);
-    // The renderer's own material instance (Renderer::GetMaterial).
-    static Tween MaterialColor(Renderer* renderer, Color end, float duration);
-    static Tween Volume(AudioSource* source, float end, float duration);
-
-    // UI widgets (each the tween's target).
-    static Tween GraphicColor(Graphic* graphic, Color end, float duration);
-    static Tween Fade(Graphic* graphic, float endAlpha, float duration);      // the colour's alpha only
-    static Tween Fade(CanvasGroup* group, float endAlpha, float duration);
-    static Tween AnchorPos(RectTransform* rect, Vector2 end, float duration); // anchored position
-    static Tween FillAmount(Image* image, float end, float duration);
 
     // The scheduler's delayed call: `fn` after `seconds`, counted in real time unless realTime
     // is false; it never runs once `link` (if given) is destroyed or deactivated. Returns an id

@@ -3,8 +3,7 @@
 #include "platform/core/Debug.h"
 #include "platform/core/Resources.h"
 #include "platform/render/UiTextures.h"
-
-#include <stb/stb_truetype.h>
+#include "platform/ui/FontFace.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,10 +12,6 @@
 #include <iterator>
 
 namespace platform {
-
-struct Font::Info {
-    stbtt_fontinfo font;
-};
 
 namespace {
 constexpr int kBuckets[] = {8, 10, 12, 14, 16, 18, 20, 22, 24, 28, 32, 36, 40, 44, 48, 56, 64, 72, 80, 96, 112, 128};
@@ -67,40 +62,35 @@ int Font::AtlasSizeFor(float pixelSize) {
 bool Font::Open(const std::string& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) return false;
-    _data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    _info = std::make_unique<Info>();
-    if (_data.empty() || !stbtt_InitFont(&_info->font, _data.data(), stbtt_GetFontOffsetForIndex(_data.data(), 0)))
-        return false;
-    _emScale = stbtt_ScaleForMappingEmToPixels(&_info->font, 1.0f);
+    _face = FontFace::Open(
+        std::vector<unsigned char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+    if (!_face) return false;
+    _emScale = _face->EmScale();
     int ascent = 0, descent = 0, gap = 0;
-    stbtt_GetFontVMetrics(&_info->font, &ascent, &descent, &gap);
+    _face->VerticalMetrics(ascent, descent, gap);
     _ascent = float(ascent) * _emScale;
     _descent = float(descent) * _emScale;
     _lineGap = float(gap) * _emScale;
-    int advance = 0, bearing = 0;
-    stbtt_GetCodepointHMetrics(&_info->font, '?', &advance, &bearing);
-    float question = float(advance) * _emScale;
+    float question = float(_face->Advance('?')) * _emScale;
     for (int cp = 0; cp < 256; ++cp) {
-        if (cp < 32) {
+        if (cp < 32)
             _latinAdvance[size_t(cp)] = 0;
-        } else if (stbtt_FindGlyphIndex(&_info->font, cp) == 0) {
+        else if (!_face->HasGlyph(cp))
             _latinAdvance[size_t(cp)] = question;
-        } else {
-            stbtt_GetCodepointHMetrics(&_info->font, cp, &advance, &bearing);
-            _latinAdvance[size_t(cp)] = float(advance) * _emScale;
-        }
+        else
+            _latinAdvance[size_t(cp)] = float(_face->Advance(cp)) * _emScale;
     }
     return true;
 }
 
-bool Font::HasGlyph(char32_t cp) const { return stbtt_FindGlyphIndex(&_info->font, int(cp)) != 0; }
+bool Font::HasGlyph(char32_t cp) const {
+    return _face->HasGlyph(int(cp));
+}
 
 float Font::Advance(char32_t cp) const {
     if (cp < 256) return _latinAdvance[cp];
     if (auto it = _advanceCache.find(cp); it != _advanceCache.end()) return it->second;
-    int advance = 0, bearing = 0;
-    stbtt_GetCodepointHMetrics(&_info->font, HasGlyph(cp) ? int(cp) : '?', &advance, &bearing);
-    return _advanceCache[cp] = float(advance) * _emScale;
+    return _advanceCache[cp] = float(_face->Advance(HasGlyph(cp) ? int(cp) : '?')) * _emScale;
 }
 
 const Font::Atlas* Font::AtlasFor(float pixelSize) {
@@ -110,36 +100,24 @@ const Font::Atlas* Font::AtlasFor(float pixelSize) {
 }
 
 const Font::Atlas* Font::Bake(int pixelSize) {
-    std::vector<int> extras(std::begin(kExtras), std::end(kExtras));
-    stbtt_pack_range ranges[3] = {};
-    stbtt_packedchar ascii[95], latin1[96], more[std::size(kExtras)];
-    ranges[0].font_size = STBTT_POINT_SIZE(float(pixelSize));
-    ranges[0].first_unicode_codepoint_in_range = 32;
-    ranges[0].num_chars = 95;
-    ranges[0].chardata_for_range = ascii;
-    ranges[1].font_size = STBTT_POINT_SIZE(float(pixelSize));
-    ranges[1].first_unicode_codepoint_in_range = 160;
-    ranges[1].num_chars = 96;
-    ranges[1].chardata_for_range = latin1;
-    ranges[2].font_size = STBTT_POINT_SIZE(float(pixelSize));
-    ranges[2].array_of_unicode_codepoints = extras.data();
-    ranges[2].num_chars = int(extras.size());
-    ranges[2].chardata_for_range = more;
+    // Printable ASCII, printable Latin-1, then the extras.
+    std::vector<int> codepoints;
+    for (int cp = 32; cp < 127; ++cp)
+        codepoints.push_back(cp);
+    for (int cp = 160; cp < 256; ++cp)
+        codepoints.push_back(cp);
+    codepoints.insert(codepoints.end(), std::begin(kExtras), std::end(kExtras));
 
     // Start from an estimate of the glyphs' area and grow until everything fits.
-    int glyphs = 95 + 96 + int(extras.size());
-    float area = float(glyphs) * (pixelSize * 0.75f + 2) * (pixelSize * 1.2f + 2);
+    float area = float(codepoints.size()) * (pixelSize * 0.75f + 2) * (pixelSize * 1.2f + 2);
     int w = 64;
     while (float(w) * float(w) < area) w *= 2;
     int h = w;
     std::vector<unsigned char> alpha;
+    std::vector<FontFace::Packed> packed;
     for (;;) {
-        alpha.assign(size_t(w) * size_t(h), 0);
-        stbtt_pack_context ctx;
-        if (!stbtt_PackBegin(&ctx, alpha.data(), w, h, 0, 1, nullptr)) return nullptr;
-        int ok = stbtt_PackFontRanges(&ctx, _data.data(), 0, ranges, 3);
-        stbtt_PackEnd(&ctx);
-        if (ok) break;
+        if (_face->Pack(float(pixelSize), codepoints, w, h, alpha, packed)) break;
+        if (packed.size() != codepoints.size()) return nullptr;
         if (h >= 4096) break; // keep what fitted rather than fail the text
         h *= 2;
     }
@@ -149,7 +127,8 @@ const Font::Atlas* Font::Bake(int pixelSize) {
     auto atlas = std::make_unique<Atlas>();
     atlas->pixelSize = pixelSize;
     atlas->textureId = UiTextures::Register(w, h, rgba.data());
-    auto convert = [&](const stbtt_packedchar& p) {
+    for (size_t i = 0; i < codepoints.size(); ++i) {
+        const auto& p = packed[i];
         Glyph g;
         g.x0 = p.xoff;
         g.x1 = p.xoff2;
@@ -159,14 +138,15 @@ const Font::Atlas* Font::Bake(int pixelSize) {
         g.v0 = float(p.y0) / float(h);
         g.u1 = float(p.x1) / float(w);
         g.v1 = float(p.y1) / float(h);
-        return g;
-    };
-    for (int i = 0; i < 95; ++i) atlas->latin[size_t(32 + i)] = convert(ascii[i]);
-    for (int i = 0; i < 96; ++i) atlas->latin[size_t(160 + i)] = convert(latin1[i]);
-    for (size_t i = 0; i < extras.size(); ++i) atlas->extra[char32_t(extras[i])] = convert(more[i]);
+        const char32_t cp = char32_t(codepoints[i]);
+        if (cp < 256)
+            atlas->latin[cp] = g;
+        else
+            atlas->extra[cp] = g;
+    }
     // Code points the font lacks draw as '?'.
     for (int cp = 32; cp < 256; ++cp)
-        if (stbtt_FindGlyphIndex(&_info->font, cp) == 0) atlas->latin[size_t(cp)] = atlas->latin['?'];
+        if (!_face->HasGlyph(cp)) atlas->latin[size_t(cp)] = atlas->latin['?'];
     const Atlas* out = atlas.get();
     _atlases[pixelSize] = std::move(atlas);
     return out;

@@ -1,4 +1,4 @@
-// TrueType fonts for UI text (DejaVu Sans and its bold, through stb_truetype): metrics per em
+// TrueType fonts for UI text (DejaVu Sans and its bold, through FontFace): metrics per em
 // for layout, and glyph atlases baked on demand at a few pixel sizes so text is crisp at the
 // size it is drawn. Atlases are registered as UI textures and kept for the process.
 // Main thread only.
@@ -11,6 +11,8 @@
 #include <vector>
 
 namespace platform {
+
+class FontFace;
 
 class Font {
 public:
@@ -51,9 +53,7 @@ private:
     bool Open(const std::string& file);
     const Atlas* Bake(int pixelSize);
 
-    std::vector<unsigned char> _data;
-    struct Info;
-    std::unique_ptr<Info> _info;
+    std::unique_ptr<FontFace> _face;
     float _emScale = 0;
     float _ascent = 0, _descent = 0, _lineGap = 0;
     std::array<float, 256> _latinAdvance{};

@@ -3,8 +3,7 @@
 #include "platform/core/Debug.h"
 #include "platform/core/Resources.h"
 #include "platform/render/UiTextures.h"
-
-#include <stb/stb_image.h>
+#include "platform/ui/ImageFile.h"
 
 #include <algorithm>
 #include <cmath>
@@ -32,14 +31,13 @@ const Sprite* Sprite::Load(const std::string& path) {
     if (!file) {
         Debug::LogError("Sprite not found: " + path);
     } else {
-        int w = 0, h = 0, n = 0;
-        unsigned char* pixels = stbi_load(file->string().c_str(), &w, &h, &n, 4);
-        if (!pixels) {
-            Debug::LogError("Cannot read sprite " + path + ": " + (stbi_failure_reason() ? stbi_failure_reason() : "unknown error"));
-        } else {
-            sprite = std::make_unique<Sprite>(UiTextures::Register(w, h, pixels), w, h);
-            stbi_image_free(pixels);
-        }
+        int w = 0, h = 0;
+        std::vector<unsigned char> pixels;
+        std::string why;
+        if (!ReadImageFile(file->string(), w, h, pixels, why))
+            Debug::LogError("Cannot read sprite " + path + ": " + why);
+        else
+            sprite = std::make_unique<Sprite>(UiTextures::Register(w, h, pixels.data()), w, h);
     }
     const Sprite* out = sprite.get();
     cache[key] = std::move(sprite);

@@ -1,5 +1,5 @@
 // A picture the UI draws: RGBA pixels of a PNG in the resources ("UI/Button" reads
-// assets/Resources/UI/Button.png through stb_image), registered once with the renderer's UI
+// assets/Resources/UI/Button.png, see ImageFile.h), registered once with the renderer's UI
 // textures and kept for the process. Main thread only.
 #pragma once
 

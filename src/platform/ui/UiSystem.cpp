@@ -20,8 +20,8 @@
 namespace platform {
 
 namespace {
-[[maybe_unused]] const bool registered = EngineModule::Register(
-    "ui", UiSystem::ORDER, [](Engine& e) { return std::make_unique<UiSystem>(e); });
+[[maybe_unused]] const bool registered =
+    EngineModule::Register("ui", ModuleOrder::Ui, [](Engine& e) { return std::make_unique<UiSystem>(e); });
 
 constexpr int DEFAULT_DRAG_THRESHOLD = 10; // pixels, without an EventSystem component
 

@@ -32,8 +32,6 @@ struct PointerEventData;
 
 class UiSystem : public EngineSystem {
 public:
-    static constexpr int ORDER = 200;
-
     // The current engine's UI system, or null (no engine).
     static UiSystem* Current();
 

@@ -1,8 +1,8 @@
 // Writes the game's sound bank (assets/Resources/Audio/*.wav: mono, 22050 Hz, 16-bit) from
 // code, so the game ships real sound without any recorded or downloaded file. Deterministic:
-// running it again gives the same files. Build and run from the repository root:
-//   g++ -std=c++20 -O2 -Isrc src/tools/soundgen/SoundGen.cpp src/platform/audio/WavFile.cpp -o soundgen
-//   ./soundgen assets/Resources/Audio
+// running it again gives the same files. Built with the game (target `soundgen`); from the
+// repository root:
+//   ./build/release/soundgen assets/Resources/Audio
 #include "platform/audio/WavFile.h"
 
 #include <algorithm>

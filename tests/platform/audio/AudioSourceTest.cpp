@@ -1,7 +1,8 @@
+#include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioBackend.h"
 #include "platform/audio/AudioListener.h"
-#include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/audio/AudioTweens.h"
 #include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
@@ -156,9 +157,9 @@ TEST_P(AudioSourceStates, VolumeTweensAndClamps) {
     EXPECT_EQ(source->Pitch(), 0.0f);
     // The music fade: to 0 in 0.2 s, then back to 0.8.
     float bottom = -1;
-    Tweens::Volume(source, 0, 0.2f).OnComplete([&] {
+    AudioTweens::Volume(source, 0, 0.2f).OnComplete([&] {
         bottom = source->Volume();
-        Tweens::Volume(source, 0.8f, 0.2f);
+        AudioTweens::Volume(source, 0.8f, 0.2f);
     });
     h->RunFor(0.1);
     EXPECT_GT(source->Volume(), 0.0f);

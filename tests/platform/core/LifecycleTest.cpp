@@ -207,3 +207,28 @@ TEST_F(Lifecycle, SurvivingObjectsOutliveASingleSceneLoadAndQuitReachesComponent
 }
 
 } // namespace
+
+namespace {
+
+// Kept for the process once registered: later engines only move these counters on.
+int g_runStarts = 0;
+bool g_systemsAtRunStart = true;
+
+TEST(EngineRunStart, HookRunsOnceForEachNewEngineBeforeItsModules) {
+    static const bool registered = Engine::OnRunStart([] {
+        ++g_runStarts;
+        g_systemsAtRunStart = Engine::Current() && Engine::Current()->GetSystem<EngineSystem>() != nullptr;
+    });
+    ASSERT_TRUE(registered);
+    const int before = g_runStarts;
+    {
+        Harness first;
+        EXPECT_EQ(g_runStarts, before + 1);
+        EXPECT_FALSE(g_systemsAtRunStart) << "modules are made after the hook";
+        EXPECT_NE(first.GetEngine().GetSystem<EngineSystem>(), nullptr);
+    }
+    Harness second;
+    EXPECT_EQ(g_runStarts, before + 2);
+}
+
+} // namespace

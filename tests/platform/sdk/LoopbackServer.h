@@ -1,5 +1,6 @@
 // A loopback HTTP server for remote configuration tests: serves one answer at /config (status,
-// body) on 127.0.0.1 and counts requests. Runs on its own thread while it lives.
+// body) on 127.0.0.1, after an optional delay, and counts requests. Runs on its own thread
+// while it lives.
 #pragma once
 
 #ifdef RAGDOLL_HAVE_HTTPLIB
@@ -19,6 +20,7 @@ public:
     LoopbackServer() {
         _server.Get("/config", [this](const httplib::Request&, httplib::Response& res) {
             ++_requests;
+            std::this_thread::sleep_for(std::chrono::milliseconds(_delayMs.load()));
             std::lock_guard lock(_mutex);
             res.status = _status;
             res.set_content(_body, "application/json");
@@ -37,6 +39,8 @@ public:
         _status = status;
         _body = std::move(body);
     }
+    // Each answer waits this long first, as a slow server would.
+    void Delay(std::chrono::milliseconds delay) { _delayMs = int(delay.count()); }
     std::string Url() const { return "http://127.0.0.1:" + std::to_string(_port) + "/config"; }
     int Requests() const { return _requests.load(); }
 
@@ -46,6 +50,7 @@ private:
     int _status = 200;
     std::string _body = R"({"entries": {}})";
     std::atomic<int> _requests{0};
+    std::atomic<int> _delayMs{0};
     int _port = 0;
     std::thread _thread;
 };

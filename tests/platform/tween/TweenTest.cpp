@@ -7,6 +7,7 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UiTweens.h"
 
 #include <gtest/gtest.h>
 
@@ -274,16 +275,16 @@ TEST_F(Tweening, WidgetTweensTouchOnlyWhatTheyName) {
     auto* group = rect->GetGameObject()->AddComponent<CanvasGroup>();
     auto* image = rect->GetGameObject()->AddComponent<Image>();
     image->SetColor({0.2f, 0.4f, 0.6f, 1});
-    Tweens::Fade(group, 0, 0.2f).SetUpdate(true);
-    Tweens::Fade(image, 0.5f, 0.2f);
-    Tweens::AnchorPos(rect, {100, -50}, 0.2f).SetEase(Ease::OutBack);
-    Tweens::FillAmount(image, 0.25f, 0.2f);
+    UiTweens::Fade(group, 0, 0.2f).SetUpdate(true);
+    UiTweens::Fade(image, 0.5f, 0.2f);
+    UiTweens::AnchorPos(rect, {100, -50}, 0.2f).SetEase(Ease::OutBack);
+    UiTweens::FillAmount(image, 0.25f, 0.2f);
     h.RunFor(0.25);
     EXPECT_EQ(group->Alpha(), 0.0f);
     EXPECT_EQ(image->GetColor(), Color(0.2f, 0.4f, 0.6f, 0.5f)); // the alpha only
     EXPECT_EQ(rect->AnchoredPosition(), Vector2(100, -50));
     EXPECT_EQ(image->FillAmount(), 0.25f);
-    Tweens::GraphicColor(image, Color::black(), 0.1f);
+    UiTweens::GraphicColor(image, Color::black(), 0.1f);
     h.RunFor(0.15);
     EXPECT_EQ(image->GetColor(), Color::black());
 }

@@ -292,4 +292,15 @@ OpenAlBackend::VoiceStatus OpenAlBackend::VoiceState(int voice) const {
     }
 }
 
+std::unique_ptr<AudioBackend> CreateAudioBackend(AudioDevice device, std::string* error) {
+    switch (device) {
+    case AudioDevice::Null:
+        return OpenAlBackend::Open(OpenAlBackend::Device::Null, error);
+    case AudioDevice::Loopback:
+        return OpenAlBackend::Open(OpenAlBackend::Device::Loopback, error);
+    default:
+        return OpenAlBackend::Open(OpenAlBackend::Device::Default, error);
+    }
+}
+
 } // namespace platform

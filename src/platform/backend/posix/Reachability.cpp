@@ -1,8 +1,10 @@
 // Reachability on POSIX: some non-loopback interface is up and running.
+#include "platform/core/Os.h"
+
 #include <ifaddrs.h>
 #include <net/if.h>
 
-namespace platform {
+namespace platform::os {
 
 bool DeviceHasNetwork() {
     ifaddrs* list = nullptr;
@@ -17,4 +19,4 @@ bool DeviceHasNetwork() {
     return up;
 }
 
-} // namespace platform
+} // namespace platform::os

@@ -1,14 +1,10 @@
 #include "platform/sdk/local/LocalCrashReporting.h"
 
 #include "platform/core/Debug.h"
+#include "platform/core/Os.h"
 #include "platform/sdk/local/EventText.h"
 #include "platform/sdk/local/LocalFiles.h"
 
-#include <cxxabi.h>
-#include <unistd.h>
-
-#include <cstdlib>
-#include <memory>
 #include <typeinfo>
 
 namespace platform::sdk {
@@ -31,13 +27,6 @@ std::string OneLine(const std::string& text) {
     return out;
 }
 
-std::string TypeName(const std::exception& e) {
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> name(
-        abi::__cxa_demangle(typeid(e).name(), nullptr, nullptr, &status), std::free);
-    return status == 0 && name ? name.get() : typeid(e).name();
-}
-
 } // namespace
 
 LocalCrashReporting::~LocalCrashReporting() {
@@ -53,13 +42,13 @@ void LocalCrashReporting::SetCustomKey(const std::string& key, const std::string
 }
 
 void LocalCrashReporting::LogException(const std::exception& exception) {
-    Write("non_fatal", TypeName(exception) + ": " + OneLine(exception.what()));
+    Write("non_fatal", os::TypeName(typeid(exception)) + ": " + OneLine(exception.what()));
 }
 
 bool LocalCrashReporting::Flush() {
     std::lock_guard lock(_mutex);
     if (!_out) return !_failed;
-    return std::fflush(_out) == 0 && ::fsync(fileno(_out)) == 0;
+    return std::fflush(_out) == 0 && os::SyncStream(_out);
 }
 
 void LocalCrashReporting::Write(const std::string& kind, const std::string& text) {

@@ -3,12 +3,11 @@
 #include "platform/core/AppSettings.h"
 #include "platform/core/Application.h"
 #include "platform/core/Debug.h"
+#include "platform/core/Json.h"
 #include "platform/core/PendingIo.h"
 #include "platform/core/Resources.h"
 #include "platform/sdk/FirebaseException.h"
 #include "platform/sdk/local/LocalFiles.h"
-
-#include "platform/core/Json.h"
 
 #include <algorithm>
 #include <cctype>

@@ -17,6 +17,10 @@ namespace platform::sdk {
 
 LocalSdk::LocalSdk(std::filesystem::path dataDir) : _dataDir(std::move(dataDir)) {}
 
+std::unique_ptr<SdkBackend> CreateSdkBackend(const std::filesystem::path& dataDir) {
+    return std::make_unique<LocalSdk>(dataDir);
+}
+
 LocalSdk::~LocalSdk() {
     // Closing stores what is pending; services other threads still hold then drop new events.
     if (_log) _log->Close();

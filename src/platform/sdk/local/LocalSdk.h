@@ -7,14 +7,7 @@
 // Each service is made on first use. Any thread; destruction stores what is pending.
 #pragma once
 
-#include "platform/sdk/Analytics.h"
-#include "platform/sdk/Attribution.h"
-#include "platform/sdk/CrashReporting.h"
-#include "platform/sdk/FirebaseApp.h"
-#include "platform/sdk/Installations.h"
-#include "platform/sdk/Mediation.h"
-#include "platform/sdk/Messaging.h"
-#include "platform/sdk/RemoteConfig.h"
+#include "platform/sdk/SdkBackend.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -28,7 +21,7 @@ class EventLog;
 class LocalCrashReporting;
 class LocalInstallations;
 
-class LocalSdk {
+class LocalSdk final : public SdkBackend {
 public:
     static constexpr const char* EVENT_STORE_FILE = "events.db";
     static constexpr const char* CRASH_LOG_FILE = "crash.log";
@@ -36,21 +29,20 @@ public:
     static constexpr const char* INSTALLATION_FILE = "installation_id";
 
     explicit LocalSdk(std::filesystem::path dataDir);
-    ~LocalSdk();
+    ~LocalSdk() override;
     LocalSdk(const LocalSdk&) = delete;
     LocalSdk& operator=(const LocalSdk&) = delete;
 
-    std::shared_ptr<FirebaseApp> App();
-    std::shared_ptr<Analytics> GetAnalytics();
-    std::shared_ptr<CrashReporting> GetCrashReporting();
-    std::shared_ptr<RemoteConfig> GetRemoteConfig();
-    std::shared_ptr<Installations> GetInstallations();
-    std::shared_ptr<Messaging> GetMessaging();
-    std::shared_ptr<Attribution> GetAttribution();
-    std::shared_ptr<Mediation> GetMediation();
+    std::shared_ptr<FirebaseApp> App() override;
+    std::shared_ptr<Analytics> GetAnalytics() override;
+    std::shared_ptr<CrashReporting> GetCrashReporting() override;
+    std::shared_ptr<RemoteConfig> GetRemoteConfig() override;
+    std::shared_ptr<Installations> GetInstallations() override;
+    std::shared_ptr<Messaging> GetMessaging() override;
+    std::shared_ptr<Attribution> GetAttribution() override;
+    std::shared_ptr<Mediation> GetMediation() override;
 
-    // Pending events and crash-log lines on disk; false when some could not be stored (logged).
-    bool Flush();
+    bool Flush() override;
 
     // `ragdoll --events [--tail N]`: the folder's stored events, newest last, one line each on
     // `out`. 0, or 1 with a one-line error on `err` when the store cannot be read.

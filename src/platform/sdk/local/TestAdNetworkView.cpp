@@ -13,8 +13,9 @@ namespace platform::sdk {
 
 namespace {
 
-[[maybe_unused]] const bool REGISTERED = EngineModule::Register(
-    "test_ad_network_view", 1100, [](Engine&) { return std::make_unique<TestAdNetworkView>(); });
+[[maybe_unused]] const bool REGISTERED =
+    EngineModule::Register("test_ad_network_view", ModuleOrder::TestAdNetworkView,
+                           [](Engine&) { return std::make_unique<TestAdNetworkView>(); });
 
 RectTransform* Stretch(RectTransform* rt, Vector2 min, Vector2 max) {
     rt->SetAnchors(min, max);

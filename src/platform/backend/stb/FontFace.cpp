@@ -1,0 +1,67 @@
+// TrueType through stb_truetype (the implementation comes with Debian's libstb).
+#include "platform/ui/FontFace.h"
+
+#include <stb/stb_truetype.h>
+
+namespace platform {
+
+namespace {
+
+class StbFontFace final : public FontFace {
+public:
+    explicit StbFontFace(std::vector<unsigned char> data) : _data(std::move(data)) {}
+
+    bool Init() {
+        if (_data.empty()) return false;
+        const int offset = stbtt_GetFontOffsetForIndex(_data.data(), 0);
+        return offset >= 0 && stbtt_InitFont(&_font, _data.data(), offset);
+    }
+
+    float EmScale() const override { return stbtt_ScaleForMappingEmToPixels(&_font, 1.0f); }
+    void VerticalMetrics(int& ascent, int& descent, int& lineGap) const override {
+        stbtt_GetFontVMetrics(&_font, &ascent, &descent, &lineGap);
+    }
+    int Advance(int codepoint) const override {
+        int advance = 0, bearing = 0;
+        stbtt_GetCodepointHMetrics(&_font, codepoint, &advance, &bearing);
+        return advance;
+    }
+    bool HasGlyph(int codepoint) const override { return stbtt_FindGlyphIndex(&_font, codepoint) != 0; }
+
+    bool Pack(float pixelSize, const std::vector<int>& codepoints, int width, int height,
+              std::vector<unsigned char>& alpha, std::vector<Packed>& out) const override {
+        std::vector<int> points = codepoints;
+        std::vector<stbtt_packedchar> chars(points.size());
+        stbtt_pack_range range = {};
+        range.font_size = STBTT_POINT_SIZE(pixelSize);
+        range.array_of_unicode_codepoints = points.data();
+        range.num_chars = int(points.size());
+        range.chardata_for_range = chars.data();
+        out.clear();
+        alpha.assign(size_t(width) * size_t(height), 0);
+        stbtt_pack_context ctx;
+        if (!stbtt_PackBegin(&ctx, alpha.data(), width, height, 0, 1, nullptr)) return false;
+        const int ok = stbtt_PackFontRanges(&ctx, _data.data(), 0, &range, 1);
+        stbtt_PackEnd(&ctx);
+        out.resize(chars.size());
+        for (size_t i = 0; i < chars.size(); ++i) {
+            const auto& p = chars[i];
+            out[i] = {p.x0, p.y0, p.x1, p.y1, p.xoff, p.yoff, p.xoff2, p.yoff2};
+        }
+        return ok != 0;
+    }
+
+private:
+    std::vector<unsigned char> _data;
+    stbtt_fontinfo _font{};
+};
+
+} // namespace
+
+std::unique_ptr<FontFace> FontFace::Open(std::vector<unsigned char> data) {
+    auto face = std::make_unique<StbFontFace>(std::move(data));
+    if (!face->Init()) return nullptr;
+    return face;
+}
+
+} // namespace platform
