@@ -97,7 +97,9 @@ INSTANTIATE_TEST_SUITE_P(Levels, AutoplayRangeE2E,
 struct BotRange {
     int first, last;
 };
-void PrintTo(const BotRange& r, std::ostream* os) { *os << r.first << "-" << r.last; }
+void PrintTo(const BotRange& r, std::ostream* os) {
+    *os << r.first << "-" << r.last;
+}
 
 class AutoplayLaterRangeE2E : public ::testing::TestWithParam<BotRange> {};
 
@@ -138,10 +140,11 @@ TEST_P(AutoplayLaterRangeE2E, WinsEveryLevelOfTheRangeInOrder) {
 
 INSTANTIATE_TEST_SUITE_P(Later, AutoplayLaterRangeE2E,
                          ::testing::Values(BotRange{11, 20}, BotRange{21, 30}, BotRange{31, 40},
-                                           BotRange{41, 50}, BotRange{51, 60},
-                                           BotRange{61, 70}, BotRange{71, 80}),
+                                           BotRange{41, 50}, BotRange{51, 60}, BotRange{61, 70},
+                                           BotRange{71, 80}),
                          [](const auto& info) {
-                             return "Levels" + std::to_string(info.param.first) + "To" + std::to_string(info.param.last);
+                             return "Levels" + std::to_string(info.param.first) + "To" +
+                                    std::to_string(info.param.last);
                          });
 
 TEST(AutoplayE2E, ARunWithoutInputWinsNoLevel) {

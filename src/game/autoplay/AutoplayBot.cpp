@@ -2,12 +2,11 @@
 
 #include "game/autoplay/AutoplayPlan.h"
 #include "game/autoplay/AutoplayStrategy.h"
-#include "game/doll/RagdollController.h"
 #include "game/common/Const.h"
-#include "game/level/GameManager.h"
-#include "game/level/GamePlayController.h"
 #include "game/common/GameplayEvents.h"
 #include "game/doll/RagdollController.h"
+#include "game/level/GameManager.h"
+#include "game/level/GamePlayController.h"
 #include "game/props/ObjectControllerBase.h"
 
 #include "VarkoGames/UserSaveData/UserDataLevelManager.h"

@@ -71,8 +71,8 @@ ScreenRect OnScreen(Camera* camera, GameObject* go) {
 // clears the doll, else one of its four slabs beside the doll's rectangle.
 bool HasFingerPatch(const ScreenRect& prop, const ScreenRect& band, const ScreenRect& doll) {
     auto fits = [](float w, float h) { return std::max(w, h) >= 40 && std::min(w, h) >= 20; };
-    ScreenRect c{std::max(prop.minX, band.minX), std::max(prop.minY, band.minY), std::min(prop.maxX, band.maxX),
-                 std::min(prop.maxY, band.maxY)};
+    ScreenRect c{std::max(prop.minX, band.minX), std::max(prop.minY, band.minY),
+                 std::min(prop.maxX, band.maxX), std::min(prop.maxY, band.maxY)};
     const float w = c.maxX - c.minX, h = c.maxY - c.minY;
     if (!fits(w, h)) return false;
     if (!c.Overlaps(doll)) return true;
@@ -130,7 +130,9 @@ TEST_P(ShippedLevel, BuildsShowsDollAndPropsApartAndIsNotWonWithoutATouch) {
     // Past the last template the templates repeat in order.
     const std::string expected = "LevelStage_" + std::to_string((n - 1) % 40 + 1);
     const std::string& name = level->Name();
-    EXPECT_TRUE(name.rfind(expected, 0) == 0 && (name.size() == expected.size() || !std::isdigit(static_cast<unsigned char>(name[expected.size()]))))
+    EXPECT_TRUE(
+        name.rfind(expected, 0) == 0 &&
+        (name.size() == expected.size() || !std::isdigit(static_cast<unsigned char>(name[expected.size()]))))
         << "saved level " << n << " built " << name;
     EXPECT_EQ(Gp()->CurrentLevelIndex(), n);
     auto* controller = level->GetComponent<LevelController>();
@@ -155,7 +157,8 @@ TEST_P(ShippedLevel, BuildsShowsDollAndPropsApartAndIsNotWonWithoutATouch) {
     for (ItemController* prop : props) {
         SCOPED_TRACE(prop->GetGameObject()->Name());
         ScreenRect r = OnScreen(camera, prop->GetGameObject());
-        const bool whole = r.minX >= band.minX && r.maxX <= band.maxX && r.minY >= band.minY && r.maxY <= band.maxY;
+        const bool whole =
+            r.minX >= band.minX && r.maxX <= band.maxX && r.minY >= band.minY && r.maxY <= band.maxY;
         if (whole && !r.Overlaps(dollRect)) continue;
         EXPECT_TRUE(HasFingerPatch(r, band, dollRect)) << "prop " << r.Text() << " doll " << dollRect.Text();
     }

@@ -304,7 +304,8 @@ INSTANTIATE_TEST_SUITE_P(Resources, ShippedTemplate, ::testing::ValuesIn(Shipped
 TEST(ShippedTemplates, IncludeEveryLevelAndTheProps) {
     auto paths = ShippedTemplates();
     auto has = [&](const std::string& p) { return std::find(paths.begin(), paths.end(), p) != paths.end(); };
-    for (int n = 1; n <= 40; ++n) EXPECT_TRUE(has("LevelData/LevelStage_" + std::to_string(n))) << n;
+    for (int n = 1; n <= 40; ++n)
+        EXPECT_TRUE(has("LevelData/LevelStage_" + std::to_string(n))) << n;
     for (const char* prop : {"Blade", "Spikes", "Bat", "Anvil", "Boulder", "Taser", "LiveWire", "Bomb", "FlameThrower",
                              "Campfire", "Torch", "GasDrum", "Cannon", "BrickWall", "Gun", "Microwave", "Saw", "Hammer",
                              "Switch", "Pieces/CannonBall", "Pieces/Brick", "Pieces/Bullet"})

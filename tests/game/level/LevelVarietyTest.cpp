@@ -27,7 +27,8 @@ std::set<std::string> VarietyComponentNames(GameObject* root) {
     std::set<std::string> names;
     std::vector<Component*> all;
     root->GetComponentsInChildren<Component>(all, true);
-    for (Component* c : all) names.insert(c->TypeName());
+    for (Component* c : all)
+        names.insert(c->TypeName());
     return names;
 }
 
@@ -37,7 +38,8 @@ std::set<DestroyStatement> VarietyKillKinds(GameObject* root, const std::set<std
     std::set<DestroyStatement> kinds;
     std::vector<ItemController*> props;
     root->GetComponentsInChildren<ItemController>(props, true);
-    for (ItemController* p : props) kinds.insert(p->TypeDestroy());
+    for (ItemController* p : props)
+        kinds.insert(p->TypeDestroy());
     if (components.count("MicrowaveBehavior")) kinds.insert(DestroyStatement::BurnDestroy);
     if (components.count("RopeController")) kinds.insert(DestroyStatement::TouchDestroy);
     return kinds;
@@ -62,22 +64,25 @@ protected:
 };
 
 TEST_F(LevelVariety, EveryDeathKindInAtLeastFourLevels) {
-    for (DestroyStatement kind : {DestroyStatement::TouchDestroy, DestroyStatement::CollisionDestroy,
-                                  DestroyStatement::ElectricDestroy, DestroyStatement::Explosion,
-                                  DestroyStatement::BurnDestroy}) {
+    for (DestroyStatement kind :
+         {DestroyStatement::TouchDestroy, DestroyStatement::CollisionDestroy,
+          DestroyStatement::ElectricDestroy, DestroyStatement::Explosion, DestroyStatement::BurnDestroy}) {
         int levels = 0;
-        for (auto& [n, k] : kinds) levels += k.count(kind) ? 1 : 0;
+        for (auto& [n, k] : kinds)
+            levels += k.count(kind) ? 1 : 0;
         EXPECT_GE(levels, 4) << "death kind " << static_cast<int>(kind);
     }
 }
 
 TEST_F(LevelVariety, EveryHazardAndPhysicalPropInAtLeastTwoLevels) {
-    for (const char* type : {"ActiveFire", "GasDrumAction", "CannonFire", "CreateWall", "GunFire", "MicrowaveBehavior",
-                             "SawAction", "HammerAction", "SwitchAction", "Car", "CustomForceBehavior", "GravityZone",
-                             "HangContainer", "LadderAction", "RopeController", "AutoRotate"}) {
+    for (const char* type :
+         {"ActiveFire", "GasDrumAction", "CannonFire", "CreateWall", "GunFire", "MicrowaveBehavior",
+          "SawAction", "HammerAction", "SwitchAction", "Car", "CustomForceBehavior", "GravityZone",
+          "HangContainer", "LadderAction", "RopeController", "AutoRotate"}) {
         if (!ComponentRegistry::Find(std::string(type))) continue;
         int levels = 0;
-        for (auto& [n, c] : components) levels += c.count(type) ? 1 : 0;
+        for (auto& [n, c] : components)
+            levels += c.count(type) ? 1 : 0;
         EXPECT_GE(levels, 2) << type;
     }
 }

@@ -69,12 +69,13 @@ std::vector<int> ShippedLevelNumbers() {
 // outline ring) do not fit them yet: heavy frozen parts, joints to the world, animated arms and
 // controllers on child objects. They are left out until their templates are tuned to them.
 bool RiggedProp(ItemController* prop) {
-    static const char* const RIGS[] = {"CannonFire", "SawAction", "HammerAction", "SwitchAction", "Car",
-                                       "HangContainer", "LadderAction", "GunFire"};
+    static const char* const RIGS[] = {"CannonFire", "SawAction",     "HammerAction", "SwitchAction",
+                                       "Car",        "HangContainer", "LadderAction", "GunFire"};
     GameObject* go = prop->GetGameObject();
     std::vector<Component*> near;
     go->GetComponentsInChildren<Component>(near, true);
-    for (Transform* t = go->GetTransform()->Parent(); t; t = t->Parent()) t->GetGameObject()->GetComponents<Component>(near);
+    for (Transform* t = go->GetTransform()->Parent(); t; t = t->Parent())
+        t->GetGameObject()->GetComponents<Component>(near);
     for (Component* c : near)
         for (const char* rig : RIGS)
             if (c->TypeName() == rig) return true;
