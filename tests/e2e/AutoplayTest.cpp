@@ -80,6 +80,27 @@ TEST_P(AutoplayRangeE2E, WinsEveryLevelOfTheRangeWithAtLeastOneDragEach) {
         const std::string played = one.output.substr(at, one.output.find('\n', at) - at);
         EXPECT_TRUE(Has(run.output, played + "\n")) << played << "\n" << run.output;
     }
+
+    // Interstitials after wins from level 2 on (the remote default), never two within the
+    // 20 s of game time the remote rules ask for between them.
+    const std::regex shown(R"(Interstitial shown at game time (\d+\.\d+) s)");
+    std::vector<double> times;
+    for (std::sregex_iterator it(run.output.begin(), run.output.end(), shown), end; it != end; ++it)
+        times.push_back(std::stod((*it)[1]));
+    EXPECT_GE(times.size(), 2u) << run.output;
+    for (std::size_t i = 1; i < times.size(); ++i)
+        EXPECT_GE(times[i] - times[i - 1], 20.0) << "interstitials at " << times[i - 1] << " and " << times[i];
+
+    // Their revenue and the banner's, as analytics and attribution saw them.
+    ProgramRun events = RunRagdoll("--events --data-dir " + dir.Path().string());
+    const std::string& ev = events.output;
+    EXPECT_TRUE(Has(ev, "analytics paid_ad_interstitial placement_id=30")) << ev;
+    EXPECT_TRUE(Has(ev, "analytics ad_impression ad_platform=AppLovin ad_source=TestNetwork "
+                        "ad_unit_name=test-interstitial-unit ad_format=Interstitial value=0.012 currency=USD"))
+        << ev;
+    EXPECT_TRUE(Has(ev, "attribution show_ad ad_unit_id=301 af_content_type=max_revenue af_currency=USD")) << ev;
+    EXPECT_TRUE(Has(ev, "analytics paid_ad_banner placement_id=101 ad_unit_id=test-banner-unit")) << ev;
+    EXPECT_TRUE(Has(ev, "attribution show_ad ad_unit_id=101")) << ev;
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, AutoplayRangeE2E,

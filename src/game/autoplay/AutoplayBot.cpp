@@ -10,6 +10,7 @@
 #include "game/props/ObjectControllerBase.h"
 
 #include "VarkoGames/UserSaveData/UserDataLevelManager.h"
+#include "VarkoGames/VarkoAdsManager/VarkoAdsManager.h"
 
 #include "platform/core/EventBus.h"
 #include "platform/core/Layers.h"
@@ -310,7 +311,9 @@ void AutoplayBot::Step() {
         _waitReal -= Time::UnscaledDeltaTime();
         _waitGame -= Time::DeltaTime();
         const bool settled = _waitReal <= 0 && (_waitGame <= 0 || _waitReal <= SETTLE_REAL - SETTLE_REAL_MAX);
-        if (!settled) return;
+        // A full-screen ad covers the level: a player waits for it to go.
+        auto* ads = VarkoGames::VarkoAdsManager::API::VarkoAdsManager::Instance();
+        if (!settled || ads->IsShowingInterstitial() || ads->IsShowingRewarded() || ads->IsShowingOpenAd()) return;
         Gesture g;
         Vector2 press;
         if (!NextGesture(g) || !PressPoint(g, press)) {
