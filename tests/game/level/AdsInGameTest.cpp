@@ -1,6 +1,7 @@
-// A hint paid for with a rewarded ad, as a player gets it: the level is in play, the free hint
-// is used up, the hint button brings up the test network's rewarded card (the game paused under
-// it), and once it has run to its end the props light up.
+// The test network's ads in a level, as a player gets them: a hint paid for with a rewarded ad
+// (the free hint used up, the hint button brings up the rewarded card with the game paused
+// under it, and once it has run to its end the props light up), and the app-open card when the
+// minimised game comes back.
 #include "game/support/GamePlayFixture.h"
 
 #include "VarkoGames/VarkoAdsManager/PlacementIDs.h"
@@ -22,7 +23,7 @@ using Ads = VarkoGames::VarkoAdsManager::API::VarkoAdsManager;
 
 namespace {
 
-class HintForAnAd : public GamePlayScreen {
+class TestAdsInALevel : public GamePlayScreen {
 protected:
     void SetUp() override {
         GamePlayScreen::SetUp();
@@ -48,7 +49,7 @@ protected:
     std::shared_ptr<testsupport::ScriptedRemoteConfig> remote = std::make_shared<testsupport::ScriptedRemoteConfig>();
 };
 
-TEST_F(HintForAnAd, WithNoFreeHintLeftTheRewardedAdPaysForTheOutlines) {
+TEST_F(TestAdsInALevel, WithNoFreeHintLeftTheRewardedAdPaysForTheOutlines) {
     Progress().UpdateFreeHint();
     ASSERT_EQ(Progress().IsFreeHint(), 0);
     Open(42); // template 2 (Crate, Anvil), past the first levels that show no hint button
@@ -67,6 +68,28 @@ TEST_F(HintForAnAd, WithNoFreeHintLeftTheRewardedAdPaysForTheOutlines) {
     EXPECT_FLOAT_EQ(Time::TimeScale(), 1);
     EXPECT_TRUE(h->Log().Contains("Free dell", LogType::Log));
     EXPECT_EQ(CountEvents("ad_reward_completion"), 1);
+}
+
+TEST_F(TestAdsInALevel, RestoringTheMinimisedGameShowsTheAppOpenCardAndBringsTheBannerBack) {
+    Open(42);
+    ASSERT_TRUE(h->RunUntil([] { return Ads::Instance()->CanShowOpenAd({}) && Ads::Instance()->IsBannerOn(); }, 6));
+    h->RunFor(5);
+    h->Focus(false); // focus alone is not leaving the game
+    h->Frame();
+    h->Focus(true);
+    h->Frame();
+    EXPECT_EQ(network->CurrentOverlay().Kind, sdk::TestAdNetwork::OverlayKind::None);
+    h->Pause(true);
+    h->Frame();
+    h->Pause(false);
+    h->Frame();
+    const auto card = network->CurrentOverlay();
+    ASSERT_EQ(card.Kind, sdk::TestAdNetwork::OverlayKind::FullScreen);
+    EXPECT_EQ(card.Title, "Test ad: App open");
+    EXPECT_TRUE(network->VisibleBanners().empty()) << "the banner is down under the card";
+    ASSERT_TRUE(h->RunUntil([&] { return network->CurrentOverlay().Kind == sdk::TestAdNetwork::OverlayKind::None; }, 3));
+    h->Frames(2);
+    EXPECT_EQ(network->VisibleBanners().size(), 1u) << "and back after it";
 }
 
 } // namespace
