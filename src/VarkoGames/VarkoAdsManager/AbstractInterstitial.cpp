@@ -37,7 +37,11 @@ bool AbstractInterstitial::HasEnoughTimePassedSinceLastInter() const {
 void AbstractInterstitial::Update() { interShownTimeCD += platform::Time::DeltaTime(); }
 
 void AbstractInterstitial::PreloadInterstitial() {
+    // A request still waiting for its ad keeps its answer: the start-up preload may come after
+    // the first request of the run.
+    std::function<void()> pending = std::move(interstitialAdData.OnAdClosedCallBack);
     interstitialAdData = InterstitialAdData{};
+    interstitialAdData.OnAdClosedCallBack = std::move(pending);
     LoadInterstitial({});
 }
 

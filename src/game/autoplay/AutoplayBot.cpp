@@ -272,6 +272,13 @@ void AutoplayBot::Step() {
             return;
         }
     } else {
+        // A full-screen ad covers the level: the player waits for it to go, and so does the
+        // level's clock (a level plays the same with or without an ad before it).
+        auto* ads = VarkoGames::VarkoAdsManager::API::VarkoAdsManager::Instance();
+        if (ads->IsShowingInterstitial() || ads->IsShowingRewarded() || ads->IsShowingOpenAd()) {
+            _realTime += Time::UnscaledDeltaTime();
+            return;
+        }
         // The level's clock stops at the win card: what follows (an advertisement, the fade) is
         // not the level's.
         GameManager* shown = gameplay ? gameplay->GameManger() : nullptr;
@@ -311,9 +318,7 @@ void AutoplayBot::Step() {
         _waitReal -= Time::UnscaledDeltaTime();
         _waitGame -= Time::DeltaTime();
         const bool settled = _waitReal <= 0 && (_waitGame <= 0 || _waitReal <= SETTLE_REAL - SETTLE_REAL_MAX);
-        // A full-screen ad covers the level: a player waits for it to go.
-        auto* ads = VarkoGames::VarkoAdsManager::API::VarkoAdsManager::Instance();
-        if (!settled || ads->IsShowingInterstitial() || ads->IsShowingRewarded() || ads->IsShowingOpenAd()) return;
+        if (!settled) return;
         Gesture g;
         Vector2 press;
         if (!NextGesture(g) || !PressPoint(g, press)) {

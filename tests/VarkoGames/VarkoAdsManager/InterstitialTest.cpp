@@ -140,6 +140,28 @@ INSTANTIATE_TEST_SUITE_P(Cases, InterstitialWait,
                                            WaitCase{"NoWaitingSetMeansHalfASecond", false, -1, 0.55, false}),
                          [](const ::testing::TestParamInfo<WaitCase>& info) { return std::string(info.param.name); });
 
+TEST_F(InterstitialAds, APreloadWhileARequestWaitsKeepsThatRequestsAnswer) {
+    int closed = 0;
+    ads->ShowInterstitial(PlacementIDs::Inter_NextLevel, [&] { ++closed; });
+    h.RunFor(1);
+    MaxAdsManager::Instance()->PreloadInterstitial(); // the start-up preload, late
+    Fill(MediationAdFormat::Interstitial, INTER_UNIT);
+    h.Frames(4);
+    ASSERT_EQ(ShowsOf(INTER_UNIT), 1);
+    Sdk(Kind::Displayed, MediationAdFormat::Interstitial, INTER_UNIT);
+    h.Frame();
+    EXPECT_EQ(closed, 1);
+
+    // And with nothing ever loading, the time-out still answers it.
+    h.RunFor(25);
+    mediation->SetReady(MediationAdFormat::Interstitial, INTER_UNIT, false);
+    Sdk(Kind::Hidden, MediationAdFormat::Interstitial, INTER_UNIT);
+    h.Frame();
+    ads->ShowInterstitial(PlacementIDs::Inter_NextLevel, [&] { ++closed; });
+    MaxAdsManager::Instance()->PreloadInterstitial();
+    ASSERT_TRUE(h.RunUntil([&] { return closed == 2; }, 8));
+}
+
 TEST_F(InterstitialAds, FailedLoadsRetryAfterTwoFourAndEightSecondsOfGameTime) {
     MaxAdsManager::Instance()->PreloadInterstitial();
     const double delays[] = {2, 4, 8};
