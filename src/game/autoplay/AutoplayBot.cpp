@@ -115,6 +115,11 @@ bool ScreenRect(GameObject* object, Vector2& lo, Vector2& hi) {
 // Added to the level number to seed each level's sparks, debris and spawns.
 constexpr int LEVEL_SEED = 20261223;
 
+// The level's own seed; wraps rather than overflows for level numbers near the largest integer.
+int SeedFor(int level) {
+    return static_cast<int>(static_cast<unsigned>(LEVEL_SEED) + static_cast<unsigned>(level));
+}
+
 // Kept off the edges, so a flung object stays in view.
 Vector2 ClampToScreen(Vector2 p) {
     const float w = static_cast<float>(Screen::Width()), h = static_cast<float>(Screen::Height());
@@ -214,7 +219,7 @@ void AutoplayBot::BeginLevel(GamePlayController* gameplay) {
     _worstShare = 1;
     _viewFrames = 0;
     // A level already in place when the bot came: seeded from here on.
-    if (!_seeded) Random::InitState(LEVEL_SEED + _level);
+    if (!_seeded) Random::InitState(SeedFor(_level));
     _seeded = false;
 }
 
@@ -252,7 +257,7 @@ void AutoplayBot::Step() {
         // stream and physics step phase whichever level came before it.
         if (gameplay && !gameplay->CurrentLevel() && _preparedFor.Get() != gameplay) {
             _preparedFor = gameplay;
-            Random::InitState(LEVEL_SEED + _level);
+            Random::InitState(SeedFor(_level));
             Time::RestartFixedSteps();
             _seeded = true;
         }
