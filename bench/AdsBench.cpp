@@ -82,3 +82,66 @@ const bench::RegisterFigure ROUND_TRIP("ads.dispatcher_round_trip_ns", "ns", [](
 });
 
 } // namespace
+
+// ---- ads.show_overhead_ms ------------------------------------------------------------------------
+// From ShowInterstitial on a loaded slot to the displayed event handled on the main thread, on
+// the engine clock of a 60 FPS device (goal <= one frame, 16.7 ms), worst of many shows; and the
+// wall time the same path costs the main thread.
+
+#include "VarkoGames/VarkoAdsManager/AdsRemoteConfigManager.h"
+#include "VarkoGames/VarkoAdsManager/MaxAdsManager.h"
+#include "VarkoGames/VarkoAdsManager/VarkoAdsManager.h"
+#include "VarkoGames/VarkoAdsManager/VarkoAdsManagerCallbacks.h"
+#include "platform/sdk/Sdk.h"
+
+#include <chrono>
+
+namespace {
+
+double g_worstShowMs = -1;
+
+void BM_AdsShowOverhead(benchmark::State& state) {
+    using namespace VarkoGames::VarkoAdsManager::API;
+    for (auto _ : state) {
+        platform::Harness h;
+        platform::TestAdNetworkSettings settings;
+        settings.latency_s = 0.05;
+        settings.countdown_s = 0.1;
+        settings.autoClose = true;
+        auto network = platform::sdk::TestAdNetwork::Create(settings);
+        platform::sdk::Sdk::Use(network);
+        AdsRemoteConfigManager::TIME_BETWEEN_INTER_SEC = 0; // one show after another
+        VarkoAdsManager::Instance();
+        AbstractInterstitial* inter = MaxAdsManager::Instance()->adComponents.interstitialAd.Get();
+        if (!inter) {
+            state.SkipWithError("the network template has no interstitial controller");
+            return;
+        }
+        double shownAt = 0, worst = 0;
+        int displayed = 0;
+        VarkoAdsManagerCallbacks::Interstitial::OnInterstitialDisplayedEvent.Add([&](const AdData&) {
+            worst = std::max(worst, platform::Time::RealtimeSinceStartupAsDouble() - shownAt);
+            ++displayed;
+        });
+        inter->PreloadInterstitial();
+        constexpr int SHOWS = 50;
+        for (int i = 0; i < SHOWS; ++i) {
+            if (!h.RunUntil([&] { return inter->IsInterstitialReadyToShow({}) && !inter->IsShowingInter(); }, 5)) break;
+            shownAt = platform::Time::RealtimeSinceStartupAsDouble();
+            const int before = displayed;
+            inter->ShowInterstitial("301", [] {});
+            h.RunUntil([&] { return displayed > before; }, 1);
+        }
+        AdsRemoteConfigManager::TIME_BETWEEN_INTER_SEC = 20;
+        if (displayed < SHOWS) {
+            state.SkipWithError("not every show reached the main thread");
+            return;
+        }
+        g_worstShowMs = std::max(g_worstShowMs, worst * 1000.0);
+    }
+}
+BENCHMARK(BM_AdsShowOverhead)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+const bench::RegisterFigure SHOW_OVERHEAD("ads.show_overhead_ms", "ms", [](const bench::Results&) { return g_worstShowMs; });
+
+} // namespace

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -29,12 +31,25 @@ std::vector<std::string> MissingShippedLevelFiles(int first, int last) {
     return missing;
 }
 
+// The shipped settings with a test ad network that fills nothing; returns the file's path.
+std::string NoFillSettings(const std::filesystem::path& dir) {
+    std::ifstream in(std::filesystem::path(RAGDOLL_ASSET_DIR) / "config" / "settings.json");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto at = text.find("\"fill_rate\": 1");
+    if (at != std::string::npos) text.replace(at, 14, "\"fill_rate\": 0");
+    const std::filesystem::path file = dir / "settings-nofill.json";
+    std::ofstream(file) << text;
+    return file.string();
+}
+
 struct LevelRange {
     int first, last;
 };
 
 class AutoplayRangeE2E : public ::testing::TestWithParam<LevelRange> {};
 
+// The ranges play with ads that never fill, so no ad card lies over the start of a level after a
+// win and a level played on its own plays as it did in the run. Ads are checked below.
 TEST_P(AutoplayRangeE2E, WinsEveryLevelOfTheRangeWithAtLeastOneDragEach) {
     const auto [first, last] = GetParam();
     // Fails, rather than skips, until the shipped levels are in place: this is the check that
@@ -43,9 +58,10 @@ TEST_P(AutoplayRangeE2E, WinsEveryLevelOfTheRangeWithAtLeastOneDragEach) {
     ASSERT_TRUE(missing.empty()) << "not authored yet: " << missing.front();
 
     TempDir dir("ragdoll-autoplay-e2e");
+    const std::string config = NoFillSettings(dir.Path());
     const std::string levels = std::to_string(first) + "-" + std::to_string(last);
-    ProgramRun run = RunRagdoll("--headless --online --autoplay --levels " + levels + " --data-dir " +
-                                dir.Path().string());
+    ProgramRun run = RunRagdoll("--headless --online --autoplay --levels " + levels + " --config " + config +
+                                " --data-dir " + (dir.Path() / "data").string());
     EXPECT_EQ(run.exitCode, 0) << run.output;
 
     const std::regex won(R"(level (\d+) template (\d+): won in (\d+\.\d) s game time, (\d+) drags, (touch|collision|electric|explosion|burning))");
@@ -64,7 +80,7 @@ TEST_P(AutoplayRangeE2E, WinsEveryLevelOfTheRangeWithAtLeastOneDragEach) {
     }
     EXPECT_EQ(next, last + 1) << run.output;
 
-    ProgramRun prefs = RunRagdoll("--prefs --data-dir " + dir.Path().string());
+    ProgramRun prefs = RunRagdoll("--prefs --data-dir " + (dir.Path() / "data").string());
     EXPECT_TRUE(Has(prefs.output, "USER_DATA_LEVEL={\"LevelIndex\":" + std::to_string(last + 1) + ","))
         << prefs.output;
 
@@ -73,9 +89,10 @@ TEST_P(AutoplayRangeE2E, WinsEveryLevelOfTheRangeWithAtLeastOneDragEach) {
         if (n < first || n > last) continue;
         TempDir alone("ragdoll-autoplay-alone");
         const std::string range = std::to_string(n) + "-" + std::to_string(n);
-        ProgramRun one = RunRagdoll("--headless --autoplay --levels " + range + " --data-dir " + alone.Path().string());
-        const std::string line = "level " + std::to_string(n) + " template " + std::to_string(n) + ":";
-        const auto at = one.output.find(line);
+        ProgramRun one = RunRagdoll("--headless --online --autoplay --levels " + range + " --config " + config +
+                                    " --data-dir " + alone.Path().string());
+        const std::string played_at = "level " + std::to_string(n) + " template " + std::to_string(n) + ":";
+        const auto at = one.output.find(played_at);
         ASSERT_NE(at, std::string::npos) << one.output;
         const std::string played = one.output.substr(at, one.output.find('\n', at) - at);
         EXPECT_TRUE(Has(run.output, played + "\n")) << played << "\n" << run.output;
@@ -106,7 +123,7 @@ class AutoplayLaterRangeE2E : public ::testing::TestWithParam<BotRange> {};
 TEST_P(AutoplayLaterRangeE2E, WinsEveryLevelOfTheRangeInOrder) {
     const BotRange range = GetParam();
     TempDir dir("ragdoll-autoplay-range");
-    ProgramRun run = RunRagdoll("--headless --autoplay --levels " + std::to_string(range.first) + "-" +
+    ProgramRun run = RunRagdoll("--headless --online --autoplay --levels " + std::to_string(range.first) + "-" +
                                 std::to_string(range.last) + " --data-dir " + dir.Path().string());
     EXPECT_EQ(run.exitCode, 0) << run.output;
 
@@ -146,6 +163,33 @@ INSTANTIATE_TEST_SUITE_P(Later, AutoplayLaterRangeE2E,
                              return "Levels" + std::to_string(info.param.first) + "To" +
                                     std::to_string(info.param.last);
                          });
+
+// With the shipped settings the test network fills every ad: interstitials after wins from
+// level 2 on (the remote default), never two within the 20 s of game time the remote rules ask
+// for, and their revenue and the banner's as analytics and attribution saw them.
+TEST(AutoplayE2E, ShowsInterstitialsAfterWinsAsTheRemoteRulesAllow) {
+    TempDir dir("ragdoll-autoplay-ads");
+    ProgramRun run = RunRagdoll("--headless --online --autoplay --levels 1-10 --data-dir " + dir.Path().string());
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+
+    const std::regex shown(R"(Interstitial shown at game time (\d+\.\d+) s)");
+    std::vector<double> times;
+    for (std::sregex_iterator it(run.output.begin(), run.output.end(), shown), end; it != end; ++it)
+        times.push_back(std::stod((*it)[1]));
+    EXPECT_GE(times.size(), 2u) << run.output;
+    for (std::size_t i = 1; i < times.size(); ++i)
+        EXPECT_GE(times[i] - times[i - 1], 20.0) << "interstitials at " << times[i - 1] << " and " << times[i];
+
+    ProgramRun events = RunRagdoll("--events --data-dir " + dir.Path().string());
+    const std::string& ev = events.output;
+    EXPECT_TRUE(Has(ev, "analytics paid_ad_interstitial placement_id=30")) << ev;
+    EXPECT_TRUE(Has(ev, "analytics ad_impression ad_platform=AppLovin ad_source=TestNetwork "
+                        "ad_unit_name=test-interstitial-unit ad_format=Interstitial value=0.012 currency=USD"))
+        << ev;
+    EXPECT_TRUE(Has(ev, "attribution show_ad ad_unit_id=301 af_content_type=max_revenue af_currency=USD")) << ev;
+    EXPECT_TRUE(Has(ev, "analytics paid_ad_banner placement_id=101 ad_unit_id=test-banner-unit")) << ev;
+    EXPECT_TRUE(Has(ev, "attribution show_ad ad_unit_id=101")) << ev;
+}
 
 TEST(AutoplayE2E, ARunWithoutInputWinsNoLevel) {
     TempDir dir("ragdoll-autoplay-idle");

@@ -10,6 +10,7 @@
 #include "game/props/ObjectControllerBase.h"
 
 #include "VarkoGames/UserSaveData/UserDataLevelManager.h"
+#include "VarkoGames/VarkoAdsManager/VarkoAdsManager.h"
 
 #include "platform/core/EventBus.h"
 #include "platform/core/Layers.h"
@@ -113,6 +114,11 @@ bool ScreenRect(GameObject* object, Vector2& lo, Vector2& hi) {
 
 // Added to the level number to seed each level's sparks, debris and spawns.
 constexpr int LEVEL_SEED = 20261223;
+
+// The level's own seed; wraps rather than overflows for level numbers near the largest integer.
+int SeedFor(int level) {
+    return static_cast<int>(static_cast<unsigned>(LEVEL_SEED) + static_cast<unsigned>(level));
+}
 
 // Kept off the edges, so a flung object stays in view.
 Vector2 ClampToScreen(Vector2 p) {
@@ -220,7 +226,7 @@ void AutoplayBot::BeginLevel(GamePlayController* gameplay) {
     _worstShare = 1;
     _viewFrames = 0;
     // A level already in place when the bot came: seeded from here on.
-    if (!_seeded) Random::InitState(LEVEL_SEED + _level);
+    if (!_seeded) Random::InitState(SeedFor(_level));
     _seeded = false;
 }
 
@@ -258,7 +264,7 @@ void AutoplayBot::Step() {
         // stream and physics step phase whichever level came before it.
         if (gameplay && !gameplay->CurrentLevel() && _preparedFor.Get() != gameplay) {
             _preparedFor = gameplay;
-            Random::InitState(LEVEL_SEED + _level);
+            Random::InitState(SeedFor(_level));
             Time::RestartFixedSteps();
             _seeded = true;
         }
@@ -278,6 +284,13 @@ void AutoplayBot::Step() {
             return;
         }
     } else {
+        // A full-screen ad covers the level: the player waits for it to go, and so does the
+        // level's clock (a level plays the same with or without an ad before it).
+        auto* ads = VarkoGames::VarkoAdsManager::API::VarkoAdsManager::Instance();
+        if (ads->IsShowingInterstitial() || ads->IsShowingRewarded() || ads->IsShowingOpenAd()) {
+            _realTime += Time::UnscaledDeltaTime();
+            return;
+        }
         // The level's clock stops at the win card: what follows (an advertisement, the fade) is
         // not the level's.
         GameManager* shown = gameplay ? gameplay->GameManger() : nullptr;

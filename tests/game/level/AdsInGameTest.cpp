@@ -1,0 +1,95 @@
+// The test network's ads in a level, as a player gets them: a hint paid for with a rewarded ad
+// (the free hint used up, the hint button brings up the rewarded card with the game paused
+// under it, and once it has run to its end the props light up), and the app-open card when the
+// minimised game comes back.
+#include "game/support/GamePlayFixture.h"
+
+#include "VarkoGames/VarkoAdsManager/PlacementIDs.h"
+#include "VarkoGames/VarkoAdsManager/VarkoAdsManager.h"
+
+#include "Tessarine/Firebase/FirebaseRemoteConfigHelper.h"
+
+#include "platform/core/AppSettings.h"
+#include "platform/core/Time.h"
+#include "platform/render/Outline.h"
+#include "platform/sdk/local/TestAdNetwork.h"
+#include "platform/ui/RectTransform.h"
+
+#include <gtest/gtest.h>
+
+using namespace platform;
+using gameplaytest::GamePlayScreen;
+using Ads = VarkoGames::VarkoAdsManager::API::VarkoAdsManager;
+
+namespace {
+
+class TestAdsInALevel : public GamePlayScreen {
+protected:
+    void SetUp() override {
+        GamePlayScreen::SetUp();
+        TestAdNetworkSettings settings;
+        settings.latency_s = 0.3;
+        settings.countdown_s = 2;
+        settings.autoClose = true; // nobody presses the close button
+        network = sdk::TestAdNetwork::Create(settings);
+        sdk::Sdk::Use(network);
+        sdk::Sdk::Use(remote);
+        Tessarine::FirebaseManagerNS::FirebaseRemoteConfigHelper::initSuccess = true;
+        bool started = false;
+        Ads::Instance()->Initialize([&](bool) { started = true; });
+        ASSERT_TRUE(h->RunUntil([&] { return started; }, 3));
+        ASSERT_TRUE(h->RunUntil([] { return Ads::Instance()->CanShowRewardedAd({}); }, 5)) << "the preload fills";
+    }
+    static bool Lit(const std::string& name) { return FindGameObject(name)->GetComponent<Outline>()->Enabled(); }
+    static Vector2 HintButtonCentre() {
+        return static_cast<RectTransform*>(FindGameObject("HintButton")->GetTransform())->ScreenRect().center();
+    }
+
+    std::shared_ptr<sdk::TestAdNetwork> network;
+    std::shared_ptr<testsupport::ScriptedRemoteConfig> remote = std::make_shared<testsupport::ScriptedRemoteConfig>();
+};
+
+TEST_F(TestAdsInALevel, WithNoFreeHintLeftTheRewardedAdPaysForTheOutlines) {
+    Progress().UpdateFreeHint();
+    ASSERT_EQ(Progress().IsFreeHint(), 0);
+    Open(42); // template 2 (Crate, Anvil), past the first levels that show no hint button
+    ASSERT_NE(FindGameObject("HintButton"), nullptr);
+    ASSERT_FALSE(Lit("Crate"));
+    h->Tap(HintButtonCentre());
+    h->Frame();
+    const auto card = network->CurrentOverlay();
+    ASSERT_EQ(card.Kind, sdk::TestAdNetwork::OverlayKind::FullScreen);
+    EXPECT_EQ(card.Title, "Test ad: Rewarded");
+    EXPECT_FLOAT_EQ(Time::TimeScale(), 0) << "the game waits under the ad";
+    EXPECT_FALSE(Lit("Crate")) << "nothing before the ad has run";
+    ASSERT_TRUE(h->RunUntil([] { return Lit("Crate"); }, 4)) << "the reward lights the props";
+    EXPECT_TRUE(Lit("Anvil"));
+    EXPECT_EQ(network->CurrentOverlay().Kind, sdk::TestAdNetwork::OverlayKind::None);
+    EXPECT_FLOAT_EQ(Time::TimeScale(), 1);
+    EXPECT_TRUE(h->Log().Contains("Free dell", LogType::Log));
+    EXPECT_EQ(CountEvents("ad_reward_completion"), 1);
+}
+
+TEST_F(TestAdsInALevel, RestoringTheMinimisedGameShowsTheAppOpenCardAndBringsTheBannerBack) {
+    Open(42);
+    ASSERT_TRUE(h->RunUntil([] { return Ads::Instance()->CanShowOpenAd({}) && Ads::Instance()->IsBannerOn(); }, 6));
+    h->RunFor(5);
+    h->Focus(false); // focus alone is not leaving the game
+    h->Frame();
+    h->Focus(true);
+    h->Frame();
+    EXPECT_EQ(network->CurrentOverlay().Kind, sdk::TestAdNetwork::OverlayKind::None);
+    h->Pause(true);
+    h->Frame();
+    h->Pause(false);
+    h->Frame();
+    const auto card = network->CurrentOverlay();
+    ASSERT_EQ(card.Kind, sdk::TestAdNetwork::OverlayKind::FullScreen);
+    EXPECT_EQ(card.Title, "Test ad: App open");
+    EXPECT_TRUE(network->VisibleBanners().empty()) << "the banner is down under the card";
+    ASSERT_TRUE(h->RunUntil([&] { return network->CurrentOverlay().Kind == sdk::TestAdNetwork::OverlayKind::None; }, 3));
+    h->Frames(2);
+    EXPECT_EQ(network->VisibleBanners().size(), 1u) << "and back after it";
+}
+
+} // namespace
