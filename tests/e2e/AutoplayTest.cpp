@@ -123,8 +123,8 @@ class AutoplayLaterRangeE2E : public ::testing::TestWithParam<BotRange> {};
 TEST_P(AutoplayLaterRangeE2E, WinsEveryLevelOfTheRangeInOrder) {
     const BotRange range = GetParam();
     TempDir dir("ragdoll-autoplay-range");
-    ProgramRun run = RunRagdoll("--headless --online --autoplay --levels " + std::to_string(range.first) + "-" +
-                                std::to_string(range.last) + " --data-dir " + dir.Path().string());
+    ProgramRun run = RunRagdoll("--headless --online --autoplay --levels " + std::to_string(range.first) +
+                                "-" + std::to_string(range.last) + " --data-dir " + dir.Path().string());
     EXPECT_EQ(run.exitCode, 0) << run.output;
 
     const std::regex won(R"(level (\d+) template (\d+): won in (\d+\.\d) s game time, (\d+) drags.*)");
