@@ -351,8 +351,8 @@ def variant(n, *props):
 
 def build(n):
     props, fn = VARIANTS.get(n, ((), None))
-    spec = fn() if fn and HAS(*props) else LEVELS[n]()
-    children = room(spec["palette"]) + spec.get("decor", []) + spec["things"]
+    layout = fn() if fn and HAS(*props) else LEVELS[n]()
+    children = room(layout["palette"]) + layout.get("decor", []) + layout["things"]
     return {"name": "LevelStage_%d" % n,
             "components": [{"type": "LevelController", "Camera": "#cam:Camera"}],
             "children": children}
