@@ -9,6 +9,7 @@
 #include "Tessarine/Firebase/FirebaseManager.h"
 #include "Tessarine/Firebase/FirebaseRemoteConfigHelper.h"
 #include "Tessarine/ScenesManager/Manager.h"
+#include "Tessarine/Utils/ToastMessage.h"
 #include "VarkoGames/Common/RemoteConfigKey.h"
 #include "VarkoGames/Common/TrackingName.h"
 #include "VarkoGames/Common/TrackingParameter.h"
@@ -281,7 +282,12 @@ void GameManager::OnClickHintButton() {
         Ads::API::VarkoAdsManager::Instance()->ShowReward(Ads::PlacementIDs::Reward_Hint, [self](bool success) {
             // The screen may have been rebuilt while the advertisement was up.
             GameManager* manager = self.Get();
-            if (!success || !manager) return;
+            if (!manager) return;
+            if (!success) {
+                // No ad to watch (or it was cut short): tell the player rather than do nothing.
+                Tessarine::Utils::ToastMessage::ShowMessage(NO_HINT_MESSAGE, 2.5f);
+                return;
+            }
             Debug::Log("Free dell");
             manager->OnHint.Invoke();
         });

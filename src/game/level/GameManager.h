@@ -59,6 +59,8 @@ public:
 
     // Seconds of real time between the win and its confirmation.
     static constexpr float WIN_DELAY = 1;
+    // Shown when a hint was asked for with no free hint left and no rewarded ad came.
+    static constexpr const char* NO_HINT_MESSAGE = "No hint right now. Try again soon!";
     static constexpr const char* TUTORIAL_LVL2_TRIGGER = "PlayLvl2";
 
     void OnSetup();

@@ -8,9 +8,11 @@
 #include "VarkoGames/VarkoAdsManager/VarkoAdsManager.h"
 
 #include "Tessarine/Firebase/FirebaseRemoteConfigHelper.h"
+#include "Tessarine/Utils/ToastMessage.h"
 
 #include "platform/core/AppSettings.h"
 #include "platform/core/Time.h"
+#include "platform/core/World.h"
 #include "platform/render/Outline.h"
 #include "platform/sdk/local/TestAdNetwork.h"
 #include "platform/ui/RectTransform.h"
@@ -26,8 +28,13 @@ namespace {
 class TestAdsInALevel : public GamePlayScreen {
 protected:
     void SetUp() override {
+        StartAds(1);
+        ASSERT_TRUE(h->RunUntil([] { return Ads::Instance()->CanShowRewardedAd({}); }, 5)) << "the preload fills";
+    }
+    void StartAds(double fillRate) {
         GamePlayScreen::SetUp();
         TestAdNetworkSettings settings;
+        settings.fill_rate = fillRate;
         settings.latency_s = 0.3;
         settings.countdown_s = 2;
         settings.autoClose = true; // nobody presses the close button
@@ -37,8 +44,7 @@ protected:
         Tessarine::FirebaseManagerNS::FirebaseRemoteConfigHelper::initSuccess = true;
         bool started = false;
         Ads::Instance()->Initialize([&](bool) { started = true; });
-        ASSERT_TRUE(h->RunUntil([&] { return started; }, 3));
-        ASSERT_TRUE(h->RunUntil([] { return Ads::Instance()->CanShowRewardedAd({}); }, 5)) << "the preload fills";
+        ASSERT_TRUE(h->RunUntil([&] { return started; }, 10)); // a splash without fill waits its time-out
     }
     static bool Lit(const std::string& name) { return FindGameObject(name)->GetComponent<Outline>()->Enabled(); }
     static Vector2 HintButtonCentre() {
@@ -68,6 +74,25 @@ TEST_F(TestAdsInALevel, WithNoFreeHintLeftTheRewardedAdPaysForTheOutlines) {
     EXPECT_FLOAT_EQ(Time::TimeScale(), 1);
     EXPECT_TRUE(h->Log().Contains("Free dell", LogType::Log));
     EXPECT_EQ(CountEvents("ad_reward_completion"), 1);
+}
+
+// The network fills nothing: the hint asked for with no free hint left says so instead of
+// doing nothing the player can see.
+class NoAdsInALevel : public TestAdsInALevel {
+protected:
+    void SetUp() override { StartAds(0); }
+};
+
+TEST_F(NoAdsInALevel, AHintWithNoFreeHintAndNoAdShowsAMessage) {
+    Progress().UpdateFreeHint();
+    Open(42);
+    ASSERT_NE(FindGameObject("HintButton"), nullptr);
+    h->Tap(HintButtonCentre());
+    ASSERT_TRUE(h->RunUntil([] { return FindObjectOfType<Tessarine::Utils::ToastMessage>() != nullptr; }, 12))
+        << "no message after the rewarded request was refused";
+    EXPECT_FALSE(Lit("Crate")) << "no reward, no outline";
+    h->RunFor(3);
+    EXPECT_EQ(FindObjectOfType<Tessarine::Utils::ToastMessage>(), nullptr) << "the message goes by itself";
 }
 
 TEST_F(TestAdsInALevel, RestoringTheMinimisedGameShowsTheAppOpenCardAndBringsTheBannerBack) {
