@@ -1,6 +1,7 @@
 // Cold start: wall time from starting the program to its first gameplay frame (the gameplay
 // screen's "Load Level" line), headless on the real clock, on a warm data folder, with the local
-// services answering at once. The startup screen's fades take 0.3 s of it by design.
+// services (the test ad network included) answering at once. The startup screen's fades take
+// 0.3 s of it by design.
 #include "Figures.h"
 
 #include <benchmark/benchmark.h>
@@ -41,7 +42,17 @@ void BM_ColdStart(benchmark::State& state) {
         state.SkipWithError("no program or no temporary folder");
         return;
     }
-    const std::string base = "'" + program.string() + "' --headless --online --data-dir '" + pattern + "'";
+    // The shipped settings, but the test ad network answers at once and its splash ad closes at
+    // once: what is timed is the start, not an ad's countdown.
+    const std::filesystem::path settings = std::filesystem::path(pattern) / "settings.json";
+    if (std::FILE* f = std::fopen(settings.c_str(), "w")) {
+        std::fputs(R"({"remote_config_url": "file://config/remote_config.json", "firebase_available": true,
+                       "test_ad_network": {"fill_rate": 1, "latency_s": 0, "countdown_s": 0}})",
+                   f);
+        std::fclose(f);
+    }
+    const std::string base = "'" + program.string() + "' --headless --online --config '" + settings.string() +
+                             "' --data-dir '" + pattern + "/data'";
     // Warm: the data folder holds preferences, the event store and a fresh configuration fetch.
     if (StartOnce(base + " --seconds 2 2>&1") < 0) {
         state.SkipWithError("the warm-up run never reached the gameplay screen");
