@@ -2,11 +2,8 @@
 // same float ("1", "0.2", "12.5"), never a locale's comma. Any thread.
 #pragma once
 
-#include <charconv>
+#include "platform/core/NumberText.h"
+
 #include <string>
 
-inline std::string FloatText(float value) {
-    char buf[32];
-    auto r = std::to_chars(buf, buf + sizeof buf, value);
-    return std::string(buf, r.ptr);
-}
+inline std::string FloatText(float value) { return platform::NumberText::Shortest(value); }

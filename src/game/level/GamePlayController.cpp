@@ -186,11 +186,7 @@ std::vector<sdk::Parameter> GamePlayController::CreateGameTrackingParameters() {
     UserDataTracking.total_play_time_sec = StageClock() - UserDataTracking.time_start_level;
     UserDataTracking.play_time_sec = UserDataTracking.time_complete - UserDataTracking.time_start_level;
     // Shortest text that reads back as the same float, as the values are sent.
-    auto text = [](float value) {
-        char buffer[32];
-        auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
-        return std::string(buffer, end);
-    };
+    auto text = [](float value) { return NumberText::Shortest(value); };
     Debug::Log(std::string("TrackingParameter.total_play_time_sec ") + text(UserDataTracking.total_play_time_sec));
     Debug::Log(std::string("TrackingParameter.play_time_sec ") + text(UserDataTracking.play_time_sec));
     Debug::Log(std::string("TrackingParameter.hint_id ") + text(UserDataTracking.hint_id));

@@ -1,9 +1,10 @@
 #include "platform/core/JsonMapper.h"
 
-#include <charconv>
+#include <system_error>
 #include <cmath>
 
 #include "platform/core/Debug.h"
+#include "platform/core/NumberText.h"
 
 namespace platform {
 
@@ -20,12 +21,9 @@ double JsonMapper::FloatToJsonNumber(float value) {
     if (!std::isfinite(value)) return value;
     // 0.1f widened as is would print as 0.10000000149011612; the double nearest its shortest
     // decimal prints as 0.1 and narrows back to the same float.
-    char digits[32];
-    auto written = std::to_chars(digits, digits + sizeof digits, value);
+    const std::string digits = NumberText::Shortest(value);
     double shortest = 0;
-    auto read = std::from_chars(digits, written.ptr, shortest);
-    if (written.ec != std::errc() || read.ec != std::errc() || static_cast<float>(shortest) != value)
-        return value;
+    if (NumberText::Parse(digits, shortest) != std::errc() || static_cast<float>(shortest) != value) return value;
     return shortest;
 }
 

@@ -1,9 +1,10 @@
 #include "platform/core/PlayerPrefs.h"
 
 #include "platform/core/Debug.h"
+#include "platform/core/NumberText.h"
 #include "platform/core/PreferenceStore.h"
 
-#include <charconv>
+#include <system_error>
 #include <set>
 
 namespace platform {
@@ -41,11 +42,7 @@ template <typename T> const T* Find(std::string_view key) {
 
 std::string ToText(const PrefValue& value) {
     if (auto* i = std::get_if<int>(&value)) return std::to_string(*i);
-    if (auto* f = std::get_if<float>(&value)) {
-        char buf[32];
-        auto res = std::to_chars(buf, buf + sizeof buf, *f);
-        return std::string(buf, res.ptr);
-    }
+    if (auto* f = std::get_if<float>(&value)) return NumberText::Shortest(*f);
     return std::get<std::string>(value);
 }
 

@@ -1,6 +1,8 @@
 #include "platform/sdk/InvariantNumber.h"
 
-#include <charconv>
+#include "platform/core/NumberText.h"
+
+#include <system_error>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -74,7 +76,7 @@ double InvariantNumber::ParseDouble(std::string_view text) {
     if (EqualsIgnoreCase(body, "infinity")) return negative ? -HUGE_VAL : HUGE_VAL;
     if (EqualsIgnoreCase(body, "nan")) return std::numeric_limits<double>::quiet_NaN();
 
-    // Rebuilt without group separators for from_chars, which takes no '+' and no ','.
+    // Rebuilt without group separators for the number reader, which takes no '+' and no ','.
     std::string plain;
     plain.reserve(body.size() + 1);
     if (negative) plain.push_back('-');
@@ -108,12 +110,13 @@ double InvariantNumber::ParseDouble(std::string_view text) {
     if (i != body.size()) Fail(text, "a number");
 
     double value = 0;
-    auto [end, ec] = std::from_chars(plain.data(), plain.data() + plain.size(), value);
+    std::size_t end = 0;
+    auto ec = NumberText::Parse(plain, value, &end);
     if (ec == std::errc::result_out_of_range) {
         // Too small rounds to zero, too large to an infinity; strtod tells which.
         return std::strtod(plain.c_str(), nullptr);
     }
-    if (ec != std::errc() || end != plain.data() + plain.size()) Fail(text, "a number");
+    if (ec != std::errc() || end != plain.size()) Fail(text, "a number");
     return value;
 }
 
@@ -122,10 +125,7 @@ std::string InvariantNumber::Text(double value) {
     if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
     if (value == 0) return std::signbit(value) ? "-0" : "0";
     // Shortest round-trip digits in scientific form, then laid out by the decimal exponent.
-    char buf[64];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);
-    (void)ec;
-    std::string sci(buf, end);
+    std::string sci = NumberText::Scientific(value);
     size_t e = sci.find('e');
     int exponent = std::atoi(sci.c_str() + e + 1);
     std::string mantissa = sci.substr(0, e);
@@ -152,10 +152,7 @@ std::string InvariantNumber::Text(double value) {
 std::string InvariantNumber::Fixed(double value, int decimals) {
     if (std::isnan(value)) return "NaN";
     if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
-    char buf[400];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
-    if (ec != std::errc()) return Text(value);
-    return std::string(buf, end);
+    return NumberText::Fixed(value, decimals);
 }
 
 } // namespace platform::sdk

@@ -1,6 +1,7 @@
 #include "platform/sdk/local/EventBatch.h"
 
 #include "platform/core/Json.h"
+#include "platform/core/NumberText.h"
 
 #include <charconv>
 #include <cmath>
@@ -98,10 +99,7 @@ void AppendJsonDouble(std::string& out, double d) {
         out += "null";
         return;
     }
-    char buf[64];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, d);
-    (void)ec;
-    std::string_view text(buf, static_cast<std::size_t>(end - buf));
+    const std::string text = NumberText::Shortest(d);
     out.append(text);
     if (text.find_first_of(".e") == std::string_view::npos) out += ".0";
 }
