@@ -1,0 +1,10 @@
+/* The stb implementations the desktop takes from Debian's libstb, built into the web build. */
+#define STB_IMAGE_IMPLEMENTATION
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STB_TRUETYPE_IMPLEMENTATION
+#define STB_PERLIN_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#include <stb_image.h>
+#include <stb_image_write.h>
+#include <stb_truetype.h>
+#include <stb_perlin.h>

@@ -1,0 +1,66 @@
+// The browser build has no threads: a service's worker jobs run on the main loop instead, one
+// per frame drain, in posting order, with the same callbacks. A job still queued when its owner
+// goes away runs in the destructor, as the desktop's worker runs what is queued before joining.
+#include "platform/sdk/local/TaskThread.h"
+
+#include "platform/core/Debug.h"
+#include "platform/core/MainThreadQueue.h"
+
+#include <exception>
+#include <map>
+#include <string>
+
+namespace platform::sdk {
+
+namespace {
+// Live workers by address, with a generation so a new worker at a freed address is not taken
+// for the old one.
+std::map<const TaskThread*, std::uint64_t>& Live() {
+    static std::map<const TaskThread*, std::uint64_t> live;
+    return live;
+}
+std::uint64_t g_generation = 0;
+
+void RunGuarded(std::function<void()>& job) {
+    try {
+        job();
+    } catch (const std::exception& e) {
+        Debug::LogException(std::string("service worker job threw: ") + e.what());
+    } catch (...) {
+        Debug::LogException("service worker job threw a non-standard exception");
+    }
+}
+} // namespace
+
+TaskThread::~TaskThread() {
+    _stopping.store(true, std::memory_order_relaxed);
+    Live().erase(this);
+    while (!_jobs.empty()) {
+        auto job = std::move(_jobs.front());
+        _jobs.pop_front();
+        RunGuarded(job);
+    }
+}
+
+void TaskThread::Post(std::function<void()> job) {
+    auto& live = Live();
+    auto it = live.find(this);
+    if (it == live.end()) it = live.emplace(this, ++g_generation).first;
+    const std::uint64_t generation = it->second;
+    _jobs.push_back(std::move(job));
+    MainThreadQueue::Post([this, generation] {
+        auto found = Live().find(this);
+        if (found == Live().end() || found->second != generation) return;
+        Run();
+    });
+}
+
+// One job: the oldest.
+void TaskThread::Run() {
+    if (_jobs.empty()) return;
+    auto job = std::move(_jobs.front());
+    _jobs.pop_front();
+    RunGuarded(job);
+}
+
+} // namespace platform::sdk
