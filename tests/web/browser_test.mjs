@@ -1,0 +1,234 @@
+// The web build in headless Chromium, played only through the browser's own touch and mouse
+// input: level 1 shows, a touch drag of the blade into the doll wins it, the save survives a
+// reload, a damaged saved record recovers, and on a phone-sized touch screen the HUD buttons sit
+// inside the screen and work. Prints the web figures as "name value" lines.
+//
+// usage: node tests/web/browser_test.mjs URL PREFS_WITH_BAD_RECORD [SCREENSHOT_DIR]
+// playwright-core is looked up in NODE_PATH; Chromium is the `chromium` on PATH.
+import { createRequire } from 'module';
+import { execSync } from 'child_process';
+import fs from 'fs';
+import os from 'os';
+import path from 'path';
+
+const require = createRequire(import.meta.url);
+const { chromium } = require('playwright-core');
+
+const [url, badPrefsFile, shotDir = fs.mkdtempSync(path.join(os.tmpdir(), 'ragdoll-web-'))] = process.argv.slice(2);
+if (!url || !badPrefsFile) {
+  console.error('usage: browser_test.mjs URL PREFS_WITH_BAD_RECORD [SCREENSHOT_DIR]');
+  process.exit(2);
+}
+const PHONE = { width: 390, height: 844 };
+// On the phone-sized screen of level 1: the blade on its stand, the doll's chest, the settings
+// gear and the settings pop-up's close button.
+const BLADE = { x: 68, y: 478 };
+const DOLL = { x: 280, y: 470 };
+const GEAR = { x: 338, y: 48 };
+const CLOSE = { x: 366, y: 242 };
+
+let failures = 0;
+function check(ok, what) {
+  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
+  if (!ok) failures++;
+}
+
+async function launch(options) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'ragdoll-chromium-'));
+  return chromium.launchPersistentContext(dir, {
+    executablePath: execSync('command -v chromium').toString().trim(),
+    headless: true,
+    args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+      '--disable-component-update', '--disable-sync', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'],
+    ...options,
+  });
+}
+
+// The game's console lines, kept per page, with a wait for a line that contains a text.
+function listen(page) {
+  const lines = [];
+  const waiters = [];
+  page.on('console', (m) => {
+    const text = m.text();
+    lines.push(text);
+    for (const w of waiters.slice()) if (text.includes(w.text)) { waiters.splice(waiters.indexOf(w), 1); w.resolve(); }
+  });
+  page.on('pageerror', (e) => lines.push('pageerror: ' + e.message));
+  return {
+    lines,
+    clear() { lines.length = 0; },
+    async waitFor(text, ms) {
+      if (lines.some((l) => l.includes(text))) return true;
+      return Promise.race([
+        new Promise((resolve) => waiters.push({ text, resolve: () => resolve(true) })),
+        new Promise((resolve) => setTimeout(() => resolve(false), ms)),
+      ]);
+    },
+  };
+}
+
+// Pixels of a screenshot that are near a colour, counted by the browser's own image decoder.
+async function countColour(page, png, rgb, box, tolerance = 40) {
+  return page.evaluate(async ({ b64, rgb, box, tolerance }) => {
+    const img = new Image();
+    img.src = 'data:image/png;base64,' + b64;
+    await img.decode();
+    const c = document.createElement('canvas');
+    c.width = img.width;
+    c.height = img.height;
+    const g = c.getContext('2d');
+    g.drawImage(img, 0, 0);
+    const d = g.getImageData(box.x, box.y, box.w, box.h).data;
+    let n = 0;
+    for (let i = 0; i < d.length; i += 4)
+      if (Math.abs(d[i] - rgb[0]) < tolerance && Math.abs(d[i + 1] - rgb[1]) < tolerance && Math.abs(d[i + 2] - rgb[2]) < tolerance) n++;
+    return n;
+  }, { b64: png.toString('base64'), rgb, box, tolerance });
+}
+
+// A finger's drag: pressed, moved over half a second, held on the target for a second.
+async function touchDrag(page, from, to, steps = 30) {
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: from.x, y: from.y }] });
+  for (let i = 1; i <= steps; i++) {
+    const x = from.x + ((to.x - from.x) * i) / steps, y = from.y + ((to.y - from.y) * i) / steps;
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [{ x, y }] });
+    await page.waitForTimeout(16);
+  }
+  for (let i = 0; i < 30; i++) {
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [{ x: to.x + (i % 2), y: to.y }] });
+    await page.waitForTimeout(33);
+  }
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await cdp.detach();
+}
+
+async function mouseDrag(page, from, to, steps = 30) {
+  await page.mouse.move(from.x, from.y);
+  await page.mouse.down();
+  for (let i = 1; i <= steps; i++) {
+    await page.mouse.move(from.x + ((to.x - from.x) * i) / steps, from.y + ((to.y - from.y) * i) / steps);
+    await page.waitForTimeout(16);
+  }
+  for (let i = 0; i < 30; i++) {
+    await page.mouse.move(to.x + (i % 2), to.y);
+    await page.waitForTimeout(33);
+  }
+  await page.mouse.up();
+}
+
+async function tap(page, p) {
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: p.x, y: p.y }] });
+  await page.waitForTimeout(80);
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await cdp.detach();
+}
+
+const savesSynced = (page) => page.evaluate(() => Number(document.body.dataset.savesSynced || 0));
+
+// Writes a saves file straight into the page's IndexedDB, as a damaged device store would hold it.
+async function plantPrefs(page, bytes) {
+  await page.evaluate(async (b64) => {
+    const bin = Uint8Array.from(atob(b64), (c) => c.charCodeAt(0));
+    const db = await new Promise((resolve, reject) => {
+      const r = indexedDB.open('/data');
+      r.onsuccess = () => resolve(r.result);
+      r.onerror = () => reject(r.error);
+    });
+    await new Promise((resolve, reject) => {
+      const tx = db.transaction(['FILE_DATA'], 'readwrite');
+      tx.objectStore('FILE_DATA').put({ timestamp: new Date(), mode: 33206, contents: bin }, '/data/prefs.db');
+      tx.oncomplete = resolve;
+      tx.onerror = () => reject(tx.error);
+    });
+    db.close();
+  }, bytes.toString('base64'));
+}
+
+// Phone: touch, portrait, the HUD and the level.
+{
+  const ctx = await launch({ viewport: PHONE, hasTouch: true, isMobile: true, deviceScaleFactor: 1 });
+  const page = ctx.pages()[0] || (await ctx.newPage());
+  const log = listen(page);
+  await page.goto(url);
+  const loaded = await log.waitFor('Load Level 1', 20000);
+  check(loaded, 'the page loads and starts level 1');
+  const firstFrame = await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => r(performance.now()))));
+  console.log(`web.first_level_frame_ms ${Math.round(firstFrame)}`);
+  await page.waitForTimeout(1500);
+  const shot = await page.screenshot({ path: path.join(shotDir, 'level1.png') });
+  // The dog's coat and the HUD's blue replay and orange gear buttons, inside the screen.
+  const coat = await countColour(page, shot, [240, 180, 60], { x: 200, y: 320, w: 150, h: 240 }, 45);
+  check(coat > 500, `level 1 shows the dog (${coat} coat pixels)`);
+  const replay = await countColour(page, shot, [50, 140, 230], { x: 0, y: 0, w: 110, h: 110 }, 50);
+  const gear = await countColour(page, shot, [230, 160, 20], { x: 280, y: 0, w: 110, h: 110 }, 50);
+  check(replay > 300 && gear > 300, `HUD buttons inside the 390x844 screen (replay ${replay}, gear ${gear} pixels)`);
+
+  // Ten seconds of level 1, frame to frame.
+  const intervals = await page.evaluate(() => new Promise((resolve) => {
+    const out = [];
+    let last = performance.now();
+    const end = last + 10000;
+    const step = (t) => {
+      out.push(t - last);
+      last = t;
+      if (t < end) requestAnimationFrame(step); else resolve(out);
+    };
+    requestAnimationFrame(step);
+  }));
+  intervals.sort((a, b) => a - b);
+  console.log(`web.frame_p99_ms ${intervals[Math.floor(intervals.length * 0.99)].toFixed(1)}`);
+
+  // The settings gear opens its pop-up (its orange title bar), whose close button shuts it.
+  const titleBar = { x: 40, y: 255, w: 310, h: 50 };
+  await tap(page, GEAR);
+  await page.waitForTimeout(1200);
+  const opened = await countColour(page, await page.screenshot({ path: path.join(shotDir, 'settings.png') }), [255, 140, 60], titleBar, 40);
+  check(opened > 3000, `tapping the settings gear opens the settings pop-up (${opened} title pixels)`);
+  await tap(page, CLOSE);
+  await page.waitForTimeout(1200);
+  const closed = await countColour(page, await page.screenshot(), [255, 140, 60], titleBar, 40);
+  check(closed < 300, `its close button shuts it (${closed} title pixels left)`);
+
+  const syncedBefore = await savesSynced(page);
+  log.clear();
+  await touchDrag(page, BLADE, DOLL);
+  check(await log.waitFor('Load Level 2', 20000), 'a touch drag of the blade into the doll wins level 1');
+  await page.screenshot({ path: path.join(shotDir, 'level2.png') });
+  const deadline = Date.now() + 10000;
+  while ((await savesSynced(page)) <= syncedBefore && Date.now() < deadline) await page.waitForTimeout(100);
+  check((await savesSynced(page)) > syncedBefore, 'the win\'s save is written back to IndexedDB');
+  log.clear();
+  await page.reload();
+  check(await log.waitFor('Load Level 2', 20000), 'after a reload the game starts on level 2');
+
+  // A damaged record: the game starts on defaults, says what was wrong and keeps the old text.
+  await page.goto(new URL('/no-such-page', url).href);
+  // The game's own write-back on leaving runs first, so it cannot cover the planted file.
+  await page.waitForTimeout(1500);
+  await plantPrefs(page, fs.readFileSync(badPrefsFile));
+  log.clear();
+  await page.goto(url);
+  check(await log.waitFor('Load Level 1', 20000), 'a bad JSON save record starts level 1 again');
+  check(log.lines.some((l) => l.includes('USER_DATA_LEVEL cannot be read') && l.includes('USER_DATA_LEVEL_CORRUPT')),
+    'the bad record is reported and kept aside');
+  await ctx.close();
+}
+
+// Desktop-sized window with a mouse: dragging with the mouse wins too.
+{
+  const ctx = await launch({ viewport: PHONE });
+  const page = ctx.pages()[0] || (await ctx.newPage());
+  const log = listen(page);
+  await page.goto(url);
+  check(await log.waitFor('Load Level 1', 20000), 'mouse: level 1 starts');
+  await page.waitForTimeout(1500);
+  log.clear();
+  await mouseDrag(page, BLADE, DOLL);
+  check(await log.waitFor('Load Level 2', 20000), 'a mouse drag of the blade into the doll wins level 1');
+  await ctx.close();
+}
+
+console.log(`screenshots in ${shotDir}`);
+process.exit(failures ? 1 : 0);
