@@ -9,8 +9,10 @@ if(NOT EXISTS "${RAGDOLL_WEB_PREFIX}/lib/libSDL2.a")
 endif()
 
 # Bad-input recovery throws and catches, so exceptions stay on.
-# Routines resume one another by symmetric transfer, which needs wasm tail calls.
-add_compile_options(-fexceptions -mtail-call -Wall -Wextra -Wno-unused-parameter -Wno-deprecated-declarations -Wno-deprecated-experimental-coroutine)
+# Routines resume one another by symmetric transfer, which needs wasm tail calls. Only those:
+# this compiler's other tail calls free the caller's stack frame while by-value arguments in it
+# are still to be read (a ray's origin arrived as zero).
+add_compile_options(-fexceptions -mtail-call -fno-optimize-sibling-calls -Wall -Wextra -Wno-unused-parameter -Wno-deprecated-declarations -Wno-deprecated-experimental-coroutine)
 add_link_options(-fexceptions -mtail-call)
 
 # Files are read from the packaged assets; saves go to /data, kept in IndexedDB.

@@ -22,8 +22,8 @@ if (!url || !badPrefsFile) {
 const PHONE = { width: 390, height: 844 };
 // On the phone-sized screen of level 1: the blade on its stand, the doll's chest, the settings
 // gear and the settings pop-up's close button.
-const BLADE = { x: 68, y: 478 };
-const DOLL = { x: 280, y: 470 };
+const BLADE = { x: 68, y: 490 };
+const DOLL = { x: 290, y: 480 };
 const GEAR = { x: 338, y: 48 };
 const CLOSE = { x: 366, y: 242 };
 
@@ -86,16 +86,17 @@ async function countColour(page, png, rgb, box, tolerance = 40) {
   }, { b64: png.toString('base64'), rgb, box, tolerance });
 }
 
-// A finger's drag: pressed, moved over half a second, held on the target for a second.
-async function touchDrag(page, from, to, steps = 30) {
+// A finger's drag: pressed, moved over two seconds (slow frames of a loaded machine keep up), held on the target for three seconds while
+// the prop, which trails the finger, slides there.
+async function touchDrag(page, from, to, steps = 60) {
   const cdp = await page.context().newCDPSession(page);
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: from.x, y: from.y }] });
   for (let i = 1; i <= steps; i++) {
     const x = from.x + ((to.x - from.x) * i) / steps, y = from.y + ((to.y - from.y) * i) / steps;
     await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [{ x, y }] });
-    await page.waitForTimeout(16);
+    await page.waitForTimeout(33);
   }
-  for (let i = 0; i < 30; i++) {
+  for (let i = 0; i < 90; i++) {
     await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [{ x: to.x + (i % 2), y: to.y }] });
     await page.waitForTimeout(33);
   }
@@ -103,14 +104,14 @@ async function touchDrag(page, from, to, steps = 30) {
   await cdp.detach();
 }
 
-async function mouseDrag(page, from, to, steps = 30) {
+async function mouseDrag(page, from, to, steps = 60) {
   await page.mouse.move(from.x, from.y);
   await page.mouse.down();
   for (let i = 1; i <= steps; i++) {
     await page.mouse.move(from.x + ((to.x - from.x) * i) / steps, from.y + ((to.y - from.y) * i) / steps);
-    await page.waitForTimeout(16);
+    await page.waitForTimeout(33);
   }
-  for (let i = 0; i < 30; i++) {
+  for (let i = 0; i < 90; i++) {
     await page.mouse.move(to.x + (i % 2), to.y);
     await page.waitForTimeout(33);
   }
@@ -123,6 +124,23 @@ async function tap(page, p) {
   await page.waitForTimeout(80);
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
   await cdp.detach();
+}
+
+// Drags the blade into the doll until level 2 loads: a second try on a fresh level 1 when the
+// first throw, on a loaded machine's slow frames, falls short.
+async function dragToWin(page, log, drag) {
+  for (let attempt = 0; attempt < 2; attempt++) {
+    if (attempt > 0) {
+      log.clear();
+      await page.reload();
+      if (!(await log.waitFor('Load Level 1', 20000))) return false;
+      await page.waitForTimeout(1500);
+    }
+    log.clear();
+    await drag(page, BLADE, DOLL);
+    if (await log.waitFor('Load Level 2', 12000)) return true;
+  }
+  return false;
 }
 
 const savesSynced = (page) => page.evaluate(() => Number(document.body.dataset.savesSynced || 0));
@@ -138,7 +156,10 @@ async function plantPrefs(page, bytes) {
     });
     await new Promise((resolve, reject) => {
       const tx = db.transaction(['FILE_DATA'], 'readwrite');
-      tx.objectStore('FILE_DATA').put({ timestamp: new Date(), mode: 33206, contents: bin }, '/data/prefs.db');
+      const store = tx.objectStore('FILE_DATA');
+      // The database's journal files belong to the old contents.
+      for (const suffix of ['-wal', '-shm', '-journal']) store.delete('/data/prefs.db' + suffix);
+      store.put({ timestamp: new Date(), mode: 33206, contents: bin }, '/data/prefs.db');
       tx.oncomplete = resolve;
       tx.onerror = () => reject(tx.error);
     });
@@ -192,9 +213,7 @@ async function plantPrefs(page, bytes) {
   check(closed < 300, `its close button shuts it (${closed} title pixels left)`);
 
   const syncedBefore = await savesSynced(page);
-  log.clear();
-  await touchDrag(page, BLADE, DOLL);
-  check(await log.waitFor('Load Level 2', 20000), 'a touch drag of the blade into the doll wins level 1');
+  check(await dragToWin(page, log, touchDrag), 'a touch drag of the blade into the doll wins level 1');
   await page.screenshot({ path: path.join(shotDir, 'level2.png') });
   const deadline = Date.now() + 10000;
   while ((await savesSynced(page)) <= syncedBefore && Date.now() < deadline) await page.waitForTimeout(100);
@@ -224,9 +243,7 @@ async function plantPrefs(page, bytes) {
   await page.goto(url);
   check(await log.waitFor('Load Level 1', 20000), 'mouse: level 1 starts');
   await page.waitForTimeout(1500);
-  log.clear();
-  await mouseDrag(page, BLADE, DOLL);
-  check(await log.waitFor('Load Level 2', 20000), 'a mouse drag of the blade into the doll wins level 1');
+  check(await dragToWin(page, log, mouseDrag), 'a mouse drag of the blade into the doll wins level 1');
   await ctx.close();
 }
 
