@@ -6,4 +6,6 @@
 
 #include <string>
 
-inline std::string FloatText(float value) { return platform::NumberText::Shortest(value); }
+inline std::string FloatText(float value) {
+    return platform::NumberText::Shortest(value);
+}

@@ -1,7 +1,7 @@
 #include "platform/core/JsonMapper.h"
 
-#include <system_error>
 #include <cmath>
+#include <system_error>
 
 #include "platform/core/Debug.h"
 #include "platform/core/NumberText.h"
@@ -23,7 +23,8 @@ double JsonMapper::FloatToJsonNumber(float value) {
     // decimal prints as 0.1 and narrows back to the same float.
     const std::string digits = NumberText::Shortest(value);
     double shortest = 0;
-    if (NumberText::Parse(digits, shortest) != std::errc() || static_cast<float>(shortest) != value) return value;
+    if (NumberText::Parse(digits, shortest) != std::errc() || static_cast<float>(shortest) != value)
+        return value;
     return shortest;
 }
 

@@ -1,9 +1,9 @@
 #include "platform/core/NumberText.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <cctype>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -20,7 +20,8 @@ template <typename T> void ShortestDigits(T value, std::string& digits, int& exp
     constexpr int MAX_DIGITS = sizeof(T) == sizeof(float) ? 9 : 17;
     for (int precision = 1; precision <= MAX_DIGITS; ++precision) {
         std::snprintf(buf, sizeof buf, "%.*e", precision - 1, static_cast<double>(value));
-        T back = sizeof(T) == sizeof(float) ? static_cast<T>(std::strtof(buf, nullptr)) : static_cast<T>(std::strtod(buf, nullptr));
+        T back = sizeof(T) == sizeof(float) ? static_cast<T>(std::strtof(buf, nullptr))
+                                            : static_cast<T>(std::strtod(buf, nullptr));
         if (back == value || precision == MAX_DIGITS) break;
     }
     digits.clear();
@@ -29,7 +30,8 @@ template <typename T> void ShortestDigits(T value, std::string& digits, int& exp
     for (; *p && *p != 'e'; ++p)
         if (*p != '.') digits.push_back(*p);
     exponent = *p == 'e' ? std::atoi(p + 1) : 0;
-    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+    while (digits.size() > 1 && digits.back() == '0')
+        digits.pop_back();
 }
 
 std::string ScientificForm(bool negative, const std::string& digits, int exponent) {
@@ -83,7 +85,9 @@ bool Letters(std::string_view text, std::size_t at, std::string_view word) {
     return true;
 }
 
-bool Digit(char c) { return c >= '0' && c <= '9'; }
+bool Digit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // Length of the general-format number at the start of `text`, or 0 when there is none.
 std::size_t NumberLength(std::string_view text) {
@@ -96,7 +100,9 @@ std::size_t NumberLength(std::string_view text) {
         // "nan(chars)" as strtod reads it.
         if (i < text.size() && text[i] == '(') {
             std::size_t j = i + 1;
-            while (j < text.size() && (Digit(text[j]) || std::isalpha(static_cast<unsigned char>(text[j])) || text[j] == '_')) ++j;
+            while (j < text.size() &&
+                   (Digit(text[j]) || std::isalpha(static_cast<unsigned char>(text[j])) || text[j] == '_'))
+                ++j;
             if (j < text.size() && text[j] == ')') i = j + 1;
         }
         return i;
@@ -118,7 +124,8 @@ std::size_t NumberLength(std::string_view text) {
         std::size_t j = i + 1;
         if (j < text.size() && (text[j] == '+' || text[j] == '-')) ++j;
         if (j < text.size() && Digit(text[j])) {
-            while (j < text.size() && Digit(text[j])) ++j;
+            while (j < text.size() && Digit(text[j]))
+                ++j;
             i = j;
         }
     }
@@ -131,7 +138,8 @@ template <typename T> std::errc ParseNumber(std::string_view text, T& value, std
     if (length == 0) return std::errc::invalid_argument;
     const std::string copy(text.substr(0, length));
     errno = 0;
-    T read = sizeof(T) == sizeof(float) ? static_cast<T>(std::strtof(copy.c_str(), nullptr)) : static_cast<T>(std::strtod(copy.c_str(), nullptr));
+    T read = sizeof(T) == sizeof(float) ? static_cast<T>(std::strtof(copy.c_str(), nullptr))
+                                        : static_cast<T>(std::strtod(copy.c_str(), nullptr));
     // strtod also flags results that are merely subnormal; only zero and infinity from finite
     // digits are out of range.
     if (errno == ERANGE && (read == 0 || std::isinf(read))) return std::errc::result_out_of_range;
@@ -141,9 +149,13 @@ template <typename T> std::errc ParseNumber(std::string_view text, T& value, std
 
 } // namespace
 
-std::string NumberText::Shortest(double value) { return ShortestText(value); }
+std::string NumberText::Shortest(double value) {
+    return ShortestText(value);
+}
 
-std::string NumberText::Shortest(float value) { return ShortestText(value); }
+std::string NumberText::Shortest(float value) {
+    return ShortestText(value);
+}
 
 std::string NumberText::Scientific(double value) {
     if (const char* text = NonFinite(value)) return text;
@@ -164,8 +176,12 @@ std::string NumberText::Fixed(double value, int decimals) {
     return std::string(out.data(), static_cast<std::size_t>(size));
 }
 
-std::errc NumberText::Parse(std::string_view text, double& value, std::size_t* end) { return ParseNumber(text, value, end); }
+std::errc NumberText::Parse(std::string_view text, double& value, std::size_t* end) {
+    return ParseNumber(text, value, end);
+}
 
-std::errc NumberText::Parse(std::string_view text, float& value, std::size_t* end) { return ParseNumber(text, value, end); }
+std::errc NumberText::Parse(std::string_view text, float& value, std::size_t* end) {
+    return ParseNumber(text, value, end);
+}
 
 } // namespace platform

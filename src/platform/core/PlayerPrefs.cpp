@@ -4,8 +4,8 @@
 #include "platform/core/NumberText.h"
 #include "platform/core/PreferenceStore.h"
 
-#include <system_error>
 #include <set>
+#include <system_error>
 
 namespace platform {
 

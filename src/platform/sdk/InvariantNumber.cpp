@@ -2,11 +2,11 @@
 
 #include "platform/core/NumberText.h"
 
-#include <system_error>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <system_error>
 
 namespace platform::sdk {
 

@@ -21,12 +21,27 @@ struct TextCase {
 // As to_chars writes them: fixed or scientific, whichever is shorter, fixed on a tie.
 inline const std::vector<TextCase>& DoubleTexts() {
     static const std::vector<TextCase> cases = {
-        {0.0, "0"}, {-0.0, "-0"}, {1.0, "1"}, {-2.5, "-2.5"}, {0.1, "0.1"}, {0.3, "0.3"},
-        {100.0, "100"}, {123456.0, "123456"}, {1e20, "1e+20"}, {1e21, "1e+21"}, {1.5e-7, "1.5e-07"},
-        {0.001, "0.001"}, {0.0001, "1e-04"}, {1e-5, "1e-05"}, {1234.5678, "1234.5678"},
-        {5e-324, "5e-324"}, {1.7976931348623157e308, "1.7976931348623157e+308"},
-        {0.1 + 0.2, "0.30000000000000004"}, {9007199254740993.0, "9007199254740992"},
-        {std::numeric_limits<double>::infinity(), "inf"}, {-std::numeric_limits<double>::infinity(), "-inf"},
+        {0.0, "0"},
+        {-0.0, "-0"},
+        {1.0, "1"},
+        {-2.5, "-2.5"},
+        {0.1, "0.1"},
+        {0.3, "0.3"},
+        {100.0, "100"},
+        {123456.0, "123456"},
+        {1e20, "1e+20"},
+        {1e21, "1e+21"},
+        {1.5e-7, "1.5e-07"},
+        {0.001, "0.001"},
+        {0.0001, "1e-04"},
+        {1e-5, "1e-05"},
+        {1234.5678, "1234.5678"},
+        {5e-324, "5e-324"},
+        {1.7976931348623157e308, "1.7976931348623157e+308"},
+        {0.1 + 0.2, "0.30000000000000004"},
+        {9007199254740993.0, "9007199254740992"},
+        {std::numeric_limits<double>::infinity(), "inf"},
+        {-std::numeric_limits<double>::infinity(), "-inf"},
     };
     return cases;
 }
@@ -57,7 +72,8 @@ inline std::vector<std::string> RoundTripFailures(int count) {
         if (!std::isfinite(f)) continue;
         std::string ftext = platform::NumberText::Shortest(f);
         float fback = 0;
-        if (platform::NumberText::Parse(ftext, fback) != std::errc() || std::memcmp(&fback, &f, sizeof f) != 0)
+        if (platform::NumberText::Parse(ftext, fback) != std::errc() ||
+            std::memcmp(&fback, &f, sizeof f) != 0)
             failures.push_back("float " + ftext + " does not read back");
     }
     return failures;

@@ -43,7 +43,8 @@ EventLog::~EventLog() {
 }
 
 // `_flushRequested` marks a timer as set.
-void EventLog::Append(double time, EventSource source, std::string_view name, const std::vector<Parameter>& parameters) {
+void EventLog::Append(double time, EventSource source, std::string_view name,
+                      const std::vector<Parameter>& parameters) {
     if (_closed) {
         if (!_warnedClosed) Debug::LogWarning("Event store is closed; events logged from now on are dropped");
         _warnedClosed = true;
@@ -90,7 +91,8 @@ void EventLog::Close() {
     _closed = true;
     Run();
     if (_appended > _stored)
-        Debug::LogError("Event store: " + std::to_string(_appended - _stored) + " events could not be stored");
+        Debug::LogError("Event store: " + std::to_string(_appended - _stored) +
+                        " events could not be stored");
     _store.reset();
     _writerDone = true;
 }

@@ -26,7 +26,7 @@ EM_JS(char*, RagdollHttpGet, (const char* url, int* status), {
         setValue(status, -1, 'i32');
         return 0;
     }
-    setValue(status, xhr.status === 0 ? -1 : xhr.status, 'i32');
+    setValue(status, xhr.status == 0 ? -1 : xhr.status, 'i32');
     var text = xhr.responseText || '';
     var size = lengthBytesUTF8(text) + 1;
     var out = _malloc(size);
@@ -52,7 +52,8 @@ std::string FilePath(const std::string& url) {
 
 class WebHttpFetcher final : public HttpFetcher {
 public:
-    HttpResponse Get(const std::string& url, const HttpRequestOptions& options, const std::atomic<bool>* cancel) override {
+    HttpResponse Get(const std::string& url, const HttpRequestOptions& options,
+                     const std::atomic<bool>* cancel) override {
         HttpResponse r;
         if (cancel && cancel->load()) {
             r.Error = "cancelled";
@@ -96,6 +97,8 @@ public:
 
 } // namespace
 
-std::unique_ptr<HttpFetcher> CreateCurlHttpFetcher() { return std::make_unique<WebHttpFetcher>(); }
+std::unique_ptr<HttpFetcher> CreateCurlHttpFetcher() {
+    return std::make_unique<WebHttpFetcher>();
+}
 
 } // namespace platform::sdk

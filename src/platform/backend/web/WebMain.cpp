@@ -38,19 +38,20 @@ void SyncSaves() {
         }
         Module.ragdollSyncing = true;
         var run = function() {
-            FS.syncfs(false, function(err) {
-                if (err) console.error('ragdoll: saving to IndexedDB failed: ' + err);
-                if (Module.ragdollSyncAgain) {
-                    Module.ragdollSyncAgain = false;
-                    run();
-                    return;
-                }
-                Module.ragdollSyncing = false;
-                if (!err) {
-                    var n = Number(document.body.dataset.savesSynced || 0) + 1;
-                    document.body.dataset.savesSynced = String(n);
-                }
-            });
+            FS.syncfs(
+                false, function(err) {
+                    if (err) console.error('ragdoll: saving to IndexedDB failed: ' + err);
+                    if (Module.ragdollSyncAgain) {
+                        Module.ragdollSyncAgain = false;
+                        run();
+                        return;
+                    }
+                    Module.ragdollSyncing = false;
+                    if (!err) {
+                        var n = Number(document.body.dataset.savesSynced || 0) + 1;
+                        document.body.dataset.savesSynced = String(n);
+                    }
+                });
         };
         run();
     });
@@ -121,7 +122,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE void RagdollWebStart() {
     if (sqlite)
         PlayerPrefs::Open(std::make_unique<SyncedPreferenceStore>(std::move(sqlite)));
     else
-        Debug::LogError("PlayerPrefs: cannot open the saves (" + why + "); preferences are kept in memory only");
+        Debug::LogError("PlayerPrefs: cannot open the saves (" + why +
+                        "); preferences are kept in memory only");
 
     WindowOptions options;
     options.width = EM_ASM_INT({ return window.innerWidth; });
@@ -130,7 +132,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE void RagdollWebStart() {
 
     g_engine = std::make_unique<Engine>(std::make_unique<MonotonicClock>());
     Tessarine::Utils::ErrorLogger::Initialize();
-    EM_ASM({ window.addEventListener('pagehide', function() { Module.ccall('RagdollWebPageHide', null, [], []); }); });
+    EM_ASM({
+        window.addEventListener(
+            'pagehide', function() { Module.ccall('RagdollWebPageHide', null, [], []); });
+    });
     if (!SceneManager::LoadScene("Main")) {
         Debug::LogError("Cannot load the first screen");
         return;
@@ -143,10 +148,11 @@ int main() {
     EM_ASM({
         FS.mkdir('/data');
         FS.mount(IDBFS, {}, '/data');
-        FS.syncfs(true, function(err) {
-            if (err) console.error('ragdoll: reading the saves from IndexedDB failed: ' + err);
-            Module.ccall('RagdollWebStart', null, [], []);
-        });
+        FS.syncfs(
+            true, function(err) {
+                if (err) console.error('ragdoll: reading the saves from IndexedDB failed: ' + err);
+                Module.ccall('RagdollWebStart', null, [], []);
+            });
     });
     return 0;
 }

@@ -12,7 +12,7 @@
 namespace platform {
 
 bool DeviceHasNetwork() {
-    return EM_ASM_INT({ return (typeof navigator === 'undefined' || navigator.onLine) ? 1 : 0; }) != 0;
+    return EM_ASM_INT({ return (typeof navigator == 'undefined' || navigator.onLine) ? 1 : 0; }) != 0;
 }
 
 std::string CurrentBacktrace(int skip) {
@@ -27,10 +27,12 @@ std::string CurrentBacktrace(int skip) {
     const char* p = text.data();
     while (*p) {
         const char* end = p;
-        while (*end && *end != '\n') ++end;
+        while (*end && *end != '\n')
+            ++end;
         if (line++ > skip && end > p) {
             const char* start = p;
-            while (start < end && (*start == ' ' || *start == '\t')) ++start;
+            while (start < end && (*start == ' ' || *start == '\t'))
+                ++start;
             out += "  ";
             out.append(start, end);
             out += "\n";
@@ -41,7 +43,9 @@ std::string CurrentBacktrace(int skip) {
 }
 
 // The browser's exception runtime does not name the type in flight.
-std::string CurrentExceptionTypeName() { return {}; }
+std::string CurrentExceptionTypeName() {
+    return {};
+}
 
 std::unique_ptr<GraphicsSurface> CreateEglOffscreen(std::string& error) {
     error = "a browser draws only into its page's canvas";
