@@ -23,7 +23,8 @@ file(GLOB_RECURSE WEB_SOURCES CONFIGURE_DEPENDS
   src/platform/backend/sqlite/*.cpp
   src/platform/physics/*.cpp src/platform/backend/bullet/*.cpp src/platform/kit/*.cpp
   src/platform/render/*.cpp src/platform/backend/gl/*.cpp src/platform/backend/sdl/*.cpp
-  src/platform/backend/headless/PngWriter.cpp
+  src/platform/backend/stb/*.cpp
+  src/platform/backend/posix/Files.cpp src/platform/backend/posix/Signals.cpp
   src/platform/ui/*.cpp src/platform/input/*.cpp
   src/platform/audio/*.cpp src/platform/tween/*.cpp src/platform/anim/*.cpp
   src/platform/backend/openal/*.cpp

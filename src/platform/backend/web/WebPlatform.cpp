@@ -2,6 +2,7 @@
 // navigator.onLine, backtraces from the JavaScript stack, and no offscreen GL surface (the page
 // always has its canvas).
 #include "platform/core/Backtrace.h"
+#include "platform/core/Os.h"
 #include "platform/render/GraphicsSurface.h"
 
 #include <emscripten.h>
@@ -10,10 +11,6 @@
 #include <vector>
 
 namespace platform {
-
-bool DeviceHasNetwork() {
-    return EM_ASM_INT({ return (typeof navigator == 'undefined' || navigator.onLine) ? 1 : 0; }) != 0;
-}
 
 std::string CurrentBacktrace(int skip) {
     const int flags = EM_LOG_C_STACK | EM_LOG_NO_PATHS;
@@ -51,5 +48,13 @@ std::unique_ptr<GraphicsSurface> CreateEglOffscreen(std::string& error) {
     error = "a browser draws only into its page's canvas";
     return nullptr;
 }
+
+namespace os {
+
+bool DeviceHasNetwork() {
+    return EM_ASM_INT({ return (typeof navigator == 'undefined' || navigator.onLine) ? 1 : 0; }) != 0;
+}
+
+} // namespace os
 
 } // namespace platform
