@@ -159,8 +159,7 @@ Routine RagdollController::HandleDestroyRagdoll(DestroyStatement typeDestroy, fl
         }
         Debug::Log("Touch Destroy");
         HandleTouchDestroy(itemInteract.Get());
-        _isDestroy = true;
-        if (_killKind == DestroyStatement::None) _killKind = typeDestroy;
+        MarkDestroyed(typeDestroy);
         if (Animator* flick = _animFlickLightning.Get()) flick->SetEnabled(true);
         if (slow) slow->SlowMotionHandle();
         Zoom();
@@ -202,22 +201,19 @@ Routine RagdollController::HandleDestroyRagdoll(DestroyStatement typeDestroy, fl
         if (Animator* flick = _animFlickLightning.Get()) flick->SetEnabled(true);
         HandleDestroyByElectricSock();
         Debug::Log("TimeDestroy Destroy");
-        _isDestroy = true;
-        if (_killKind == DestroyStatement::None) _killKind = typeDestroy;
+        MarkDestroyed(typeDestroy);
         co_await WaitForSecondsRealtime(ELECTRIC_WAIT);
         break;
     case DestroyStatement::Explosion:
         Debug::Log("Explosion Destroy");
-        _isDestroy = true;
-        if (_killKind == DestroyStatement::None) _killKind = typeDestroy;
+        MarkDestroyed(typeDestroy);
         HandleDestroyExplosive(itemInteract.Get());
         co_await WaitForSecondsRealtime(_timeDestroy);
         break;
     case DestroyStatement::BurnDestroy:
         HandleDestroyBurn();
         Debug::Log("Burn Destroy");
-        _isDestroy = true;
-        if (_killKind == DestroyStatement::None) _killKind = typeDestroy;
+        MarkDestroyed(typeDestroy);
         co_await WaitForSecondsRealtime(BURN_WAIT);
         break;
     default:
@@ -240,6 +236,12 @@ ItemController* RagdollController::ItemInteract() const { return _itemInteract.G
 
 void RagdollController::CalculatorImpactForce(float force) { _endurance -= force; }
 
+// The first kill under way names the death; a later one only keeps the doll destroyed.
+void RagdollController::MarkDestroyed(DestroyStatement kind) {
+    _isDestroy = true;
+    if (_killKind == DestroyStatement::None) _killKind = kind;
+}
+
 void RagdollController::ShowHitLanded() {
     if (AnimatorManager* anim = _animManager.Get()) anim->AnimHitSurvived();
 }
@@ -260,8 +262,7 @@ Routine RagdollController::HandleDestroyRagdoll(DestroyStatement typeDestroy, Re
     case DestroyStatement::TouchDestroy:
         Debug::Log("Touch Destoy");
         HandleTouchDestroy(itemInteract.Get());
-        _isDestroy = true;
-        if (_killKind == DestroyStatement::None) _killKind = typeDestroy;
+        MarkDestroyed(typeDestroy);
         if (SlowMotionEfx* slow = _slowMotion.Get()) slow->SlowMotionHandle();
         Zoom();
         co_await WaitForSecondsRealtime(_timeDestroy);
@@ -270,14 +271,12 @@ Routine RagdollController::HandleDestroyRagdoll(DestroyStatement typeDestroy, Re
         Debug::Log("Burn");
         HandleDestroyBurn();
         Debug::Log("Burn Destroy");
-        _isDestroy = true;
-        if (_killKind == DestroyStatement::None) _killKind = typeDestroy;
+        MarkDestroyed(typeDestroy);
         co_await WaitForSecondsRealtime(BURN_WAIT);
         break;
     case DestroyStatement::Explosion:
         Debug::Log("Explosion Destroy");
-        _isDestroy = true;
-        if (_killKind == DestroyStatement::None) _killKind = typeDestroy;
+        MarkDestroyed(typeDestroy);
         HandleDestroyExplosive(itemInteract.Get());
         // Game time here: the slow motion of the blast stretches the wait.
         co_await WaitForSeconds(_timeDestroy);

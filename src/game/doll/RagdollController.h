@@ -88,6 +88,7 @@ private:
     void FinishContact(bool logFlag);
     // A hit that leaves the doll whole still shows (a flash and a knock).
     void ShowHitLanded();
+    void MarkDestroyed(DestroyStatement kind);
 
     static GameManager* Manager();
     void Shake();
