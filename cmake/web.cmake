@@ -44,6 +44,11 @@ target_include_directories(ragdoll PRIVATE src
   "${RAGDOLL_WEB_PREFIX}/include" "${RAGDOLL_WEB_PREFIX}/include/SDL2"
   "${RAGDOLL_WEB_PREFIX}/include/bullet" "${RAGDOLL_WEB_PREFIX}/include/stb")
 target_compile_definitions(ragdoll PRIVATE RAGDOLL_ASSET_DIR="${RAGDOLL_ASSET_DIR}")
+# As on the desktop, the JSON library and the common standard headers are parsed once.
+target_precompile_headers(ragdoll PRIVATE <nlohmann/json.hpp> <algorithm> <functional> <map> <memory> <optional> <string> <vector>)
+set(WEB_C_SOURCES ${WEB_SOURCES})
+list(FILTER WEB_C_SOURCES INCLUDE REGEX "\\.c$")
+set_source_files_properties(${WEB_C_SOURCES} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
 target_link_directories(ragdoll PRIVATE "${RAGDOLL_WEB_PREFIX}/lib")
 target_link_libraries(ragdoll PRIVATE SDL2 BulletDynamics BulletCollision LinearMath sqlite3 openal idbfs.js)
 

@@ -53,29 +53,38 @@ source_dir() {
   echo "$dir"
 }
 
-# SDL2: video, events and audio stubs are all the game uses; the rest stays off.
+# SDL2 and Bullet are compiled straight from their sources with emcc, without their CMake
+# projects: configuring SDL2 alone runs some 150 compiler checks, minutes on two cores.
+
+# SDL2: SDL's own configuration for emscripten (include/SDL_config_emscripten.h) names the
+# drivers; only their sources are built. The game draws with WebGL 2 and plays through OpenAL.
 if [ ! -f "$PREFIX/lib/libSDL2.a" ]; then
   sdl=$(source_dir libsdl2)
-  emcmake cmake -S "$sdl" -B "$DEPS/build-sdl2" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_INSTALL_PREFIX="$PREFIX" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF \
-    -DSDL_PTHREADS=OFF -DSDL_THREADS=OFF -DSDL_HIDAPI=OFF -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF \
-    -DSDL_SENSOR=OFF -DSDL_POWER=OFF -DSDL_AUDIO=OFF -DSDL_FILESYSTEM=OFF >/dev/null
-  cmake --build "$DEPS/build-sdl2" -j"$JOBS" >/dev/null
-  cmake --install "$DEPS/build-sdl2" >/dev/null
+  mapfile -t sources < <(cd "$sdl" && ls src/*.c \
+    src/{atomic,audio,cpuinfo,dynapi,events,file,haptic,joystick,libm,locale,misc,power,render,sensor,stdlib,thread,timer,video}/*.c \
+    src/audio/{emscripten,dummy,disk}/*.c src/filesystem/emscripten/*.c src/haptic/dummy/*.c \
+    src/joystick/emscripten/*.c src/loadso/dlopen/*.c src/locale/emscripten/*.c src/misc/emscripten/*.c \
+    src/power/emscripten/*.c src/render/opengles2/*.c src/render/software/*.c src/sensor/dummy/*.c \
+    src/thread/generic/*.c src/timer/unix/*.c src/video/emscripten/*.c src/video/yuv2rgb/*.c |
+    sed "s|^|$sdl/|")
+  # Objects are named by their path: driver folders reuse file names.
+  rm -rf "$DEPS/build-sdl2" && mkdir -p "$DEPS/build-sdl2"
+  printf '%s\n' "${sources[@]}" | xargs -P"$JOBS" -I{} sh -c \
+    'emcc -O2 -I"$1/include" -c "$0" -o "$2/$(echo "${0#$1/}" | tr / _).o"' {} "$sdl" "$DEPS/build-sdl2"
+  mkdir -p "$PREFIX/include/SDL2"
+  cp "$sdl"/include/*.h "$PREFIX/include/SDL2/"
+  emar rcs "$PREFIX/lib/libSDL2.a" "$DEPS/build-sdl2"/*.o
 fi
 
-# Bullet: collision, dynamics and linear math only.
+# Bullet: collision, dynamics and linear math, each from its one-file build.
 if [ ! -f "$PREFIX/lib/libBulletDynamics.a" ]; then
   bullet=$(source_dir bullet)
-  emcmake cmake -S "$bullet" -B "$DEPS/build-bullet" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_INSTALL_PREFIX="$PREFIX" -DBUILD_SHARED_LIBS=OFF -DBUILD_CPU_DEMOS=OFF \
-    -DBUILD_BULLET2_DEMOS=OFF -DBUILD_OPENGL3_DEMOS=OFF -DBUILD_EXTRAS=OFF -DBUILD_UNIT_TESTS=OFF \
-    -DBUILD_PYBULLET=OFF -DBUILD_ENET=OFF -DBUILD_CLSOCKET=OFF -DBUILD_BULLET3=OFF \
-    -DINSTALL_LIBS=ON -DUSE_GLUT=OFF -DUSE_GRAPHICAL_BENCHMARK=OFF >/dev/null
-  cmake --build "$DEPS/build-bullet" -j"$JOBS" --target BulletDynamics BulletCollision LinearMath >/dev/null
-  for lib in BulletDynamics BulletCollision LinearMath; do
-    cp "$(find "$DEPS/build-bullet" -name "lib$lib.a" | head -n1)" "$PREFIX/lib/"
-  done
+  rm -rf "$DEPS/build-bullet" && mkdir -p "$DEPS/build-bullet"
+  printf '%s\n' btLinearMathAll btBulletCollisionAll btBulletDynamicsAll | xargs -P"$JOBS" -I{} \
+    em++ -O2 -Wno-macro-redefined -I"$bullet/src" -c "$bullet/src/{}.cpp" -o "$DEPS/build-bullet/{}.o"
+  emar rcs "$PREFIX/lib/libLinearMath.a" "$DEPS/build-bullet/btLinearMathAll.o"
+  emar rcs "$PREFIX/lib/libBulletCollision.a" "$DEPS/build-bullet/btBulletCollisionAll.o"
+  emar rcs "$PREFIX/lib/libBulletDynamics.a" "$DEPS/build-bullet/btBulletDynamicsAll.o"
   mkdir -p "$PREFIX/include/bullet"
   (cd "$bullet/src" && find . -name '*.h' -exec cp --parents {} "$PREFIX/include/bullet/" \;)
 fi

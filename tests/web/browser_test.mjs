@@ -26,11 +26,18 @@ const BLADE = { x: 68, y: 490 };
 const DOLL = { x: 290, y: 480 };
 const GEAR = { x: 338, y: 48 };
 const CLOSE = { x: 366, y: 242 };
+// The test ad network's full-screen card: its close button, which works once the count-down ends.
+const AD_CLOSE = { x: 195, y: 576 };
 
 let failures = 0;
-function check(ok, what) {
+// A failed check shows the page's last log lines, which usually say why.
+function check(ok, what, log) {
   console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
-  if (!ok) failures++;
+  if (ok) return;
+  failures++;
+  if (!log) return;
+  const distinct = [...new Set(log.lines)];
+  for (const l of distinct.slice(-25)) console.log(`     | ${l}`);
 }
 
 async function launch(options) {
@@ -220,7 +227,12 @@ async function plantPrefs(page, bytes) {
   check((await savesSynced(page)) > syncedBefore, 'the win\'s save is written back to IndexedDB');
   log.clear();
   await page.reload();
-  check(await log.waitFor('Load Level 2', 20000), 'after a reload the game starts on level 2');
+  // A second session opens with the app-open ad; a player closes it.
+  check(await log.waitFor('Start Show Open Ad', 20000), 'the returning player is shown the app-open ad', log);
+  await page.waitForTimeout(3500);
+  await page.screenshot({ path: path.join(shotDir, 'app-open.png') });
+  await tap(page, AD_CLOSE);
+  check(await log.waitFor('Load Level 2', 20000), 'after a reload the game starts on level 2', log);
 
   // A damaged record: the game starts on defaults, says what was wrong and keeps the old text.
   await page.goto(new URL('/no-such-page', url).href);
