@@ -11,14 +11,17 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <thread>
 
 using namespace platform;
 using namespace platform::sdk;
 namespace fs = std::filesystem;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -201,3 +204,39 @@ TEST_F(LocalRemoteConfigTest, AnOverflowingNumberInTheDocumentIsABadAnswer) {
 }
 
 } // namespace
+
+// A fetcher that answers later, from elsewhere, as a browser's request does.
+class LaterFetcher final : public HttpFetcher {
+public:
+    HttpResponse Get(const std::string&, const HttpRequestOptions&, const std::atomic<bool>*) override {
+        return {};
+    }
+    void GetAsync(const std::string&, const HttpRequestOptions&, const std::atomic<bool>*,
+                  std::function<void(HttpResponse)> done) override {
+        asked.set_value(std::move(done));
+    }
+    std::promise<std::function<void(HttpResponse)>> asked;
+};
+
+TEST_F(LocalRemoteConfigTest, AnAnswerThatComesLaterIsWhatTheActivationBehindItTakes) {
+    auto fetcher = std::make_unique<LaterFetcher>();
+    auto asked = fetcher->asked.get_future();
+    LocalRemoteConfig rc(dir / "remote_config.json", std::move(fetcher));
+    AppSettings::Current().remoteConfigUrl = "https://config.example/rc.json";
+    std::promise<TaskResult<Done>> fetched;
+    std::promise<bool> activated;
+    rc.FetchAsync(0, [&](TaskResult<Done> r) { fetched.set_value(std::move(r)); });
+    rc.ActivateAsync([&](TaskResult<bool> r) { activated.set_value(r.Value); });
+    auto answer = asked.get();
+    auto activation = activated.get_future();
+    EXPECT_EQ(activation.wait_for(50ms), std::future_status::timeout) << "activated before the answer came";
+
+    HttpResponse r;
+    r.Reached = true;
+    r.Status = 200;
+    r.Body = R"({"entries": {"k": "later"}})";
+    std::thread([&] { answer(r); }).join();
+    EXPECT_TRUE(fetched.get_future().get().IsCompletedSuccessfully());
+    EXPECT_TRUE(activation.get());
+    EXPECT_EQ(rc.GetValue("k").StringValue(), "later");
+}

@@ -1,11 +1,13 @@
 // Gets one document by URL for the local remote configuration: file://, http:// and https://
-// only, TLS verified, with connect and total time-outs and a size cap. Blocking; call it from a
-// worker thread. Error texts never hold the URL's user, password, query or fragment.
+// only, TLS verified, with connect and total time-outs and a size cap. Get blocks; call it from a
+// worker thread. GetAsync hands the answer on later where the platform cannot block (a browser).
+// Error texts never hold the URL's user, password, query or fragment.
 // The libcurl implementation is in backend/curl.
 #pragma once
 
 #include <atomic>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -31,6 +33,12 @@ public:
     // `cancel`, when set while the transfer runs, ends it early as not reached.
     virtual HttpResponse Get(const std::string& url, const HttpRequestOptions& options,
                              const std::atomic<bool>* cancel) = 0;
+    // The same request with its answer handed to `done`: here at once, on the calling thread.
+    // A fetcher that answers later drops the answers still due when it is destroyed.
+    virtual void GetAsync(const std::string& url, const HttpRequestOptions& options,
+                          const std::atomic<bool>* cancel, std::function<void(HttpResponse)> done) {
+        done(Get(url, options, cancel));
+    }
 };
 
 std::unique_ptr<HttpFetcher> CreateCurlHttpFetcher();

@@ -109,13 +109,25 @@ void LocalRemoteConfig::FetchAsync(double cacheExpirationSeconds,
     const bool reachable = Application::InternetReachability() != NetworkReachability::NotReachable;
     auto hold = std::make_shared<PendingIo::Token>(PendingIo::Begin(
         "remote configuration fetch", _http.totalTimeoutSeconds + _http.connectTimeoutSeconds));
-    _thread.Post([this, url, reachable, cacheExpirationSeconds, hold, done = std::move(done)] {
-        done(Fetch(url, reachable, cacheExpirationSeconds));
-        hold->End();
+    _thread.Post([this, url, reachable, cacheExpirationSeconds, hold, done = std::move(done)]() mutable {
+        if (auto decided = Precheck(url, reachable, cacheExpirationSeconds)) {
+            done(std::move(*decided));
+            hold->End();
+            return;
+        }
+        // Activation and later fetches wait for this answer, even one that comes back later.
+        auto release = _thread.Hold();
+        _fetcher->GetAsync(url, _http, &_thread.StopFlag(),
+                           [this, url, hold, release, done = std::move(done)](HttpResponse r) {
+                               done(Accept(url, std::move(r)));
+                               hold->End();
+                               release();
+                           });
     });
 }
 
-TaskResult<Done> LocalRemoteConfig::Fetch(const std::string& url, bool reachable, double expiration) {
+std::optional<TaskResult<Done>> LocalRemoteConfig::Precheck(const std::string& url, bool reachable,
+                                                            double expiration) {
     {
         std::lock_guard lock(_mutex);
         // Young enough only when it came from this URL and from the past: a fetch time ahead of
@@ -128,8 +140,10 @@ TaskResult<Done> LocalRemoteConfig::Fetch(const std::string& url, bool reachable
         return Failure(RemoteConfigError::SOURCE_UNREACHABLE, "no remote configuration URL is set");
     // The real service is always across the network, whatever stands in for it here.
     if (!reachable) return Failure(RemoteConfigError::SOURCE_UNREACHABLE, "the device has no network");
+    return std::nullopt;
+}
 
-    HttpResponse r = _fetcher->Get(url, _http, &_thread.StopFlag());
+TaskResult<Done> LocalRemoteConfig::Accept(const std::string& url, HttpResponse r) {
     if (!r.Reached)
         return Failure(RemoteConfigError::SOURCE_UNREACHABLE,
                        "cannot reach the configuration source: " + r.Error);

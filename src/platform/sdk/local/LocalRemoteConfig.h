@@ -40,7 +40,9 @@ private:
     using Values = std::map<std::string, std::string>;
     void Load();
     void Save(); // worker thread
-    TaskResult<Done> Fetch(const std::string& url, bool reachable, double expiration);
+    // What a fetch comes to without asking the source (a young cache, no URL, no network).
+    std::optional<TaskResult<Done>> Precheck(const std::string& url, bool reachable, double expiration);
+    TaskResult<Done> Accept(const std::string& url, HttpResponse answer);
 
     std::filesystem::path _stateFile;
     std::unique_ptr<HttpFetcher> _fetcher;

@@ -3,6 +3,7 @@
 #include "platform/core/Debug.h"
 
 #include <exception>
+#include <memory>
 #include <string>
 
 namespace platform::sdk {
@@ -26,10 +27,26 @@ void TaskThread::Post(std::function<void()> job) {
     _wake.notify_one();
 }
 
+std::function<void()> TaskThread::Hold() {
+    {
+        std::lock_guard lock(_mutex);
+        ++_holds;
+    }
+    auto released = std::make_shared<std::atomic<bool>>(false);
+    return [this, released] {
+        if (released->exchange(true)) return;
+        {
+            std::lock_guard lock(_mutex);
+            --_holds;
+        }
+        _wake.notify_all();
+    };
+}
+
 void TaskThread::Run() {
     std::unique_lock lock(_mutex);
     for (;;) {
-        _wake.wait(lock, [this] { return _stop || !_jobs.empty(); });
+        _wake.wait(lock, [this] { return _stop || (!_jobs.empty() && _holds == 0); });
         if (_jobs.empty()) return;
         auto job = std::move(_jobs.front());
         _jobs.pop_front();

@@ -24,14 +24,21 @@ public:
     // Set once the owner is going away: network jobs cut their waits short.
     bool Stopping() const { return _stopping.load(std::memory_order_relaxed); }
     const std::atomic<bool>& StopFlag() const { return _stopping; }
+    // From a running job whose work finishes elsewhere (a browser's request): the jobs behind it
+    // wait until the returned function is called. Calling it again does nothing. Destruction
+    // runs what is queued without waiting for it.
+    std::function<void()> Hold();
 
 private:
     void Run();
+    void Schedule(); // browser: one main-loop turn for the oldest job
 
     std::mutex _mutex;
     std::condition_variable _wake;
     std::deque<std::function<void()>> _jobs;
     bool _stop = false;
+    int _holds = 0;
+    int _heldRuns = 0; // browser: runs skipped while held, owed once released
     std::atomic<bool> _stopping{false};
     std::thread _thread;
 };
