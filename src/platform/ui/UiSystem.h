@@ -130,7 +130,6 @@ private:
     std::uint64_t _layoutFrame = ~std::uint64_t(0);
     bool _dirty = true;
     std::uint64_t _epoch = 1;
-    float _lastTintTime = -1;
     UiMesh _mesh;
 };
 

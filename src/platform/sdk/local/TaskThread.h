@@ -36,9 +36,9 @@ private:
     std::mutex _mutex;
     std::condition_variable _wake;
     std::deque<std::function<void()>> _jobs;
-    bool _stop = false;
+    [[maybe_unused]] bool _stop = false; // the browser's worker has no thread to stop
     int _holds = 0;
-    int _heldRuns = 0; // browser: runs skipped while held, owed once released
+    [[maybe_unused]] int _heldRuns = 0; // browser: runs skipped while held, owed once released
     std::atomic<bool> _stopping{false};
     std::thread _thread;
 };
