@@ -794,13 +794,16 @@ def _():
 def _():
     # A boulder rests at the top of a ramp that ends on a trip switch; the switch holds a weight
     # over the dog.
-    return {"palette": P(("#5FB4E6", "#E9F7E1"), "#D4C19C", "#A7C957", "#F2E8CF", GREEN_HILLS, 1.1),
+    z = 2.5
+    # The weight's beam stands 4.4 m up: only from this far back does the camera see it below
+    # the level label, and a little left of the middle it clears the hint button.
+    return {"palette": P(("#5FB4E6", "#E9F7E1"), "#D4C19C", "#A7C957", "#F2E8CF", GREEN_HILLS, 0.9, rug_z=z),
             "decor": plant(2.7, pot="#6A994E"),
-            "things": [box("Ramp", [-1.55, 0.55, 0], [1.1, 0.16, 1.0], "#BC6C25", rot=[0, 0, -32]),
-                       box("RampPost", [-1.95, 0.5, 0], [0.25, 1.0, 0.9], "#DDA15E"),
-                       prop("Switch", "switch", [-0.9, 0, 0], name="Switch"),
-                       doll([1.1, 0.05, 0], "fruit"),
-                       prop("Boulder", "prop0", [-1.75, 1.35, 0], components=[{"type": "Rigidbody", "_isKinematic": True}])]}
+            "things": [box("Ramp", [-1.75, 0.55, z], [1.1, 0.16, 1.0], "#BC6C25", rot=[0, 0, -32]),
+                       box("RampPost", [-2.15, 0.5, z], [0.25, 1.0, 0.9], "#DDA15E"),
+                       prop("Switch", "switch", [-1.1, 0, z], name="Switch"),
+                       doll([0.9, 0.05, z], "fruit"),
+                       prop("Boulder", "prop0", [-1.95, 1.35, z], components=[{"type": "Rigidbody", "_isKinematic": True}])]}
 
 
 @variant(17, "Bumper")
@@ -862,13 +865,14 @@ def _():
 @variant(22, "Switch")
 def _():
     # A heavy weight hangs over the dog from a trip switch: drop anything onto the switch.
-    return {"palette": P(("#9D4EDD", "#FFE5FF"), "#E5D4ED", "#C77DFF", "#FFD60A", DUSK_HILLS, 0.6),
+    z = 2.5  # set back as far as level 16's, so the weight's beam shows below the level label
+    return {"palette": P(("#9D4EDD", "#FFE5FF"), "#E5D4ED", "#C77DFF", "#FFD60A", DUSK_HILLS, 0.6, rug_z=z),
             "decor": picture(-0.4, 2.5, "#E0AAFF"),
-            "things": [doll([0.6, 0.05, 0], "dance"),
-                       prop("Switch", "switch", [-1.4, 0, 0], name="Switch"),
-                       box("Shelf", [-1.35, 1.5, 0.3], [0.9, 0.1, 0.6], "#B5835A"),
-                       box("Bracket", [-1.35, 1.3, 0.55], [0.1, 0.3, 0.1], "#8A6543", collider=False),
-                       prop("Bat", "prop1", [-1.35, 1.65, 0.1])]}
+            "things": [doll([0.6, 0.05, z], "dance"),
+                       prop("Switch", "switch", [-1.4, 0, z], name="Switch"),
+                       box("Shelf", [-1.35, 1.5, z + 0.3], [0.9, 0.1, 0.6], "#B5835A"),
+                       box("Bracket", [-1.35, 1.3, z + 0.55], [0.1, 0.3, 0.1], "#8A6543", collider=False),
+                       prop("Bat", "prop1", [-1.35, 1.65, z + 0.1])]}
 
 
 @variant(23, "Microwave")
@@ -896,12 +900,14 @@ def _():
 @variant(25, "Rope")
 def _():
     # The dog dangles from a rope; a taser hangs on a cord beside it: swing it over.
-    d = doll([1.25, 1.6, 0], "look")
+    d = doll([1.0, 0.9, 0], "look")
+    # Low enough that the dog's head sits well under the level label, and in from the right so
+    # the hint button does not cover it; the rope comes down with it.
     d["components"][0]["_isSetPosition"] = False
-    return {"palette": P(("#7B9ACC", "#FCEFF9"), "#EADBC8", "#B8C0FF", "#FFD6FF", BLUE_HILLS, 1.25),
+    return {"palette": P(("#7B9ACC", "#FCEFF9"), "#EADBC8", "#B8C0FF", "#FFD6FF", BLUE_HILLS, 1.0),
             "decor": picture(-1.4, 2.4, "#FFD6FF") + plant(-2.6, pot="#7B9ACC"),
             "things": [d,
-                       prop("Rope", "rope", [1.25, 5.9, 0], name="Rope", components=[
+                       prop("Rope", "rope", [1.0, 5.2, 0], name="Rope", components=[
                            {"type": "RopeAttachment", "_body": "#doll/Pelvis:Rigidbody"},
                            {"type": "RopeController", "_dogDollController": "#doll:RagdollController"}]),
                        box("Hook", [-0.3, 3.5, 0], [0.3, 0.1, 0.3], "#7A7F8C", collider=False),
@@ -1080,18 +1086,23 @@ def _():
 def _():
     # The finale: the dog on a pedestal under a running saw, with a campfire, a gas drum, a fan, a
     # gun, a bumper and a live wire round it; the first knock will not do.
-    return {"palette": P(("#FF6B6B", "#FFF3B0"), "#F7E1C6", "#4ECDC4", "#FFE66D", GOLD_HILLS, 0.3, rug_y=0.6),
+    z = 1.2
+    # Set back so the room is wide enough for the saw's rail and the props beside the pedestal, and
+    # the pedestal low so the rail runs well under the level label and the hint button.
+    return {"palette": P(("#FF6B6B", "#FFF3B0"), "#F7E1C6", "#4ECDC4", "#FFE66D", GOLD_HILLS, 0.0, rug_y=0.3,
+                         rug_z=z),
             "decor": window(0.3, 2.9, sky="#FFF3B0"),
-            "things": [box("Pedestal", [0.3, 0.3, 0.3], [1.2, 0.6, 1.2], "#FFFFFF"),
-                       doll([0.3, 0.65, 0.3], "bow", hp=2, endurance=2),
-                       prop("Saw", "prop4", [0.3, 3.2, 0.3], children=SAW_GRIP),
-                       prop("Campfire", "prop1", [1.5, 0, 0.3]),
-                       prop("Bumper", "bumper", [-0.9, 0.45, 0.3], name="Bumper"),
-                       prop("Spinner", "spinner", [1.1, 2.4, 1.3], name="Spinner"),
-                       box("GunShelf", [1.5, 1.55, 0.5], [0.7, 0.1, 0.6], "#B5835A"),
-                       prop("Gun", "prop5", [1.4, 2.57, 0.5], children=GUN_GRIP),
-                       dangling_wire("prop3", [-1.2, 3.45, 0.3], 1.7)]
-            + ext_blast("prop0", "GasDrum", [-1.5, 0, 0.3], [0.3, 1.3, 0.3])}
+            "things": [box("Pedestal", [0, 0.15, z], [1.1, 0.3, 1.1], "#FFFFFF"),
+                       doll([0, 0.35, z], "bow", hp=2, endurance=2),
+                       prop("Saw", "prop4", [0, 2.85, z], children=SAW_GRIP),
+                       prop("Campfire", "prop1", [1.2, 0, z]),
+                       prop("Bumper", "bumper", [-1.1, 0.45, z], name="Bumper"),
+                       prop("Spinner", "spinner", [-1.9, 2.2, z + 1.0], name="Spinner"),
+                       box("GunShelf", [1.75, 1.3, z + 0.2], [0.7, 0.1, 0.6], "#B5835A"),
+                       prop("Gun", "prop5", [1.65, 2.32, z + 0.2], children=GUN_GRIP),
+                       # On the floor: hung from above, it would sit in the saw's path.
+                       prop("LiveWire", "prop3", [2.05, 0.092, z], rot=[0, 90, 0])]
+            + ext_blast("prop0", "GasDrum", [-2.0, 0, z], [0, 1.0, z])}
 
 
 def idea(fn):
