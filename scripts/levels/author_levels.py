@@ -910,8 +910,8 @@ def _():
                        prop("Rope", "rope", [1.0, 5.2, 0], name="Rope", components=[
                            {"type": "RopeAttachment", "_body": "#doll/Pelvis:Rigidbody"},
                            {"type": "RopeController", "_dogDollController": "#doll:RagdollController"}]),
-                       box("Hook", [-0.3, 3.5, 0], [0.3, 0.1, 0.3], "#7A7F8C", collider=False),
-                       prop("Taser", "prop0", [-0.3, 1.8, 0], components=[swing([-0.3, 1.8, 0], 1.7)],
+                       box("Hook", [-0.55, 3.5, 0], [0.3, 0.1, 0.3], "#7A7F8C", collider=False),
+                       prop("Taser", "prop0", [-0.55, 1.8, 0], components=[swing([-0.55, 1.8, 0], 1.7)],
                             children=[cord(1.7)])]}
 
 
@@ -1099,7 +1099,10 @@ def _():
                        prop("Bumper", "bumper", [-1.1, 0.45, z], name="Bumper"),
                        prop("Spinner", "spinner", [-1.9, 2.2, z + 1.0], name="Spinner"),
                        box("GunShelf", [1.75, 1.3, z + 0.2], [0.7, 0.1, 0.6], "#B5835A"),
-                       prop("Gun", "prop5", [1.65, 2.32, z + 0.2], children=GUN_GRIP),
+                       # A narrower grip on the stand: the full one reaches in to where a press beside the
+                       # dog lands.
+                       prop("Gun", "prop5", [1.65, 2.32, z + 0.2],
+                            children=[grip("StandGrip", [-0.05, -0.45, 0], [0.6, 0.9, 0.3])] + GUN_GRIP[1:]),
                        # On the floor: hung from above, it would sit in the saw's path.
                        prop("LiveWire", "prop3", [2.05, 0.092, z], rot=[0, 90, 0])]
             + ext_blast("prop0", "GasDrum", [-2.0, 0, z], [0, 1.0, z])}
