@@ -870,9 +870,11 @@ def _():
             "decor": picture(-0.4, 2.5, "#E0AAFF"),
             "things": [doll([0.6, 0.05, z], "dance"),
                        prop("Switch", "switch", [-1.4, 0, z], name="Switch"),
-                       box("Shelf", [-1.35, 1.5, z + 0.3], [0.9, 0.1, 0.6], "#B5835A"),
-                       box("Bracket", [-1.35, 1.3, z + 0.55], [0.1, 0.3, 0.1], "#8A6543", collider=False),
-                       prop("Bat", "prop1", [-1.35, 1.65, z + 0.1])]}
+                       # The bat points into the room: seen side on from this far back its handle is
+                       # thinner than a finger.
+                       box("Shelf", [-1.35, 1.5, z + 0.3], [0.6, 0.1, 1.2], "#B5835A"),
+                       box("Bracket", [-1.35, 1.3, z + 0.85], [0.1, 0.3, 0.1], "#8A6543", collider=False),
+                       prop("Bat", "prop1", [-1.35, 1.65, z + 0.1], rot=[0, 90, 0])]}
 
 
 @variant(23, "Microwave")
