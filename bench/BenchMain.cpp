@@ -27,6 +27,8 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (auto& run : runs) {
             if (run.run_type != Run::RT_Iteration && run.aggregate_name != "median") continue;
+            // A benchmark that gave up has no time: its figures go missing instead of reading 0.
+            if (run.error_occurred) continue;
             std::string name = run.run_name.function_name;
             results[name] = run.GetAdjustedRealTime() *
                             (run.time_unit == benchmark::kMicrosecond ? 1e3
