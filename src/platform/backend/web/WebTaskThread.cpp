@@ -23,16 +23,6 @@ std::map<const TaskThread*, std::uint64_t>& Live() {
     return live;
 }
 std::uint64_t g_generation = 0;
-
-void RunGuarded(std::function<void()>& job) {
-    try {
-        job();
-    } catch (const std::exception& e) {
-        Debug::LogException(std::string("service worker job threw: ") + e.what());
-    } catch (...) {
-        Debug::LogException("service worker job threw a non-standard exception");
-    }
-}
 } // namespace
 
 TaskThread::~TaskThread() {

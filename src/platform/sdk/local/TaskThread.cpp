@@ -51,14 +51,8 @@ void TaskThread::Run() {
         auto job = std::move(_jobs.front());
         _jobs.pop_front();
         lock.unlock();
-        // A job reports its own failures through its task; anything escaping is a bug in it.
-        try {
-            job();
-        } catch (const std::exception& e) {
-            Debug::LogException(std::string("service worker job threw: ") + e.what());
-        } catch (...) {
-            Debug::LogException("service worker job threw a non-standard exception");
-        }
+        // A job reports its own failures through its task.
+        RunGuarded(job);
         lock.lock();
     }
 }

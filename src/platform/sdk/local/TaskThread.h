@@ -3,11 +3,15 @@
 // Destruction asks running jobs to give up early (Stopping), runs what is queued, then joins.
 #pragma once
 
+#include "platform/core/Debug.h"
+
 #include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <exception>
 #include <functional>
 #include <mutex>
+#include <string>
 #include <thread>
 
 namespace platform::sdk {
@@ -31,6 +35,16 @@ public:
 
 private:
     void Run();
+    // One job; anything escaping it is a bug in it, logged, and the worker goes on.
+    static void RunGuarded(std::function<void()>& job) {
+        try {
+            job();
+        } catch (const std::exception& e) {
+            Debug::LogException(std::string("service worker job threw: ") + e.what());
+        } catch (...) {
+            Debug::LogException("service worker job threw a non-standard exception");
+        }
+    }
     void Schedule(); // browser: one main-loop turn for the oldest job
 
     std::mutex _mutex;
