@@ -74,6 +74,10 @@ TEST_F(OpenAlOutput, VoicesPlayPauseResumeAndStop) {
     backend->Play(v, 0.9f);
     Energy(*backend, 44100 / 5);
     EXPECT_EQ(backend->VoiceState(v), Status::Stopped);
+    // A voice that played to its end starts again from an offset (a new level replays its sounds).
+    backend->Play(v, 0.5f);
+    EXPECT_EQ(backend->VoiceState(v), Status::Playing);
+    EXPECT_GT(Energy(*backend, 1024), 1000.0);
     backend->DestroyVoice(v);
     EXPECT_EQ(backend->VoiceState(v), Status::Unknown);
 }

@@ -208,8 +208,10 @@ void OpenAlBackend::Play(int voice, float offsetSeconds) {
     auto* v = _impl->Find(voice);
     if (!v || !v->clip) return;
     _impl->Current();
-    // From a stopped source, so the offset is where play starts whatever state it was in.
-    alSourceStop(v->source);
+    // Rewound rather than stopped: a stopped source counts all its buffers as played, and the
+    // browser's OpenAL then seeks into a buffer past the end. A rewound source is at its start
+    // in every implementation, so the offset is where play starts.
+    alSourceRewind(v->source);
     float last = v->clip->Length() - 1.0f / static_cast<float>(v->clip->Frequency());
     alSourcef(v->source, AL_SEC_OFFSET, std::clamp(offsetSeconds, 0.0f, std::max(0.0f, last)));
     alSourcePlay(v->source);
