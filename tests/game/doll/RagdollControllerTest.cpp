@@ -406,4 +406,31 @@ TEST_F(DollOnScreen, LeftAloneTheDollStandsStillForAMinuteAndNothingIsWon) {
     EXPECT_NE(Gm()->StatusGame, GameplayEventType::WinGame);
 }
 
+// Thrown hard, a prop made of several colliders (the anvil) or a thin one (the blade) strikes the
+// doll and stops at it; it never passes through between two physics steps unseen.
+TEST_F(DollOnScreen, AFastPropHitsTheDollInsteadOfPassingThroughIt) {
+    for (const char* name : {"Props/Anvil", "Props/Blade"}) {
+        SCOPED_TRACE(name);
+        Place(3, [](RagdollController* d) { SetField(d, "_hpCount", 5); });
+        h->RunFor(0.5);
+        Transform* pelvis = doll->GetTransform()->Find("Pelvis");
+        ASSERT_NE(pelvis, nullptr);
+        const Vector3 at = pelvis->Position();
+        GameObject* proto = Resources::Load(name);
+        ASSERT_NE(proto, nullptr);
+        GameObject* go = Instantiate(proto, at + Vector3{-3, 0, 0}, Quaternion::identity());
+        auto* rb = go->GetComponent<Rigidbody>();
+        ASSERT_NE(rb, nullptr);
+        rb->SetUseGravity(false);
+        // 0.8 m a step at 50 steps a second: more than a limb is thick.
+        rb->SetVelocity({40, 0, 0});
+        const int hpBefore = doll->HpCount();
+        h->RunFor(0.3);
+        EXPECT_LT(doll->HpCount(), hpBefore) << "the doll took the hit";
+        EXPECT_LT(rb->Position().x, at.x + 0.5f) << "the prop stopped at the doll";
+        h.reset();
+        SetUp();
+    }
+}
+
 } // namespace

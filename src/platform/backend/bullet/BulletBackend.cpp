@@ -133,8 +133,73 @@ void BulletBackend::SetLayerMatrix(const std::uint32_t rows[32]) {
 }
 
 void BulletBackend::Step(float seconds) {
-    for (BackendObject* b : _bodies) b->preVelocity = b->body->getLinearVelocity();
+    for (BackendObject* b : _bodies) {
+        b->preVelocity = b->body->getLinearVelocity();
+        b->preTransform = b->body->getWorldTransform();
+    }
     _world->stepSimulation(seconds, 0, seconds);
+    StopAtStrikes();
+}
+
+namespace {
+
+// The nearest thing a moving shape runs into; what it leaves, slides along or already
+// overlaps at the start is no strike.
+struct StrikeCallback : btCollisionWorld::ClosestConvexResultCallback {
+    StrikeCallback(btCollisionObject* me, btOverlappingPairCache* pairs, btDispatcher* dispatcher, btVector3 motion)
+        : ClosestConvexResultCallback(btVector3(0, 0, 0), motion), me(me), pairs(pairs), dispatcher(dispatcher),
+          motion(motion) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        auto* other = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (other == me || !other->hasContactResponse() || !me->getBroadphaseHandle()) return false;
+        if (!pairs->needsBroadphaseCollision(proxy, me->getBroadphaseHandle())) return false;
+        return dispatcher->needsCollision(me, other) && dispatcher->needsResponse(me, other);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
+        if (r.m_hitFraction <= 0) return 1;
+        const btVector3 n = normalInWorld ? r.m_hitNormalLocal
+                                          : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        if (n.dot(motion) >= 0) return 1;
+        return ClosestConvexResultCallback::addSingleResult(r, normalInWorld);
+    }
+    btCollisionObject* me;
+    btOverlappingPairCache* pairs;
+    btDispatcher* dispatcher;
+    btVector3 motion;
+};
+
+} // namespace
+
+void BulletBackend::StopAtStrikes() {
+    for (BackendObject* b : _bodies) {
+        btRigidBody* body = b->body;
+        const btScalar threshold = body->getCcdMotionThreshold();
+        if (threshold <= 0 || b->kind != BodyKind::Dynamic || !body->isActive()) continue;
+        const btTransform from = b->preTransform, to = body->getWorldTransform();
+        const btVector3 motion = to.getOrigin() - from.getOrigin();
+        if (motion.length2() <= threshold * threshold) continue;
+        btScalar nearest = 1;
+        auto sweep = [&](const btCollisionShape* shape, const btTransform& local) {
+            if (!shape->isConvex()) return;
+            StrikeCallback strike(body, _world->getPairCache(), _dispatcher.get(), motion);
+            _world->convexSweepTest(static_cast<const btConvexShape*>(shape), from * local, to * local, strike);
+            if (strike.hasHit()) nearest = std::min(nearest, strike.m_closestHitFraction);
+        };
+        if (b->compound) {
+            auto* compound = static_cast<const btCompoundShape*>(b->shape.get());
+            for (int i = 0; i < compound->getNumChildShapes(); ++i)
+                sweep(compound->getChildShape(i), compound->getChildTransform(i));
+        } else {
+            sweep(b->shape.get(), btTransform::getIdentity());
+        }
+        if (nearest >= 1) continue;
+        // Keep the velocity: the next step meets the contact and the solver answers it.
+        btTransform stop = to;
+        stop.setOrigin(from.getOrigin() + motion * nearest);
+        body->setWorldTransform(stop);
+        body->setInterpolationWorldTransform(stop);
+        _world->updateSingleAabb(body);
+    }
 }
 
 void BulletBackend::StepRaw(float seconds) { _world->stepSimulation(seconds, 0, seconds); }

@@ -38,6 +38,7 @@ struct BackendObject {
     float mass = 1;
     bool useGravity = true;
     btVector3 preVelocity{0, 0, 0};        // linear velocity before the step
+    btTransform preTransform = btTransform::getIdentity(); // pose before the step
     int bodyIndex = -1;                    // in the backend's body list
     int joints = 0;                        // live joints that hold this object
 };
