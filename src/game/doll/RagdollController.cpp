@@ -17,6 +17,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Layers.h"
 #include "platform/core/PlayerPrefs.h"
+#include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
@@ -124,6 +125,7 @@ void RagdollController::AddforceRagdoll(Vector3 directVector, float distance) {
 void RagdollController::OnRagdollCollision(const Collision* other, GameObject* item) {
     if (_isCollision) return;
     _isCollision = true;
+    _lastHitTime = Time::TimeSinceStart();
     if (other) {
         _itemInteract = other->gameObject ? other->gameObject->GetComponentInParent<ItemController>() : nullptr;
         if (ItemController* prop = _itemInteract.Get())

@@ -56,6 +56,8 @@ public:
     int HpCount() const { return _hpCount; }
     float Endurance() const { return _endurance; }
     bool IsCollision() const { return _isCollision; }
+    // Game time at which the last contact was taken in.
+    float LastHitTime() const { return _lastHitTime; }
     bool IsDestroy() const { return _isDestroy; }
     // How the doll was first destroyed; None while it is whole. Never cleared.
     DestroyStatement KillKind() const { return _killKind; }
@@ -108,4 +110,5 @@ private:
     float screenWidth = 0;                             // pixels
     bool _canDragDefaulValue = true;
     DestroyStatement _killKind = DestroyStatement::None;
+    float _lastHitTime = -1e9f;
 };

@@ -433,4 +433,64 @@ TEST_F(DollOnScreen, AFastPropHitsTheDollInsteadOfPassingThroughIt) {
     }
 }
 
+// The engine tells a limb once that a prop starts touching it. A touch the doll could not take
+// (busy with another hit) counts once it is free, if the prop is still there; a touch hazard the
+// doll lies on goes on hurting; a blunt prop that rests on it does not.
+TEST_F(DollOnScreen, APropThatStaysOnTheDollIsNotForgotten) {
+    auto contact = [](ItemController* prop, float speed) {
+        Collision c;
+        c.collider = prop->GetComponent<Collider>();
+        c.gameObject = prop->GetGameObject();
+        c.transform = prop->GetTransform();
+        c.relativeVelocity = {speed, 0, 0};
+        return c;
+    };
+    // Stay reports every frame for `seconds` from each (part, prop) pair.
+    auto touching = [&](std::vector<std::pair<RagdollPart*, ItemController*>> pairs, double seconds) {
+        for (double t = 0; t < seconds; t += 1.0 / 60) {
+            for (auto& [part, prop] : pairs) part->OnCollisionStay(contact(prop, 0.1f));
+            h->Frame();
+        }
+    };
+    Place(3, [](RagdollController* d) { SetField(d, "_hpCount", 3); });
+    RagdollPart* pelvis = doll->GetTransform()->Find("Pelvis")->GetGameObject()->GetComponent<RagdollPart>();
+    RagdollPart* chest = doll->GetTransform()->Find("Pelvis/Chest")->GetGameObject()->GetComponent<RagdollPart>();
+    ASSERT_NE(pelvis, nullptr);
+    ASSERT_NE(chest, nullptr);
+
+    // Spikes under the pelvis: the first touch costs a hit point, lying on them costs more.
+    ItemController* spikes = Prop("Spikes", DestroyStatement::TouchDestroy);
+    pelvis->OnCollisionEnter(contact(spikes, 2));
+    EXPECT_EQ(doll->HpCount(), 2);
+    touching({{pelvis, spikes}}, 0.3);
+    EXPECT_EQ(doll->HpCount(), 2) << "not before the interval";
+    touching({{pelvis, spikes}}, 0.4);
+    EXPECT_EQ(doll->HpCount(), 1);
+    pelvis->OnCollisionExit(contact(spikes, 0));
+    touching({}, 1);
+
+    // A bat lands on the chest in the same instant as a blade: the bat's blow counts once the
+    // doll is free, with the speed it came at; resting on it afterwards costs nothing.
+    h.reset();
+    SetUp();
+    Place(3, [](RagdollController* d) {
+        SetField(d, "_hpCount", 3);
+        SetField(d, "_endurance", 5.0f);
+    });
+    pelvis = doll->GetTransform()->Find("Pelvis")->GetGameObject()->GetComponent<RagdollPart>();
+    chest = doll->GetTransform()->Find("Pelvis/Chest")->GetGameObject()->GetComponent<RagdollPart>();
+    ItemController* blade = Prop("Blade", DestroyStatement::TouchDestroy);
+    ItemController* bat = Prop("Bat", DestroyStatement::CollisionDestroy);
+    pelvis->OnCollisionEnter(contact(blade, 2));
+    chest->OnCollisionEnter(contact(bat, 3));
+    EXPECT_EQ(doll->HpCount(), 2);
+    EXPECT_FLOAT_EQ(Endurance(), 5) << "busy with the blade";
+    pelvis->OnCollisionExit(contact(blade, 0));
+    touching({{chest, bat}}, 0.2);
+    EXPECT_FLOAT_EQ(Endurance(), 2) << "the bat's blow, once";
+    touching({{chest, bat}}, 2);
+    EXPECT_FLOAT_EQ(Endurance(), 2);
+    EXPECT_EQ(doll->HpCount(), 2);
+}
+
 } // namespace
