@@ -334,10 +334,25 @@ def level(n):
 
 def build(n):
     layout = LEVELS[n]()
-    children = room(layout["palette"]) + layout.get("decor", []) + layout["things"]
-    return {"name": "LevelStage_%d" % n,
-            "components": [{"type": "LevelController", "Camera": "#cam:Camera"}],
-            "children": children}
+    # A layout may bring its own room (a list of pieces) instead of the standard one from a palette.
+    base = layout["room"] if "room" in layout else room(layout["palette"])
+    children = base + layout.get("decor", []) + layout["things"]
+    components = [{"type": "LevelController", "Camera": "#cam:Camera"}]
+    # The level's solution, as the autoplay bot and the hint play it: steps of AutoplayPlan.
+    if layout.get("plan"):
+        components.append({"type": "AutoplayPlan", "steps": layout["plan"]})
+    return {"name": "LevelStage_%d" % n, "components": components, "children": children}
+
+
+def step(obj_id, target=None, point=None, **extra):
+    """One plan step: press on #obj_id and drag it to #target, or to a world point."""
+    s = {"object": "#" + obj_id}
+    if target is not None:
+        s["target"] = "#" + target
+    if point is not None:
+        s["point"] = [round(v, 4) for v in point]
+    s.update(extra)
+    return s
 
 
 def P(sky, floor, wall, rug, hill, rug_x, **kw):
