@@ -92,9 +92,9 @@ protected:
     }
 
     struct Moved {
-        float pelvis = 0;        // toward the finger, the most within the second
-        float held = 0;          // the limb the finger holds, likewise
-        bool onPelvis = false;   // the finger holds the pelvis itself
+        float pelvis = 0;      // toward the finger, the most within the second
+        float held = 0;        // the limb the finger holds, likewise
+        bool onPelvis = false; // the finger holds the pelvis itself
     };
 
     // Presses on the pelvis (or, where limbs cover it, on the doll where it is pressed), moves the
@@ -117,7 +117,8 @@ protected:
         }
         // The held limb weighs what the base gives a held body; the others keep their own.
         std::vector<float> rest;
-        for (Rigidbody* limb : limbs) rest.push_back(limb->Mass());
+        for (Rigidbody* limb : limbs)
+            rest.push_back(limb->Mass());
         auto heldLimb = [&]() -> Rigidbody* {
             for (size_t i = 0; i < limbs.size(); ++i)
                 if (limbs[i]->Mass() != rest[i]) return limbs[i];
@@ -129,7 +130,8 @@ protected:
             press = presses[i];
             h->FingerDown(0, press);
             h->Frame();
-            if (Manager()->HeldController() == doll.Get() && (i >= aroundPelvis || heldLimb() == pelvis.Get()))
+            if (Manager()->HeldController() == doll.Get() &&
+                (i >= aroundPelvis || heldLimb() == pelvis.Get()))
                 held = heldLimb();
             if (held) break;
             h->FingerUp(0, press);
@@ -141,8 +143,10 @@ protected:
         moved.onPelvis = held == pelvis.Get();
         const Vector3 heldFrom = held->Position();
         const float length = PLAY_H / 8.0f;
-        const Vector3 toward = (camera->ScreenToWorldPoint({press.x + dir.x * length, press.y + dir.y * length, p.z}) -
-                                camera->ScreenToWorldPoint({press.x, press.y, p.z})).Normalized();
+        const Vector3 toward =
+            (camera->ScreenToWorldPoint({press.x + dir.x * length, press.y + dir.y * length, p.z}) -
+             camera->ScreenToWorldPoint({press.x, press.y, p.z}))
+                .Normalized();
         for (int frame = 1; frame < 60 && Whole(); ++frame) {
             const float t = std::min(1.0f, frame / 6.0f);
             h->FingerMove(0, {press.x + dir.x * length * t, press.y + dir.y * length * t});
@@ -164,8 +168,8 @@ protected:
         return m.onPelvis ? m.pelvis >= VISIBLE : m.held >= VISIBLE && m.pelvis >= VISIBLE / 2;
     }
     static std::string Describe(const Moved& m) {
-        return (m.onPelvis ? "pelvis held, moved " : "limb held, moved ") + std::to_string(m.held) + ", pelvis " +
-               std::to_string(m.pelvis);
+        return (m.onPelvis ? "pelvis held, moved " : "limb held, moved ") + std::to_string(m.held) +
+               ", pelvis " + std::to_string(m.pelvis);
     }
     // Up, then sideways both ways (a wall or a prop may stand on one side).
     void PullsMove(const std::string& when) {
@@ -186,7 +190,8 @@ protected:
         GamePlayController::Instance()->CurrentLevel()->GetComponentsInChildren<ItemController>(props);
         for (ItemController* prop : props) {
             const DestroyStatement kind = prop->TypeDestroy();
-            const bool survives = (kind == DestroyStatement::CollisionDestroy && (doll->Endurance() > 0 || doll->HpCount() > 1)) ||
+            const bool survives = (kind == DestroyStatement::CollisionDestroy &&
+                                   (doll->Endurance() > 0 || doll->HpCount() > 1)) ||
                                   (kind == DestroyStatement::TouchDestroy && doll->HpCount() > 1);
             if (!survives) continue;
             Collision c;
@@ -204,8 +209,10 @@ protected:
     }
 
     std::unique_ptr<Harness> h;
-    std::shared_ptr<testsupport::RecordingAnalytics> analytics = std::make_shared<testsupport::RecordingAnalytics>();
-    std::shared_ptr<testsupport::ScriptedFirebaseApp> app = std::make_shared<testsupport::ScriptedFirebaseApp>();
+    std::shared_ptr<testsupport::RecordingAnalytics> analytics =
+        std::make_shared<testsupport::RecordingAnalytics>();
+    std::shared_ptr<testsupport::ScriptedFirebaseApp> app =
+        std::make_shared<testsupport::ScriptedFirebaseApp>();
     Ref<RagdollController> doll;
     Ref<Rigidbody> pelvis;
 };
@@ -216,7 +223,9 @@ TEST_P(DollPull, AnEighthOfTheScreenMovesTheDollStandingSlumpedAndAfterAHit) {
     if (SurvivableHit()) PullsMove("after a hit");
 }
 
-std::string LevelName(const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); }
+std::string LevelName(const ::testing::TestParamInfo<int>& info) {
+    return "Level" + std::to_string(info.param);
+}
 
 INSTANTIATE_TEST_SUITE_P(Shipped, DollPull, ::testing::ValuesIn(ShippedLevelNumbers()), LevelName);
 

@@ -146,9 +146,10 @@ namespace {
 // The nearest thing a moving shape runs into; what it leaves, slides along or already
 // overlaps at the start is no strike.
 struct StrikeCallback : btCollisionWorld::ClosestConvexResultCallback {
-    StrikeCallback(btCollisionObject* me, btOverlappingPairCache* pairs, btDispatcher* dispatcher, btVector3 motion)
-        : ClosestConvexResultCallback(btVector3(0, 0, 0), motion), me(me), pairs(pairs), dispatcher(dispatcher),
-          motion(motion) {}
+    StrikeCallback(btCollisionObject* me, btOverlappingPairCache* pairs, btDispatcher* dispatcher,
+                   btVector3 motion)
+        : ClosestConvexResultCallback(btVector3(0, 0, 0), motion), me(me), pairs(pairs),
+          dispatcher(dispatcher), motion(motion) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         auto* other = static_cast<btCollisionObject*>(proxy->m_clientObject);
         if (other == me || !other->hasContactResponse() || !me->getBroadphaseHandle()) return false;
@@ -157,8 +158,9 @@ struct StrikeCallback : btCollisionWorld::ClosestConvexResultCallback {
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
         if (r.m_hitFraction <= 0) return 1;
-        const btVector3 n = normalInWorld ? r.m_hitNormalLocal
-                                          : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        const btVector3 n = normalInWorld
+                                ? r.m_hitNormalLocal
+                                : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         if (n.dot(motion) >= 0) return 1;
         return ClosestConvexResultCallback::addSingleResult(r, normalInWorld);
     }
@@ -182,7 +184,8 @@ void BulletBackend::StopAtStrikes() {
         auto sweep = [&](const btCollisionShape* shape, const btTransform& local) {
             if (!shape->isConvex()) return;
             StrikeCallback strike(body, _world->getPairCache(), _dispatcher.get(), motion);
-            _world->convexSweepTest(static_cast<const btConvexShape*>(shape), from * local, to * local, strike);
+            _world->convexSweepTest(static_cast<const btConvexShape*>(shape), from * local, to * local,
+                                    strike);
             if (strike.hasHit()) nearest = std::min(nearest, strike.m_closestHitFraction);
         };
         if (b->compound) {
