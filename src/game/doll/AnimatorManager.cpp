@@ -1,5 +1,6 @@
 #include "game/doll/AnimatorManager.h"
 
+#include "game/common/Const.h"
 #include "game/doll/AnimMotionDead.h"
 #include "game/level/GameManager.h"
 #include "game/level/GamePlayController.h"
@@ -8,10 +9,13 @@
 #include "platform/anim/Animator.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Debug.h"
+#include "platform/core/Layers.h"
 #include "platform/core/Transform.h"
 #include "platform/kit/ActiveRagdoll.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/ConfigurableJoint.h"
 #include "platform/physics/ParticleSystem.h"
+#include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderTweens.h"
@@ -19,6 +23,8 @@
 #include "platform/tween/Tweens.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <string>
 
 using namespace platform;
@@ -33,6 +39,20 @@ const Color BLACK{0, 0, 0, 1};
 // A survived hit: the body's colour jumps to this and eases back over that many real seconds.
 const Color HIT_FLASH{1, 0.55f, 0.45f, 1};
 constexpr float HIT_FLASH_SECONDS = 0.3f;
+// The hit that leaves one hit point: deep red, fading slower.
+const Color LAST_HIT_FLASH{1, 0.08f, 0.05f, 1};
+// What the body's colour tends to as bruises gather, and how far it goes.
+const Color BRUISE{0.42f, 0.26f, 0.42f, 1};
+constexpr float MAX_BRUISE = 0.8f;
+// Impact speed (m/s) that reads as a full blow.
+constexpr float HARD_HIT = 8;
+// Real seconds the muscles take to come back after a flinch.
+constexpr float FLINCH_SECONDS = 0.45f;
+// Sparks of metal on a cut, of a short on a shock; scorch of a blast or a shock, singe of a fire.
+const Color SPARK_WARM{1, 0.72f, 0.12f, 1};
+const Color SPARK_COLD{0.25f, 0.7f, 1, 1};
+const Color SCORCH{0.09f, 0.08f, 0.075f, 1};
+const Color SINGE{0.23f, 0.15f, 0.1f, 1};
 
 // Seconds of game time per half flash of the shock.
 constexpr float TWINKLE_STEP = 0.08f;
@@ -46,9 +66,13 @@ void FillFromHierarchy(GameObject* root, std::vector<Ref<T>>& list) {
     list.assign(found.begin(), found.end());
 }
 
-void PlayClip(const AudioClipPtr& (*pick)(const GameManager::FXData&)) {
+GameManager* Manager() {
     GamePlayController* gameplay = GamePlayController::Instance();
-    GameManager* manager = gameplay ? gameplay->GameManger() : nullptr;
+    return gameplay ? gameplay->GameManger() : nullptr;
+}
+
+void PlayClip(const AudioClipPtr& (*pick)(const GameManager::FXData&)) {
+    GameManager* manager = Manager();
     if (!manager) return;
     const AudioClipPtr& clip = pick(manager->FXdata());
     if (clip) SoundAndVibration::Instance()->PlaySound(clip, 1, 0);
@@ -102,7 +126,13 @@ void AnimatorManager::AnimDestroy(float delay) {
     StartRoutine(Co_KillRagdoll(delay));
 }
 
-void AnimatorManager::AnimHitSurvived() {
+void AnimatorManager::AnimHitSurvived(float impact, HitCost cost, Transform* by) {
+    const bool last = cost == HitCost::LastHitPoint;
+    // 0..1: how hard it landed; a hit that cost a hit point never reads as a graze.
+    const float floor = cost == HitCost::Absorbed ? 0.15f : last ? 1.0f : 0.5f;
+    const float strength = std::clamp(impact / HARD_HIT, floor, 1.0f);
+    _bruise = std::min(MAX_BRUISE, _bruise + (cost == HitCost::Absorbed ? 0.1f : last ? 0.5f : 0.25f));
+
     if (_colorsBeforeHit.empty())
         for (auto& skin : _skinMeshs)
             if (SkinnedMeshRenderer* r = skin.Get()) _colorsBeforeHit.emplace_back(skin, r->GetMaterial()->GetColor());
@@ -110,19 +140,149 @@ void AnimatorManager::AnimHitSurvived() {
         SkinnedMeshRenderer* r = skin.Get();
         if (!r) continue;
         Tweens::Kill(r);
-        r->GetMaterial()->SetColor(HIT_FLASH);
-        // Real time: the slow motion of the hit must not hold the flash.
-        RenderTweens::MaterialColor(r, color, HIT_FLASH_SECONDS).SetUpdate(true);
+        r->GetMaterial()->SetColor(last ? LAST_HIT_FLASH : HIT_FLASH);
+        // Real time: the slow motion of the hit must not hold the flash. It fades to the bruise.
+        RenderTweens::MaterialColor(r, Color::Lerp(color, BRUISE, _bruise), last ? 0.7f : HIT_FLASH_SECONDS)
+            .SetUpdate(true);
     }
-    if (_sfxHit) SoundAndVibration::Instance()->PlaySound(_sfxHit, 1, 0);
+
+    // The flinch: the muscles let go for a moment and come back to the strength they had.
+    if (ActiveRagdoll* driver = _ragdollDriver.Get()) {
+        if (_muscleBeforeFlinch < 0) _muscleBeforeFlinch = driver->MuscleWeight();
+        Tweens::Kill(driver);
+        driver->SetMuscleWeight(_muscleBeforeFlinch * (1 - 0.6f * strength));
+        Ref<ActiveRagdoll> held(driver);
+        Ref<AnimatorManager> self(this);
+        Tweens::To([held] { return held ? held->MuscleWeight() : 0.0f; },
+                   [held](float w) {
+                       if (held) held->SetMuscleWeight(w);
+                   },
+                   _muscleBeforeFlinch, FLINCH_SECONDS, driver)
+            .SetUpdate(true)
+            .OnComplete([self] {
+                if (self) self->_muscleBeforeFlinch = -1;
+            });
+    }
+    const Vector3 centre = Centre();
+    Vector3 away = by ? centre - by->Position() : Vector3::zero();
+    away.y = 0;
+    away = away.Magnitude() > 1e-3f ? away.Normalized() : Vector3::zero();
+    const Vector3 knock = away * (0.4f + 1.4f * strength) + Vector3::up() * (0.6f * strength);
+    for (auto& rb : _rgbodies)
+        if (Rigidbody* body = rb.Get(); body && !body->IsKinematic())
+            body->AddForce(knock, ForceMode::VelocityChange);
+
+    Burst(_hitDust.Get(), by ? Vector3::Lerp(centre, by->Position(), 0.3f) : centre, away,
+          6 + static_cast<int>(16 * strength));
+    if (_sfxHit) SoundAndVibration::Instance()->PlaySound(_sfxHit, 0.3f + 0.7f * strength, 0.1f);
+    if (last) {
+        if (_sfxLastHit) SoundAndVibration::Instance()->PlaySound(_sfxLastHit, 1, 0);
+        if (GameManager* m = Manager()) m->CameraShake(3, 10, 0.05f, 0.6f);
+        SoundAndVibration::Instance()->Vibrate(HapticPreset::HeavyImpact);
+    }
 }
 
 void AnimatorManager::StopHitFlash() {
     for (auto& [skin, color] : _colorsBeforeHit)
         if (SkinnedMeshRenderer* r = skin.Get()) {
             Tweens::Kill(r);
-            r->GetMaterial()->SetColor(color);
+            r->GetMaterial()->SetColor(Color::Lerp(color, BRUISE, _bruise));
         }
+    // The death starts from the strength the flinch would have come back to.
+    if (ActiveRagdoll* driver = _ragdollDriver.Get()) {
+        Tweens::Kill(driver);
+        if (_muscleBeforeFlinch >= 0) driver->SetMuscleWeight(_muscleBeforeFlinch);
+    }
+    _muscleBeforeFlinch = -1;
+}
+
+Vector3 AnimatorManager::Centre() const {
+    Vector3 sum = Vector3::zero();
+    int n = 0;
+    for (auto& rb : _rgbodies)
+        if (const Rigidbody* body = rb.Get()) {
+            sum += body->Position();
+            ++n;
+        }
+    return n ? sum / static_cast<float>(n) : GetTransform()->Position();
+}
+
+void AnimatorManager::Burst(ParticleSystem* fx, Vector3 at, Vector3 toward, int count) {
+    if (!fx) return;
+    Transform* t = fx->GetTransform();
+    t->SetPosition(at);
+    // The system's cone opens along its +z.
+    const Vector3 aim =
+        toward.Magnitude() > 1e-3f ? (toward + Vector3::up() * 0.5f).Normalized() : Vector3::up();
+    t->SetRotation(
+        Quaternion::LookRotation(aim, std::abs(aim.y) > 0.99f ? Vector3::forward() : Vector3::up()));
+    fx->Emit(count);
+}
+
+void AnimatorManager::MarkFloor(Vector3 above, float size, Color tint, float darkness) {
+    MeshRenderer* mark = _floorMark.Get();
+    if (!mark) return;
+    RaycastHit hit;
+    const std::uint32_t notDoll = Physics::AllLayers & ~(1u << LayerMask::NameToLayer(Const::LayerDoll));
+    if (!Physics::Raycast(above + Vector3::up() * 0.5f, Vector3::down(), hit, 4, notDoll,
+                          QueryTriggerInteraction::Ignore))
+        return;
+    // The surface it lies on, darkened: a burn on that floor, not a hole in it.
+    Color surface{0.6f, 0.6f, 0.6f, 1};
+    if (hit.collider)
+        if (auto* floor = hit.collider->GetComponent<MeshRenderer>(); floor && floor->SharedMaterial())
+            surface = floor->SharedMaterial()->GetColor();
+    const Color burnt = Color::Lerp(surface, tint, darkness);
+    Transform* t = mark->GetTransform();
+    // Just above the floor, so the two never flicker through each other.
+    t->SetPositionAndRotation(hit.point + hit.normal * 0.012f,
+                              Quaternion::FromToRotation(Vector3::up(), hit.normal));
+    t->SetLocalScale({size, 1, size});
+    mark->GetMaterial()->SetColor({burnt.r, burnt.g, burnt.b, 1});
+    mark->SetEnabled(true);
+}
+
+void AnimatorManager::AnimKillCues(DestroyStatement kind, Transform* killer) {
+    const Vector3 centre = Centre();
+    Vector3 away = killer ? centre - killer->Position() : Vector3::zero();
+    away.y = 0;
+    away = away.Magnitude() > 1e-3f ? away.Normalized() : Vector3::zero();
+    auto play = [](const AudioClipPtr& clip, float volume) {
+        if (clip) SoundAndVibration::Instance()->PlaySound(clip, volume, 0);
+    };
+    switch (kind) {
+    case DestroyStatement::TouchDestroy:
+        // Cut or pierced: metal sparks where the edge went in, bits flung on through.
+        if (ParticleSystem* sparks = _killSparks.Get()) sparks->SetStartColor(SPARK_WARM);
+        Burst(_killSparks.Get(), centre - away * 0.2f, away, 45);
+        Burst(_killDebris.Get(), centre, away, 24);
+        play(_sfxCut, 1);
+        break;
+    case DestroyStatement::CollisionDestroy:
+        // Crushed: a dust cloud off the floor and chips thrown away from the blow.
+        Burst(_killDust.Get(), {centre.x, centre.y * 0.3f, centre.z}, away, 30);
+        Burst(_killDebris.Get(), centre, away, 30);
+        play(_sfxThud, 1);
+        break;
+    case DestroyStatement::ElectricDestroy:
+        if (ParticleSystem* sparks = _killSparks.Get()) sparks->SetStartColor(SPARK_COLD);
+        Burst(_killSparks.Get(), centre, Vector3::up(), 90);
+        MarkFloor(centre, 1.1f, SCORCH, 0.6f);
+        play(_sfxSizzle, 1);
+        break;
+    case DestroyStatement::Explosion:
+        Burst(_killDebris.Get(), centre, away, 40);
+        Burst(_killSmoke.Get(), centre, Vector3::up(), 26);
+        MarkFloor(centre, 1.9f, SCORCH, 0.7f);
+        break;
+    case DestroyStatement::BurnDestroy:
+        Burst(_killSmoke.Get(), centre, Vector3::up(), 18);
+        MarkFloor(centre, 1.0f, SINGE, 0.55f);
+        play(_sfxSinge, 0.8f);
+        break;
+    default:
+        break;
+    }
 }
 
 Routine AnimatorManager::Co_KillRagdoll(float delay) {
@@ -269,4 +429,15 @@ void AnimatorManager::VisitFields(FieldVisitor& v) {
     v("_materialGrayBody", _materialGrayBody);
     v("_materialGrayHead", _materialGrayHead);
     v("_sfxHit", _sfxHit);
+    v("_sfxLastHit", _sfxLastHit);
+    v("_sfxCut", _sfxCut);
+    v("_sfxThud", _sfxThud);
+    v("_sfxSizzle", _sfxSizzle);
+    v("_sfxSinge", _sfxSinge);
+    v("_hitDust", _hitDust);
+    v("_killDebris", _killDebris);
+    v("_killSparks", _killSparks);
+    v("_killDust", _killDust);
+    v("_killSmoke", _killSmoke);
+    v("_floorMark", _floorMark);
 }

@@ -6,6 +6,7 @@
 // time.
 #pragma once
 
+#include "game/common/DestroyStatement.h"
 #include "game/doll/LayerAnimator.h"
 
 #include "platform/audio/AudioClip.h"
@@ -13,6 +14,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
+#include "platform/math/Vector3.h"
 #include "platform/render/Material.h"
 
 #include <utility>
@@ -20,6 +22,7 @@
 
 namespace platform {
 class ActiveRagdoll;
+class Transform;
 class Animator;
 class ConfigurableJoint;
 class MeshRenderer;
@@ -46,9 +49,18 @@ public:
     // Electric shock; finishes `timeDestroy` seconds later in real time.
     void AnimDestroyElectricShock(float timeDestroy);
     void AnimDestroyByFire();
-    // A hit the doll survives: the body flashes warm and `_sfxHit` knocks, so the player sees
-    // and hears that it landed. Any death stops the flash.
-    void AnimHitSurvived();
+    // What a hit the doll lives through cost it.
+    enum class HitCost { Absorbed, HitPoint, LastHitPoint };
+    // A hit the doll survives, `impact` m/s, from the prop at `by` (may be null): the body flashes,
+    // flinches (knocked away, the muscles let go and come back to their strength) and keeps a
+    // bruise that deepens hit by hit; a knock sounds as loud as the hit, dust flies. The hit that
+    // leaves one hit point flashes red, cracks and shakes the camera. Any death stops the flash.
+    void AnimHitSurvived(float impact, HitCost cost, platform::Transform* by);
+    // On top of a death's own effects: what the kind of kill leaves (sparks, debris, dust, smoke,
+    // a scorch or singe mark on the floor) and its sound, aimed away from `killer` (may be null).
+    void AnimKillCues(DestroyStatement kind, platform::Transform* killer);
+    // How deep the bruise is, 0 (none) to 1.
+    float Bruise() const { return _bruise; }
 
     const std::vector<platform::Ref<platform::Rigidbody>>& Rgbodies() const { return _rgbodies; }
     const std::vector<platform::Ref<platform::ConfigurableJoint>>& Joints() const { return _joints; }
@@ -69,6 +81,10 @@ private:
     void FreeLinearMotion();
     void SetPinAndMuscle(float pin, float muscle);
     void StopHitFlash();
+    platform::Vector3 Centre() const;
+    void Burst(platform::ParticleSystem* fx, platform::Vector3 at, platform::Vector3 toward, int count);
+    // A dark disc on what lies below `above`: its own colour taken `darkness` of the way to `tint`.
+    void MarkFloor(platform::Vector3 above, float size, platform::Color tint, float darkness);
 
     LayerAnimator _layerAnim = LayerAnimator::Idle;
     platform::Ref<platform::Animator> _anim;
@@ -85,7 +101,21 @@ private:
     platform::Ref<platform::ParticleSystem> _bodySmoke;
     platform::MaterialPtr _materialGrayBody;
     platform::MaterialPtr _materialGrayHead;
-    platform::AudioClipPtr _sfxHit; // optional
+    // Optional cues, ours on top of the deaths.
+    platform::AudioClipPtr _sfxHit;
+    platform::AudioClipPtr _sfxLastHit;
+    platform::AudioClipPtr _sfxCut;
+    platform::AudioClipPtr _sfxThud;
+    platform::AudioClipPtr _sfxSizzle;
+    platform::AudioClipPtr _sfxSinge;
+    platform::Ref<platform::ParticleSystem> _hitDust;
+    platform::Ref<platform::ParticleSystem> _killDebris;
+    platform::Ref<platform::ParticleSystem> _killSparks;
+    platform::Ref<platform::ParticleSystem> _killDust;
+    platform::Ref<platform::ParticleSystem> _killSmoke;
+    platform::Ref<platform::MeshRenderer> _floorMark;
+    float _bruise = 0;
+    float _muscleBeforeFlinch = -1; // the strength a flinch returns to; -1 when none runs
     // Each body renderer's colour before the first flash, to come back to.
     std::vector<std::pair<platform::Ref<platform::SkinnedMeshRenderer>, platform::Color>> _colorsBeforeHit;
 };

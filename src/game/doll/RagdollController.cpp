@@ -154,7 +154,7 @@ Routine RagdollController::HandleDestroyRagdoll(DestroyStatement typeDestroy, fl
     case DestroyStatement::TouchDestroy:
         _hpCount -= 1;
         if (_hpCount > 0) {
-            ShowHitLanded();
+            ShowHitLanded(forceImpact, true, itemInteract.Get());
             co_await WaitForSeconds(SURVIVE_WAIT);
             _isCollision = false;
             break;
@@ -174,7 +174,7 @@ Routine RagdollController::HandleDestroyRagdoll(DestroyStatement typeDestroy, fl
         if (_endurance <= 0) {
             _hpCount -= 1;
             if (_hpCount > 0) {
-                ShowHitLanded();
+                ShowHitLanded(forceImpact, true, itemInteract.Get());
                 co_await WaitForSeconds(SURVIVE_WAIT);
                 _isCollision = false;
                 break;
@@ -183,8 +183,7 @@ Routine RagdollController::HandleDestroyRagdoll(DestroyStatement typeDestroy, fl
             Shake();
             Vibrate();
             if (GameManager* m = Manager()) PlayClip(m->FXdata().BreakAudio);
-            _isDestroy = true;
-            if (_killKind == DestroyStatement::None) _killKind = typeDestroy;
+            MarkDestroyed(typeDestroy);
             if (slow) slow->SlowMotionHandle();
             Zoom();
             co_await WaitForSecondsRealtime(_timeDestroy);
@@ -193,7 +192,7 @@ Routine RagdollController::HandleDestroyRagdoll(DestroyStatement typeDestroy, fl
         // The endurance took the blow: the doll and the prop can be dragged again. A kill already
         // under way (a burn in the oven, a drum's blast on the direct route) set _isDestroy in
         // its own routine, and this branch never did: clearing it would lose that win.
-        ShowHitLanded();
+        ShowHitLanded(forceImpact, false, itemInteract.Get());
         if (ItemController* prop = _itemInteract.Get()) prop->_canDrag = true;
         _isCollision = false;
         _canDrag = _canDragDefaulValue;
@@ -241,11 +240,19 @@ void RagdollController::CalculatorImpactForce(float force) { _endurance -= force
 // The first kill under way names the death; a later one only keeps the doll destroyed.
 void RagdollController::MarkDestroyed(DestroyStatement kind) {
     _isDestroy = true;
-    if (_killKind == DestroyStatement::None) _killKind = kind;
+    if (_killKind != DestroyStatement::None) return;
+    _killKind = kind;
+    ItemController* killer = _itemInteract.Get();
+    if (AnimatorManager* anim = _animManager.Get())
+        anim->AnimKillCues(kind, killer ? killer->GetTransform() : nullptr);
 }
 
-void RagdollController::ShowHitLanded() {
-    if (AnimatorManager* anim = _animManager.Get()) anim->AnimHitSurvived();
+void RagdollController::ShowHitLanded(float impact, bool costHitPoint, Transform* by) {
+    // A bump on a doll already dying changes nothing the player needs to see.
+    if (_killKind != DestroyStatement::None) return;
+    using Cost = AnimatorManager::HitCost;
+    const Cost cost = !costHitPoint ? Cost::Absorbed : _hpCount == 1 ? Cost::LastHitPoint : Cost::HitPoint;
+    if (AnimatorManager* anim = _animManager.Get()) anim->AnimHitSurvived(impact, cost, by);
 }
 
 // ---- direct route ------------------------------------------------------------------------------

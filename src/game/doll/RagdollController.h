@@ -88,8 +88,8 @@ private:
     void HandleWinGame();
     void SetDoneTutorials(std::int32_t levelIndex);
     void FinishContact(bool logFlag);
-    // A hit that leaves the doll whole still shows (a flash and a knock).
-    void ShowHitLanded();
+    // A hit that leaves the doll whole still shows what it cost.
+    void ShowHitLanded(float impact, bool costHitPoint, platform::Transform* by);
     void MarkDestroyed(DestroyStatement kind);
 
     static GameManager* Manager();

@@ -19,7 +19,9 @@ REGISTER_COMPONENT(RagdollPart);
 namespace {
 
 // Floors, walls and the doll's own limbs are untagged: only props hurt.
-bool FromProp(const Collision& other) { return other.collider && other.collider->CompareTag(Const::LayerObstacle); }
+bool FromProp(const Collision& other) {
+    return other.collider && other.collider->CompareTag(Const::LayerObstacle);
+}
 
 } // namespace
 
@@ -36,7 +38,10 @@ void RagdollPart::OnCollisionEnter(const Collision& other) {
     if (!c) return;
     Touch* touch = Find(other.collider);
     if (!touch) touch = &_touching.emplace_back(Touch{Ref<Collider>(other.collider)});
-    touch->missed = c->IsCollision();
+    // Busy with this same prop on another limb: one blow, not a second one waiting.
+    const ItemController* prop =
+        other.gameObject ? other.gameObject->GetComponentInParent<ItemController>() : nullptr;
+    touch->missed = c->IsCollision() && !(prop && prop == c->ItemInteract());
     touch->enterVelocity = other.relativeVelocity;
     c->OnRagdollCollision(&other, nullptr);
 }
@@ -45,7 +50,8 @@ void RagdollPart::OnCollisionStay(const Collision& other) {
     Touch* touch = Find(other.collider);
     RagdollController* c = controller.Get();
     if (!touch || !c || c->IsCollision()) return;
-    const ItemController* prop = other.gameObject ? other.gameObject->GetComponentInParent<ItemController>() : nullptr;
+    const ItemController* prop =
+        other.gameObject ? other.gameObject->GetComponentInParent<ItemController>() : nullptr;
     const bool cuts = prop && prop->TypeDestroy() == DestroyStatement::TouchDestroy &&
                       Time::TimeSinceStart() - c->LastHitTime() >= REHIT_INTERVAL;
     if (!touch->missed && !cuts) return;
@@ -56,9 +62,10 @@ void RagdollPart::OnCollisionStay(const Collision& other) {
 }
 
 void RagdollPart::OnCollisionExit(const Collision& other) {
-    _touching.erase(std::remove_if(_touching.begin(), _touching.end(),
-                                   [&](const Touch& t) { return !t.collider || t.collider.Get() == other.collider; }),
-                    _touching.end());
+    _touching.erase(
+        std::remove_if(_touching.begin(), _touching.end(),
+                       [&](const Touch& t) { return !t.collider || t.collider.Get() == other.collider; }),
+        _touching.end());
 }
 
 void RagdollPart::OnParticleCollision(GameObject* other) {

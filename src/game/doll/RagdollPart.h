@@ -1,8 +1,8 @@
 // Put on every limb collider of the doll at start-up: forwards the limb's contacts with props
 // (colliders tagged "Obstacle") and the particle hits it takes to the doll's controller.
-// A prop that touched the limb while the doll was busy with another hit is forwarded once the
-// doll is free again, if it still touches; a touch hazard that stays (the doll lying on spikes)
-// goes on hurting at intervals. Main thread only.
+// Another prop that touched the limb while the doll was busy with a hit is forwarded once the
+// doll is free again, if it still touches (the prop of that hit, on a second limb, was the same
+// blow); a touch hazard that stays (the doll lying on spikes) goes on hurting at intervals. Main thread only.
 #pragma once
 
 #include "platform/core/Component.h"
@@ -34,8 +34,8 @@ public:
 private:
     struct Touch {
         platform::Ref<platform::Collider> collider;
-        bool missed = false;              // came while the doll was busy: not answered yet
-        platform::Vector3 enterVelocity;  // the impact as it arrived
+        bool missed = false;             // came while the doll was busy: not answered yet
+        platform::Vector3 enterVelocity; // the impact as it arrived
     };
     Touch* Find(const platform::Collider* collider);
 

@@ -19,6 +19,7 @@
 #include "platform/core/Resources.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "platform/kit/ActiveRagdoll.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
@@ -28,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -194,21 +196,27 @@ TEST_F(DollOnScreen, CollisionsSpendTheEnduranceFirstThenHitPoints) {
     EXPECT_TRUE(doll->_canDrag) << "a collision kill leaves dragging alone";
 }
 
-// A hit that leaves the doll whole shows that it landed: the body flashes and a knock sounds, and
-// the flash fades back in real time even under slow motion. A kill shows no flash.
-TEST_F(DollOnScreen, ASurvivedHitFlashesTheBodyAndKnocks) {
+// A hit that leaves the doll whole shows what it cost: the body flashes (in real time, even under
+// slow motion) and keeps a bruise, deeper for a hit point than for a bump the endurance took; the
+// muscles let go and come back; a knock sounds as loud as the hit. The hit that leaves the last
+// hit point flashes red and cracks. A kill shows no flash.
+TEST_F(DollOnScreen, ASurvivedHitShowsWhatItCost) {
+    enum class Shows { Nothing, Bump, HitPoint, LastHitPoint };
     struct Case {
         const char* what;
         DestroyStatement kind;
         float endurance;
         int hp;
-        bool survives;
+        float speed;
+        Shows shows;
     } cases[] = {
-        {"touch with a hit point left", DestroyStatement::TouchDestroy, 0, 2, true},
-        {"collision the endurance takes", DestroyStatement::CollisionDestroy, 10, 1, true},
-        {"collision with a hit point left", DestroyStatement::CollisionDestroy, 0, 2, true},
-        {"killing touch", DestroyStatement::TouchDestroy, 0, 1, false},
+        {"gentle bump the endurance takes", DestroyStatement::CollisionDestroy, 10, 1, 1, Shows::Bump},
+        {"hard bump the endurance takes", DestroyStatement::CollisionDestroy, 10, 1, 8, Shows::Bump},
+        {"touch with two hit points left", DestroyStatement::TouchDestroy, 0, 3, 3, Shows::HitPoint},
+        {"collision with a hit point left", DestroyStatement::CollisionDestroy, 0, 2, 3, Shows::LastHitPoint},
+        {"killing touch", DestroyStatement::TouchDestroy, 0, 1, 3, Shows::Nothing},
     };
+    float gentleKnock = -1, bumpBruise = -1;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Place(3, [&](RagdollController* d) {
@@ -216,20 +224,95 @@ TEST_F(DollOnScreen, ASurvivedHitFlashesTheBodyAndKnocks) {
             SetField(d, "_hpCount", c.hp);
         });
         auto* anim = doll->GetComponent<AnimatorManager>();
+        auto* driver = doll->GetComponent<ActiveRagdoll>();
         ASSERT_FALSE(anim->SkinMeshs().empty());
         Renderer* body = anim->SkinMeshs()[0].Get();
         const Color before = body->GetMaterial()->GetColor();
+        auto playing = [](const char* clip) {
+            float volume = -1;
+            for (auto& channel : SoundAndVibration::Instance()->SoundAudioSources())
+                if (channel->Clip() && channel->Clip()->Name() == clip && channel->IsPlaying())
+                    volume = channel->Volume();
+            return volume;
+        };
         Time::SetTimeScale(0.2f);
-        Hit(Prop("Hitter", c.kind), 3);
-        EXPECT_EQ(doll->IsDestroy(), !c.survives);
-        bool knocked = false;
-        for (auto& channel : SoundAndVibration::Instance()->SoundAudioSources())
-            knocked |= channel->Clip() && channel->Clip()->Name() == "Hammer" && channel->IsPlaying();
-        EXPECT_EQ(knocked, c.survives);
-        EXPECT_EQ(body->GetMaterial()->GetColor() != before, c.survives) << "flashed";
-        h->RunFor(0.4);
-        EXPECT_EQ(body->GetMaterial()->GetColor(), before) << "back to its colour";
+        Hit(Prop("Hitter", c.kind), c.speed);
+        const bool survives = c.shows != Shows::Nothing;
+        EXPECT_EQ(doll->IsDestroy(), !survives);
+        const float knock = playing("DoorClose");
+        EXPECT_EQ(knock > 0, survives) << "knocked";
+        EXPECT_EQ(body->GetMaterial()->GetColor() != before, survives) << "flashed";
+        // (A kill sets the muscles and plays the break itself.)
+        if (survives) EXPECT_LT(driver->MuscleWeight(), 1) << "flinched";
+        if (survives) EXPECT_EQ(playing("Break") > 0, c.shows == Shows::LastHitPoint) << "cracked";
+        if (c.shows == Shows::LastHitPoint) EXPECT_LT(body->GetMaterial()->GetColor().g, 0.2f) << "red";
+        if (c.speed == 1) gentleKnock = knock;
+        if (c.speed == 8) EXPECT_GT(knock, gentleKnock) << "a harder hit knocks louder";
+        h->RunFor(1);
+        if (survives) {
+            EXPECT_FLOAT_EQ(driver->MuscleWeight(), 1) << "the muscles came back";
+            EXPECT_NE(body->GetMaterial()->GetColor(), before) << "a bruise stays";
+            if (c.shows == Shows::Bump)
+                bumpBruise = anim->Bruise();
+            else
+                EXPECT_GT(anim->Bruise(), bumpBruise);
+        }
         Time::SetTimeScale(1);
+        h.reset();
+        SetUp();
+    }
+}
+
+// On top of each death, what that kind of kill leaves: its particles, a mark on the floor under a
+// shock, a blast or a fire, and its own sound.
+TEST_F(DollOnScreen, EachKindOfKillLeavesItsOwnCues) {
+    struct Case {
+        DestroyStatement kind;
+        std::vector<const char*> effects; // under Effects, with particles in the air
+        float mark;                       // floor mark across, 0 = none
+        const char* sound;                // besides the death's own
+    } cases[] = {
+        {DestroyStatement::TouchDestroy, {"KillSparks", "KillDebris"}, 0, "Creak"},
+        {DestroyStatement::CollisionDestroy, {"KillDust", "KillDebris"}, 0, "DoorClose"},
+        {DestroyStatement::ElectricDestroy, {"KillSparks"}, 1.1f, "Electric"},
+        {DestroyStatement::Explosion, {"KillDebris", "KillSmoke"}, 1.9f, nullptr},
+        {DestroyStatement::BurnDestroy, {"KillSmoke"}, 1.0f, "Crackle"},
+    };
+    const std::vector<const char*> all{"KillSparks", "KillDebris", "KillDust", "KillSmoke"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.kind));
+        Place();
+        ItemController* killer = Prop("Killer", c.kind);
+        killer->GetTransform()->SetPosition(doll->GetTransform()->Position() + Vector3{-1, 0.5f, 0});
+        Hit(killer, 6);
+        h->Frame();
+        ASSERT_TRUE(doll->IsDestroy());
+        for (const char* name : all) {
+            const bool expected =
+                std::find(c.effects.begin(), c.effects.end(), std::string(name)) != c.effects.end();
+            auto* fx = doll->GetTransform()
+                           ->Find(std::string("Effects/") + name)
+                           ->GetGameObject()
+                           ->GetComponent<ParticleSystem>();
+            EXPECT_EQ(fx->ParticleCount() > 0, expected) << name;
+        }
+        auto* mark =
+            doll->GetTransform()->Find("Effects/FloorMark")->GetGameObject()->GetComponent<Renderer>();
+        EXPECT_EQ(mark->Enabled(), c.mark > 0);
+        if (c.mark > 0) {
+            EXPECT_FLOAT_EQ(mark->GetTransform()->LocalScale().x, c.mark);
+            // Under the doll, on what it stood on (here a block half a metre high).
+            const Vector3 at = mark->GetTransform()->Position(),
+                          pelvis = doll->GetTransform()->Find("Pelvis")->Position();
+            EXPECT_NEAR(at.y, 0.5f, 0.05f);
+            EXPECT_NEAR(Vector3::Distance({at.x, 0, at.z}, {pelvis.x, 0, pelvis.z}), 0, 0.6f);
+        }
+        if (c.sound) {
+            bool heard = false;
+            for (auto& channel : SoundAndVibration::Instance()->SoundAudioSources())
+                heard |= channel->Clip() && channel->Clip()->Name() == c.sound && channel->IsPlaying();
+            EXPECT_TRUE(heard) << c.sound;
+        }
         h.reset();
         SetUp();
     }
@@ -448,13 +531,15 @@ TEST_F(DollOnScreen, APropThatStaysOnTheDollIsNotForgotten) {
     // Stay reports every frame for `seconds` from each (part, prop) pair.
     auto touching = [&](std::vector<std::pair<RagdollPart*, ItemController*>> pairs, double seconds) {
         for (double t = 0; t < seconds; t += 1.0 / 60) {
-            for (auto& [part, prop] : pairs) part->OnCollisionStay(contact(prop, 0.1f));
+            for (auto& [part, prop] : pairs)
+                part->OnCollisionStay(contact(prop, 0.1f));
             h->Frame();
         }
     };
     Place(3, [](RagdollController* d) { SetField(d, "_hpCount", 3); });
     RagdollPart* pelvis = doll->GetTransform()->Find("Pelvis")->GetGameObject()->GetComponent<RagdollPart>();
-    RagdollPart* chest = doll->GetTransform()->Find("Pelvis/Chest")->GetGameObject()->GetComponent<RagdollPart>();
+    RagdollPart* chest =
+        doll->GetTransform()->Find("Pelvis/Chest")->GetGameObject()->GetComponent<RagdollPart>();
     ASSERT_NE(pelvis, nullptr);
     ASSERT_NE(chest, nullptr);
 
@@ -482,12 +567,15 @@ TEST_F(DollOnScreen, APropThatStaysOnTheDollIsNotForgotten) {
     ItemController* blade = Prop("Blade", DestroyStatement::TouchDestroy);
     ItemController* bat = Prop("Bat", DestroyStatement::CollisionDestroy);
     pelvis->OnCollisionEnter(contact(blade, 2));
+    chest->OnCollisionEnter(contact(blade, 2)); // one swipe across two limbs is one blow
     chest->OnCollisionEnter(contact(bat, 3));
     EXPECT_EQ(doll->HpCount(), 2);
     EXPECT_FLOAT_EQ(Endurance(), 5) << "busy with the blade";
     pelvis->OnCollisionExit(contact(blade, 0));
-    touching({{chest, bat}}, 0.2);
+    touching({{chest, bat}, {chest, blade}}, 0.3);
     EXPECT_FLOAT_EQ(Endurance(), 2) << "the bat's blow, once";
+    EXPECT_EQ(doll->HpCount(), 2) << "the blade's swipe, once";
+    chest->OnCollisionExit(contact(blade, 0));
     touching({{chest, bat}}, 2);
     EXPECT_FLOAT_EQ(Endurance(), 2);
     EXPECT_EQ(doll->HpCount(), 2);
