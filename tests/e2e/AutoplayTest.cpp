@@ -64,7 +64,8 @@ TEST_P(AutoplayRangeE2E, WinsEveryLevelOfTheRangeWithAtLeastOneDragEach) {
                                 " --data-dir " + (dir.Path() / "data").string());
     EXPECT_EQ(run.exitCode, 0) << run.output;
 
-    const std::regex won(R"(level (\d+) template (\d+): won in (\d+\.\d) s game time, (\d+) drags, (touch|collision|electric|explosion|burning))");
+    const std::regex won(
+        R"(level (\d+) template (\d+): won in (\d+\.\d) s game time, (\d+) drags, (touch|collision|electric|explosion|burning) by .+)");
     std::istringstream lines(run.output);
     std::string line;
     int next = first;
