@@ -78,6 +78,7 @@ int Run(const CommandLine& cl) {
         options.firstLevel = static_cast<int>(cl.firstLevel);
         options.lastLevel = static_cast<int>(cl.lastLevel);
         options.usePlans = !cl.noPlans;
+        options.goOnAfterLoss = cl.noPlans;
         bot = std::make_unique<AutoplayBot>(options);
     }
 

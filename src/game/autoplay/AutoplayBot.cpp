@@ -10,6 +10,7 @@
 #include "game/level/GamePlayController.h"
 #include "game/props/ObjectControllerBase.h"
 
+#include "Tessarine/ScenesManager/Manager.h"
 #include "VarkoGames/UserSaveData/UserDataLevelManager.h"
 #include "VarkoGames/VarkoAdsManager/VarkoAdsManager.h"
 
@@ -17,6 +18,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/EventBus.h"
 #include "platform/core/Layers.h"
+#include "platform/core/PlayerPrefs.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
@@ -308,9 +310,24 @@ void AutoplayBot::FinishLevel(bool won) {
     _report(Line(r));
     _inLevel = false;
     _levelObject = nullptr;
+    if (!won) _anyLost = true;
+    if (!won && _options.goOnAfterLoss && _level < _options.lastLevel) {
+        SkipToNextLevel();
+        return;
+    }
     if (!won) _outcome = Outcome::NotWon;
-    else if (_level >= _options.lastLevel) _outcome = Outcome::AllWon;
+    else if (_level >= _options.lastLevel)
+        _outcome = _anyLost ? Outcome::NotWon : Outcome::AllWon;
     else ++_level;
+}
+
+void AutoplayBot::SkipToNextLevel() {
+    ++_level;
+    UserDataLevelManager::Instance().SetLevelIndex(_level);
+    // As for a run that starts there: the tutorial levels before it count as won.
+    if (_level > 1) PlayerPrefs::SetInt(Const::Tutorial_Level_1, 1);
+    if (_level > 2) PlayerPrefs::SetInt(Const::Tutorial_Level_2, 2);
+    Tessarine::ScenesManager::Manager::Load(GamePlayController::GAMEPLAY_SCENE_NAME);
 }
 
 void AutoplayBot::Abandon() {

@@ -36,6 +36,9 @@ public:
         double levelTimeLimit = 120;   // seconds of game time per level before it counts as lost
         std::int64_t fingerId = 0;     // id the finger is queued with, as a touch screen numbers them
         bool usePlans = true;          // false: levels' plans are ignored, only the bot's own drags
+        // A level not won is reported and the run goes on with the next one (saved as the player's
+        // level); the run then ends NotWon. false: the run ends at the first level not won.
+        bool goOnAfterLoss = false;
     };
 
     // A plan step's wait: what it waited for, and whether it came before the time-out.
@@ -140,6 +143,7 @@ private:
 
     void BeginLevel(GamePlayController* gameplay);
     void FinishLevel(bool won);
+    void SkipToNextLevel();
     void Lift();
     Next NextGesture(Gesture& out);
     void BeginAwait(const AutoplayPlan::Step& step, int index, platform::GameObject* object);
@@ -160,6 +164,7 @@ private:
     std::function<void(const std::string&)> _report;
     std::vector<LevelResult> _results;
     Outcome _outcome = Outcome::Playing;
+    bool _anyLost = false;
 
     int _level = 0;                                 // saved level number being played
     bool _inLevel = false;                          // its screen is up and the clock runs

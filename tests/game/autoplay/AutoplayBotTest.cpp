@@ -322,6 +322,25 @@ TEST(AutoplayLine, NamesTheKillerAndTheDragsTheBotAddedToThePlan) {
     }
 }
 
+// Asked to go on, the bot leaves a level it cannot win for the next one, which it wins; the
+// run still ends not won.
+TEST_F(Autoplay, GoesOnAfterALevelItCannotWinWhenAsked) {
+    AutoplayBot::Options options;
+    options.firstLevel = 2;
+    options.lastLevel = 3;
+    options.levelTimeLimit = 8;
+    options.goOnAfterLoss = true;
+    AutoplayBot bot(options, Report());
+    Open(2);
+    ASSERT_TRUE(Play(bot, 60));
+    EXPECT_EQ(bot.State(), AutoplayBot::Outcome::NotWon);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "level 2 template 2: NOT WON after 8.0 s");
+    EXPECT_TRUE(bot.Results()[1].won) << lines[1];
+    EXPECT_EQ(bot.Results()[1].level, 3);
+    EXPECT_EQ(Progress().GetIndexLevel(), 4);
+}
+
 TEST_F(Autoplay, GoesOnToTheNextLevelAfterAWinAndReportsEach) {
     AutoplayBot::Options options;
     options.firstLevel = 1;
