@@ -233,6 +233,23 @@ TEST_F(Autoplay, APlanStepWaitsForItsEventAndLogsIt) {
         << lines[0];
 }
 
+// The game's own cannon: the plan drops the boulder on its plate and waits for the ball it fires.
+TEST_F(Autoplay, APlanWaitsForTheBallTheCannonFires) {
+    AutoplayBot::Options options;
+    options.firstLevel = options.lastLevel = 6;
+    options.levelTimeLimit = 20;
+    AutoplayBot bot(options, Report());
+    Open(6);
+    ASSERT_TRUE(Play(bot, 30));
+    ASSERT_EQ(bot.Results().size(), 1u);
+    const AutoplayBot::LevelResult& r = bot.Results()[0];
+    ASSERT_EQ(r.steps.size(), 1u) << lines[0];
+    EXPECT_EQ(r.steps[0].what, "CannonBall(Clone) spawned");
+    EXPECT_TRUE(r.steps[0].happened) << lines[0];
+    EXPECT_TRUE(r.won) << lines[0];
+    EXPECT_EQ(r.drags, r.planDrags) << "the ball breaks the doll: " << lines[0];
+}
+
 // The first step waits for the crate to go, which never happens: it times out; the second only
 // waits. Then the plan has run out and the bot's own drags win, which the line tells.
 TEST_F(Autoplay, AWaitThatNeverComesTimesOutAndTheBotFallsBackToItsOwnDrags) {
