@@ -17,6 +17,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Layers.h"
 #include "platform/core/PlayerPrefs.h"
+#include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
@@ -182,7 +183,10 @@ Routine RagdollController::HandleDestroyRagdoll(DestroyStatement typeDestroy, fl
             Vibrate();
             if (GameManager* m = Manager()) PlayClip(m->FXdata().BreakAudio);
             _isDestroy = true;
-            if (_killKind == DestroyStatement::None) _killKind = typeDestroy;
+            if (_killKind == DestroyStatement::None) {
+                _killKind = typeDestroy;
+                _killStep = Time::FixedStepCount();
+            }
             if (slow) slow->SlowMotionHandle();
             Zoom();
             co_await WaitForSecondsRealtime(_timeDestroy);
@@ -239,7 +243,10 @@ void RagdollController::CalculatorImpactForce(float force) { _endurance -= force
 // The first kill under way names the death; a later one only keeps the doll destroyed.
 void RagdollController::MarkDestroyed(DestroyStatement kind) {
     _isDestroy = true;
-    if (_killKind == DestroyStatement::None) _killKind = kind;
+    if (_killKind == DestroyStatement::None) {
+        _killKind = kind;
+        _killStep = Time::FixedStepCount();
+    }
 }
 
 void RagdollController::ShowHitLanded() {

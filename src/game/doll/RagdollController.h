@@ -59,6 +59,8 @@ public:
     bool IsDestroy() const { return _isDestroy; }
     // How the doll was first destroyed; None while it is whole. Never cleared.
     DestroyStatement KillKind() const { return _killKind; }
+    // The engine's fixed step count when that kill began (0 while whole).
+    std::uint64_t KillStep() const { return _killStep; }
     ItemController* ItemInteract() const;
 
     void Start() override;
@@ -108,4 +110,5 @@ private:
     float screenWidth = 0;                             // pixels
     bool _canDragDefaulValue = true;
     DestroyStatement _killKind = DestroyStatement::None;
+    std::uint64_t _killStep = 0;
 };
