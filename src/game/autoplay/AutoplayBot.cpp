@@ -192,6 +192,10 @@ const char* AutoplayBot::DeathName(DestroyStatement kind) {
     }
 }
 
+int AutoplayBot::LevelSeed(int level) {
+    return SeedFor(level);
+}
+
 std::string AutoplayBot::Line(const LevelResult& r) {
     char buf[160];
     if (r.won)
