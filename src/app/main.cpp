@@ -45,6 +45,34 @@ int Fail(const std::string& line) {
     return 2;
 }
 
+// Writes the recording's end; 1 with a line when nothing or not all of it was written.
+int FinishRecording(PlayRecorder& recorder, const std::string& file) {
+    recorder.Finish();
+    if (!recorder.Started()) {
+        std::fprintf(stderr, "ragdoll: --record: no level was played, '%s' holds nothing\n", file.c_str());
+        return 1;
+    }
+    if (!recorder.WroteAll()) {
+        std::fprintf(stderr, "ragdoll: --record: could not write all of '%s'\n", file.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+// Prints the replayed outcome; 1 with the recorded one on stderr when they differ.
+int ReportReplay(const PlayReplayer& replayer) {
+    const PlayRecording::Outcome& played = replayer.Outcome();
+    const int level = replayer.Recording().header.level;
+    std::printf("%s\n", PlayRecording::Describe(level, played).c_str());
+    std::fflush(stdout);
+    PlayRecording::Outcome recorded = replayer.Recording().outcome;
+    recorded.templateIndex = played.templateIndex;
+    if (played.SameAs(recorded)) return 0;
+    std::fprintf(stderr, "ragdoll: --replay: the play went otherwise than recorded: %s\n",
+                 PlayRecording::Describe(level, recorded).c_str());
+    return 1;
+}
+
 // The main loop until a quit, a frame or time limit, or Ctrl+C; then the orderly quit.
 // `replay`: the recording to play back, or null.
 int Run(const CommandLine& cl, PlayRecording* replay) {
@@ -89,6 +117,18 @@ int Run(const CommandLine& cl, PlayRecording* replay) {
             return 1;
         }
     }
+    std::unique_ptr<PlayRecorder> recorder;
+    if (!cl.recordFile.empty()) {
+        PlayRecorder::Options options;
+        // The bot seeds each level itself, in the same frame the recording starts.
+        if (cl.autoplay) options.seed = AutoplayBot::LevelSeed(static_cast<int>(cl.firstLevel));
+        options.adsCloseThemselves = AppSettings::Current().testAdNetwork.autoClose;
+        recorder = std::make_unique<PlayRecorder>(cl.recordFile, options);
+        std::string why;
+        if (!recorder->Open(why)) return Fail("--record: " + why);
+    }
+    std::unique_ptr<PlayReplayer> replayer;
+    if (replay) replayer = std::make_unique<PlayReplayer>(std::move(*replay));
     // A bot run is repeatable: the same seed gives the same sparks, debris and bot choices.
     if (cl.autoplay) Random::InitState(AUTOPLAY_SEED);
     Engine engine(std::move(clock));
@@ -104,18 +144,6 @@ int Run(const CommandLine& cl, PlayRecording* replay) {
         options.lastLevel = static_cast<int>(cl.lastLevel);
         bot = std::make_unique<AutoplayBot>(options);
     }
-    std::unique_ptr<PlayRecorder> recorder;
-    if (!cl.recordFile.empty()) {
-        PlayRecorder::Options options;
-        // The bot seeds each level itself, in the same frame the recording starts.
-        if (bot) options.seed = AutoplayBot::LevelSeed(static_cast<int>(cl.firstLevel));
-        options.adsCloseThemselves = AppSettings::Current().testAdNetwork.autoClose;
-        recorder = std::make_unique<PlayRecorder>(cl.recordFile, options);
-        std::string why;
-        if (!recorder->Open(why)) return Fail("--record: " + why);
-    }
-    std::unique_ptr<PlayReplayer> replayer;
-    if (replay) replayer = std::make_unique<PlayReplayer>(std::move(*replay));
 
     auto wallStart = std::chrono::steady_clock::now();
     auto nextDue = wallStart;
@@ -164,32 +192,8 @@ int Run(const CommandLine& cl, PlayRecording* replay) {
         }
     }
     int status = 0;
-    if (recorder) {
-        recorder->Finish();
-        if (!recorder->Started()) {
-            std::fprintf(stderr, "ragdoll: --record: no level was played, '%s' holds nothing\n",
-                         cl.recordFile.c_str());
-            status = 1;
-        } else if (!recorder->WroteAll()) {
-            std::fprintf(stderr, "ragdoll: --record: could not write all of '%s'\n", cl.recordFile.c_str());
-            status = 1;
-        }
-        recorder.reset();
-    }
-    if (replayer) {
-        const PlayRecording::Outcome& played = replayer->Outcome();
-        const int level = replayer->Recording().header.level;
-        std::printf("%s\n", PlayRecording::Describe(level, played).c_str());
-        std::fflush(stdout);
-        PlayRecording::Outcome recorded = replayer->Recording().outcome;
-        recorded.templateIndex = played.templateIndex;
-        if (!played.SameAs(recorded)) {
-            std::fprintf(stderr, "ragdoll: --replay: the play went otherwise than recorded: %s\n",
-                         PlayRecording::Describe(level, recorded).c_str());
-            status = 1;
-        }
-        replayer.reset();
-    }
+    if (recorder) status = std::max(status, FinishRecording(*recorder, cl.recordFile));
+    if (replayer) status = std::max(status, ReportReplay(*replayer));
     if (bot) {
         // Stopped early (a frame or time limit, Ctrl+C): the level in play is not won.
         if (bot->State() == AutoplayBot::Outcome::Playing) bot->Abandon();
