@@ -83,11 +83,14 @@ TEST(Replay, ABotPlayRecordedNowReplaysToTheSameOutcome) {
         const std::string text = ReplayFileText(file);
         const std::string recorded = RecordedOutcomeText(text);
         ASSERT_EQ(recorded.rfind("won, ", 0), 0u) << recorded;
-        // The bot's own line names the same death.
+        // The bot's own line names the same death and killer.
         std::smatch m;
         const std::string botLine = OutcomeLineOf(played.output);
-        ASSERT_TRUE(std::regex_search(botLine, m, std::regex(R"(drags, (\w+))"))) << botLine;
+        ASSERT_TRUE(std::regex_search(botLine, m,
+                                      std::regex(R"(drags(?: \(plan \d+ \+ \d+ own\))?, (\w+) by (.+)$)")))
+            << botLine;
         EXPECT_EQ(recorded.substr(5, m[1].length()), m[1].str()) << botLine << " / " << recorded;
+        EXPECT_TRUE(Has(recorded, " by " + m[2].str())) << botLine << " / " << recorded;
 
         ProgramRun replayed = RunRagdoll("--headless --replay " + file.string() + " --data-dir " +
                                          (dir.Path() / (std::string("replayed-") + frameTime)).string());

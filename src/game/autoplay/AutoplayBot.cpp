@@ -169,12 +169,6 @@ bool DollBreaking(GameObject* level) {
     return doll && (doll->IsDestroy() || doll->IsCollision());
 }
 
-// "Prop/Part" when the part that hurt is not the prop's root, else the one name.
-std::string KillerName(const RagdollController::KillRecord& k) {
-    if (k.prop.empty() || k.prop == k.object) return k.object;
-    return k.prop + "/" + k.object;
-}
-
 int JointsIntact(GameObject* object) {
     std::vector<Joint*> joints;
     object->GetComponentsInChildren<Joint>(joints);
@@ -680,7 +674,7 @@ void AutoplayBot::WatchTheBreak() {
         for (RagdollController* doll : FindObjectsOfType<RagdollController>())
             if (doll->KillKind() != DestroyStatement::None) {
                 _death = doll->KillKind();
-                _killer = KillerName(doll->Killer());
+                _killer = doll->Killer().Name();
                 _killerComponent = doll->Killer().component;
             }
         if (_death == DestroyStatement::None) return;

@@ -45,6 +45,7 @@ void PlayWatch::AfterFrame() {
             if (doll->KillKind() == DestroyStatement::None) continue;
             _outcome.death = doll->KillKind();
             _outcome.killStep = static_cast<std::int64_t>(doll->KillStep() - _firstStep);
+            _outcome.killer = doll->Killer().Name();
             break;
         }
     }

@@ -45,6 +45,9 @@ public:
         std::string object;
         std::string prop;
         std::string component;
+
+        // "Prop/Part" when the part that hurt is not the prop's root, else the one name.
+        std::string Name() const { return prop.empty() || prop == object ? object : prop + "/" + object; }
     };
 
     // An editor list this long or shorter is rebuilt from the doll's own colliders.
