@@ -1,8 +1,13 @@
 #include "game/level/GameManager.h"
 #include "game/common/LogText.h"
 
+#include "game/autoplay/AutoplayPlan.h"
 #include "game/common/Const.h"
 #include "game/level/GamePlayController.h"
+#include "game/level/HintFinger.h"
+#include "game/level/LevelStars.h"
+#include "game/level/StarRule.h"
+#include "game/level/WinCard.h"
 #include "game/props/ObjectControllerBase.h"
 #include "game/sound/SoundAndVibration.h"
 
@@ -62,6 +67,11 @@ int CurrentLevel() {
 }
 
 Vector3 ScreenPoint(const Finger& finger) { return {finger.ScreenPosition.x, finger.ScreenPosition.y, 0}; }
+
+GameObject* LevelOnScreen() {
+    GamePlayController* gameplay = GamePlayController::Instance();
+    return gameplay ? gameplay->CurrentLevel() : nullptr;
+}
 
 } // namespace
 
@@ -243,21 +253,56 @@ void GameManager::SelectItem(const Finger& finger) {
     Transform* selected = _transformSelect.Get();
     _icontroller = selected ? selected->GetGameObject()->GetComponentInParent<ObjectControllerBase>(true) : nullptr;
     if (ObjectControllerBase* held = _icontroller.Get()) {
-        ++_grabs;
+        SyncAttempt();
+        _pressCounted = false;
         held->OnSelect(selected, ScreenPoint(finger));
     }
-}
-
-int GameManager::Stars() const {
-    GamePlayController* gameplay = GamePlayController::Instance();
-    const bool hinted = gameplay && gameplay->UserDataTracking.hint_id > 0;
-    return std::max(1, 3 - (_grabs > 2) - (_grabs > 5) - (hinted ? 1 : 0));
 }
 
 void GameManager::OnFingerUpdate(const Finger& finger) {
     if (StatusGame == GameplayEventType::WinGame || finger.StartedOverGui || !_canDrag) return;
     // Every finger on the screen drives the held object.
-    if (ObjectControllerBase* held = _icontroller.Get()) held->OnDrag(ScreenPoint(finger));
+    ObjectControllerBase* held = _icontroller.Get();
+    if (!held) return;
+    if (!_pressCounted &&
+        Vector2::Distance(finger.ScreenPosition, finger.StartScreenPosition) >= DRAG_PIXELS) {
+        _pressCounted = true;
+        ++_drags;
+    }
+    held->OnDrag(ScreenPoint(finger));
+}
+
+// ---- the attempt's count -----------------------------------------------------------------------
+
+void GameManager::SyncAttempt() {
+    GameObject* level = LevelOnScreen();
+    if (_attemptLevel.Get() == level) return;
+    _attemptLevel = level;
+    _drags = 0;
+    _hintsGranted = 0;
+    _winShown = false;
+    _winStars = 0;
+}
+
+int GameManager::Drags() const {
+    return _attemptLevel.Get() == LevelOnScreen() ? _drags : 0;
+}
+
+int GameManager::HintsGranted() const {
+    return _attemptLevel.Get() == LevelOnScreen() ? _hintsGranted : 0;
+}
+
+AutoplayPlan* GameManager::LevelPlan() const {
+    GameObject* level = LevelOnScreen();
+    return level ? level->GetComponent<AutoplayPlan>() : nullptr;
+}
+
+int GameManager::Par() const {
+    return StarRule::Par(LevelPlan());
+}
+
+int GameManager::Stars() const {
+    return StarRule::Stars(Drags(), Par(), HintsGranted());
 }
 
 void GameManager::OnFingerUp(const Finger& /*finger*/) {
@@ -267,6 +312,7 @@ void GameManager::OnFingerUp(const Finger& /*finger*/) {
     _transformSelect = nullptr;
     _canDrag = false;
     _icontroller = nullptr;
+    _pressCounted = true;
 }
 
 // ---- buttons -----------------------------------------------------------------------------------
@@ -275,7 +321,7 @@ void GameManager::OnClickHintButton() {
     auto& progress = UserDataLevelManager::Instance();
     if (progress.IsFreeHint() > 0) {
         Debug::Log("Free");
-        OnHint.Invoke();
+        GrantHint();
         progress.UpdateFreeHint();
     } else {
         Ref<GameManager> self(this);
@@ -289,12 +335,32 @@ void GameManager::OnClickHintButton() {
                 return;
             }
             Debug::Log("Free dell");
-            manager->OnHint.Invoke();
+            manager->GrantHint();
         });
     }
     RefreshIconAds();
     if (GamePlayController* gameplay = GamePlayController::Instance()) gameplay->UserDataTracking.hint_id += 1;
     FirebaseManager::LogEvent(TrackingName::Hint_Tap, TrackingParameter::stage_id, CurrentLevel());
+}
+
+void GameManager::GrantHint() {
+    SyncAttempt();
+    ++_hintsGranted;
+    OnHint.Invoke();
+    ShowHintFinger();
+}
+
+void GameManager::ShowHintFinger() {
+    HintFinger* finger = _hintFinger.Get();
+    AutoplayPlan* plan = LevelPlan();
+    if (!finger || !plan) return;
+    // The first drag that can still be made: a prop already broken or burnt cannot be shown.
+    for (const AutoplayPlan::Step& step : plan->steps) {
+        GameObject* object = step.object.Get();
+        if (!object || !object->ActiveInHierarchy()) continue;
+        finger->Play(_camera.Get(), object, step.target.Get(), step.point);
+        return;
+    }
 }
 
 void GameManager::OnClickReplayBtn() {
@@ -335,11 +401,13 @@ void GameManager::OnWinLevel() {
     auto* sound = SoundAndVibration::Instance();
     if (_fxData.CompleteAudio) sound->PlaySound(_fxData.CompleteAudio, 0.5f, 0);
     UICompleteLevel(true);
-    if (Text* stars = _starsText.Get()) {
-        const int n = Stars();
-        std::string text;
-        for (int i = 0; i < 3; ++i) text += i < n ? "\u2605" : "\u2606";
-        stars->SetText(text);
+    SyncAttempt();
+    if (!_winShown) {
+        // The card keeps what this first win earned; later touches in the second do not change it.
+        _winShown = true;
+        _winStars = Stars();
+        if (WinCard* card = _winCard.Get()) card->Show(_winStars, Drags(), Par(), HintsGranted());
+        if (HintFinger* finger = _hintFinger.Get()) finger->Stop();
     }
     sound->Vibrate(HapticPreset::Success);
     // Real time, so slow motion on the last hit does not stretch it; dies with the screen.
@@ -355,6 +423,8 @@ void GameManager::WinStep() {
     name.replace(name.find("{0}"), 3, std::to_string(level));
     FirebaseManager::LogEvent(name, gameplay ? gameplay->CreateGameTrackingParameters() : std::vector<sdk::Parameter>{});
     StatusGame = GameplayEventType::WinGame;
+    // Kept only for a win that stands: a replay in the second before takes it back.
+    if (_winStars > 0) LevelStars::Keep(level, _winStars);
     if (level < _levelShowAd) {
         GameplayEvents::Trigger(GameplayEventType::WinGame);
         return;
@@ -401,7 +471,8 @@ void GameManager::VisitFields(FieldVisitor& v) {
     v("_animTutorial", _animTutorial);
     v("_tutorialCaption", _tutorialCaption);
     v("_tutorialCaptionLvl2", _tutorialCaptionLvl2);
-    v("_starsText", _starsText);
+    v("_winCard", _winCard);
+    v("_hintFinger", _hintFinger);
     v("_levelShowAd", _levelShowAd);
     v("_fxData", _fxData);
 }

@@ -33,7 +33,10 @@ namespace VarkoGames::VarkoAdsManager::API {
 class AdData;
 }
 
+class AutoplayPlan;
+class HintFinger;
 class ObjectControllerBase;
+class WinCard;
 
 class GameManager : public platform::Component {
 public:
@@ -62,6 +65,9 @@ public:
     // Shown when a hint was asked for with no free hint left and no rewarded ad came.
     static constexpr const char* NO_HINT_MESSAGE = "No hint right now. Try again soon!";
     static constexpr const char* TUTORIAL_LVL2_TRIGGER = "PlayLvl2";
+    // Screen pixels a held finger travels before the press counts as a drag: a tap that moves
+    // nothing costs nothing.
+    static constexpr float DRAG_PIXELS = 12;
 
     void OnSetup();
     void OnSetupCamera(platform::Camera* camera);
@@ -96,9 +102,15 @@ public:
     int LevelShowAd() const { return _levelShowAd; }
     // The win card (completion image) is on screen.
     bool CompleteShown() const;
-    // The win card's stars for this level so far: 3, one fewer past 2 grabs and past 5 grabs,
-    // and one fewer for taking a hint; never below 1.
+    // This attempt so far (a replay or a jumped-to level starts a new one): drags (presses on a
+    // draggable that pulled it past DRAG_PIXELS) and hints granted (taps that got nothing do not
+    // count); the level's par; and the stars those earn (StarRule).
+    int Drags() const;
+    int HintsGranted() const;
+    int Par() const;
     int Stars() const;
+    // The level's plan, or null.
+    AutoplayPlan* LevelPlan() const;
 
     void Awake() override;
     void OnEnable() override;
@@ -116,6 +128,10 @@ private:
     void RefreshIconAds();
     static void SetShown(platform::Component* c, bool shown);
     void WinStep();
+    void GrantHint();
+    void ShowHintFinger();
+    // Starts a new count when the level on screen is not the one counted so far.
+    void SyncAttempt();
 
     platform::Ref<platform::Camera> _camera;
     platform::Ref<platform::Transform> _transformSelect;
@@ -141,8 +157,14 @@ private:
     // a different move from the first).
     platform::Ref<platform::Text> _tutorialCaption;
     std::string _tutorialCaptionLvl2;
-    platform::Ref<platform::Text> _starsText; // the win card's stars
-    int _grabs = 0;                           // picks that took hold of something this level
+    platform::Ref<WinCard> _winCard;
+    platform::Ref<HintFinger> _hintFinger;
+    platform::Ref<platform::GameObject> _attemptLevel; // the level instance the counts belong to
+    int _drags = 0;
+    int _hintsGranted = 0;
+    bool _pressCounted = true; // the press held now was counted as a drag (or holds nothing)
+    bool _winShown = false;
+    int _winStars = 0; // what the card showed, stored once the win stands
     bool _isTutorialOn = false;
     int _levelShowAd = 0;
     FXData _fxData;
