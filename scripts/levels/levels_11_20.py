@@ -1,0 +1,114 @@
+"""Layouts of levels 11-20."""
+from kit import *  # noqa: F401,F403
+
+
+@level(11)
+def _():
+    # Hammer time: a mallet pounds away just out of the dog's reach.
+    return {"palette": P(("#7EC8F5", "#FFF0D6"), "#EFC79E", "#9FD8CB", "#F4A259", GREEN_HILLS, 0.85),
+            "decor": plant(2.6) + picture(1.3, color="#F6D186"),
+            "things": [doll([0.85, 0.05, 0], "wave"),
+                       prop("Hammer", "prop0", [-1.2, 0, 0], children=HAMMER_GRIP)]}
+
+
+@level(12)
+def _():
+    # A live wire hangs from the ceiling on a cord: swing it into the dog.
+    return {"palette": P(("#6FA8DC", "#E6F2FF"), "#D8C3A5", "#F7E1AE", "#8E7DBE", BLUE_HILLS, 0.9),
+            "decor": window(-1.0) + plant(2.6, pot="#6C8EBF"),
+            "things": [doll([0.9, 0.05, 0], "wave"),
+                       dangling_wire("prop0", [-0.25, 3.4, 0], 2.3),
+                       box("Hook", [-0.25, 3.4, 0], [0.3, 0.1, 0.3], "#7A7F8C", collider=False)]}
+
+
+@level(13)
+def _():
+    # A gas drum waits on a high shelf: bring it down onto the dog.
+    return {"palette": P(("#F2A65A", "#FFF3D6"), "#F3D9B1", "#E9C46A", "#2A9D8F", GOLD_HILLS, 1.0),
+            "decor": picture(-0.2, 2.6, "#E76F51") + plant(-2.7, pot="#264653"),
+            "things": [box("Shelf", [-1.45, 2.2, 0.2], [1.0, 0.12, 0.7], "#B5835A"),
+                       box("Bracket", [-1.45, 2.0, 0.5], [0.1, 0.3, 0.1], "#8A6543", collider=False),
+                       doll([1.0, 0.05, 0], "dance")]
+            + ext_blast("prop0", "GasDrum", [-1.45, 2.26, 0.1], [1.0, 0.7, 0])}
+
+
+@level(14)
+def _():
+    # A torch on the side table: a flame is all it takes.
+    return {"palette": P(("#3D5A80", "#F9C784"), "#E0B48C", "#C97C5D", "#FFCB69", DUSK_HILLS, 0.85),
+            "decor": window(1.0, sky="#FFD6A0") + plant(-2.6, pot="#7D4E57"),
+            "things": [box("SideTable", [-1.35, 0.37, 0], [0.9, 0.74, 0.7], "#FFFFFF"),
+                       doll([0.85, 0.05, 0], "look"),
+                       prop("Torch", "prop0", [-1.35, 1.16, 0])]}
+
+
+@level(15)
+def _():
+    # The dog stands on a ladder laid across two stools; a live wire lies on the floor under it:
+    # pull the ladder away.
+    return {"palette": P(("#A0C4FF", "#FDFFFC"), "#F1DCC9", "#BDE0FE", "#FFAFCC", PINK_HILLS, 0.9),
+            "decor": picture(-1.6, 2.5, "#CDB4DB"),
+            "things": [box("StoolL", [-0.2, 0.55, 0.1], [0.35, 1.1, 0.6], "#FFFFFF"),
+                       box("StoolR", [1.8, 0.55, 0.1], [0.3, 1.1, 0.6], "#FFFFFF"),
+                       prop("Ladder", "prop1", [0.8, 1.15, 0.1], components=[
+                           {"type": "LadderAction", "_ragdollDriver": "#doll:ActiveRagdoll"}]),
+                       doll([0.9, 1.25, 0.1], "bow", endurance=20),
+                       prop("LiveWire", "prop0", [0.85, 0.092, 0.1], rot=[0, 5, 0])]}
+
+
+@level(16)
+def _():
+    # A boulder rests at the top of a ramp that ends on a trip switch; the switch holds a weight
+    # over the dog.
+    z = 2.5
+    # The weight's beam stands 4.4 m up: only from this far back does the camera see it below
+    # the level label, and a little left of the middle it clears the hint button.
+    return {"palette": P(("#5FB4E6", "#E9F7E1"), "#D4C19C", "#A7C957", "#F2E8CF", GREEN_HILLS, 0.9, rug_z=z),
+            "decor": plant(2.7, pot="#6A994E"),
+            "things": [box("Ramp", [-1.75, 0.55, z], [1.1, 0.16, 1.0], "#BC6C25", rot=[0, 0, -32]),
+                       box("RampPost", [-2.15, 0.5, z], [0.25, 1.0, 0.9], "#DDA15E"),
+                       prop("Switch", "switch", [-1.1, 0, z], name="Switch"),
+                       doll([0.9, 0.05, z], "fruit"),
+                       prop("Boulder", "prop0", [-1.95, 1.35, z], components=[{"type": "Rigidbody", "_isKinematic": True}])]}
+
+
+@level(17)
+def _():
+    # A blade on a pendulum, a bumper behind the dog that throws it back: two cuts.
+    return {"palette": P(("#8E9AAF", "#FFE5EC"), "#EAD7C3", "#CBC0D3", "#FFC2D1", PINK_HILLS, 0.6),
+            "decor": picture(-1.4, 2.6, "#DEE2FF"),
+            "things": [doll([0.6, 0.05, 0], "jab", hp=2),
+                       prop("Bumper", "bumper", [1.5, 0.9, 0], name="Bumper"),
+                       box("BumperStand", [1.5, 0.2, 0], [0.3, 0.4, 0.3], "#8E9AAF"),
+                       box("Hook", [-0.4, 3.4, 0], [0.3, 0.1, 0.3], "#7A7F8C", collider=False),
+                       prop("Blade", "prop0", [-0.4, 1.2, 0], components=[swing([-0.4, 1.2, 0], 2.2)],
+                            children=[cord(2.2)])]}
+
+
+@level(18)
+def _():
+    # A saw runs back and forth on its rail, turning just short of the dog: bring them together.
+    return {"palette": P(("#4EA8DE", "#E0FBFC"), "#E9D8A6", "#94D2BD", "#EE9B00", TEAL_HILLS, -1.35),
+            "decor": plant(2.7, pot="#005F73"),
+            "things": [doll([-1.35, 0.05, 0], "idle"),
+                       prop("Saw", "prop0", [0.7, 1.1, 0], children=SAW_GRIP)]}
+
+
+@level(19)
+def _():
+    # The dog floats in a gravity bubble at the back of the room; the bomb lies at the front.
+    return {"palette": P(("#FFB4A2", "#FFF1E6"), "#EDDCD2", "#FFD7BA", "#B5838D", PINK_HILLS, 0.4, rug_z=1.0),
+            "decor": picture(-1.2, 2.4, "#6D6875"),
+            "things": [prop("GravityZone", "zone", [0.4, 1.6, 1.0], name="GravityZone"),
+                       doll([0.4, 0.05, 1.0], "wave")]
+            + bomb("prop0", [-0.9, 0.3, -0.6], [0.4, 1.4, 1.0], depth=True)}
+
+
+@level(20)
+def _():
+    # A crate hangs on a short chain beside the dog: swing it, or tear it down onto it.
+    return {"palette": P(("#577590", "#F8F9FA"), "#DAD7CD", "#A3B18A", "#F9844A", GREEN_HILLS, 0.8),
+            "decor": window(-1.4, 2.7, sky="#CAF0F8") + plant(2.6),
+            "things": [doll([0.8, 0.05, 0], "wave"),
+                       box("Beam", [-0.45, 2.62, 0], [0.9, 0.1, 0.3], "#7A7F8C", collider=False),
+                       prop("HangContainer", "prop0", [-0.45, 1.25, 0], children=CRATE_GRIP)]}

@@ -1,0 +1,138 @@
+"""Layouts of levels 31-40."""
+from kit import *  # noqa: F401,F403
+
+
+@level(31)
+def _():
+    # The dog stands on a ladder across two stools; a board of spikes is stuck to the ceiling above.
+    return {"palette": P(("#FF8FA3", "#FFF0F3"), "#F4E1D2", "#FFCCD5", "#C9184A", PINK_HILLS, 0.2),
+            "decor": plant(-2.6, pot="#800F2F") + picture(1.6, 2.4, "#FFB3C1"),
+            "things": [box("StoolL", [-0.85, 0.37, 0.1], [0.35, 0.74, 0.6], "#FFFFFF"),
+                       box("StoolR", [1.25, 0.37, 0.1], [0.35, 0.74, 0.6], "#FFFFFF"),
+                       prop("Ladder", "prop1", [0.2, 0.79, 0.1], components=[
+                           {"type": "LadderAction", "_ragdollDriver": "#doll:ActiveRagdoll"}]),
+                       doll([0.2, 0.9, 0.1], "bow", endurance=20),
+                       box("Mount", [0.2, 3.75, 0], [1.6, 0.08, 0.7], "#8A8A96", collider=False),
+                       prop("Spikes", "prop0", [0.2, 3.45, 0], rot=[180, 0, 0],
+                            components=[{"type": "Rigidbody", "_isKinematic": True}])]}
+
+
+@level(32)
+def _():
+    # The dog floats in a humming gravity bubble; a taser lies on the floor below.
+    return {"palette": P(("#264653", "#E9F5DB"), "#E4D5B7", "#B5C99A", "#E76F51", GREEN_HILLS, 0.5),
+            "decor": window(-0.9, sky="#D8F3DC"),
+            "things": [prop("GravityZone", "zone", [0.5, 1.3, 0], name="GravityZone"),
+                       doll([0.5, 0.05, 0], "idle"),
+                       prop("Taser", "prop0", [-1.4, 0.3, 0], rot=[0, 0, 90])]}
+
+
+@level(33)
+def _():
+    # A mallet and a blade, and a tough dog in between.
+    return {"palette": P(("#0077B6", "#CAF0F8"), "#E2D1C3", "#90E0EF", "#03045E", BLUE_HILLS, 0.5),
+            "decor": plant(2.7, pot="#0077B6"),
+            "things": [doll([0.5, 0.05, 0], "sit", hp=2, endurance=2),
+                       prop("Hammer", "prop0", [-1.45, 0, 0], children=HAMMER_GRIP),
+                       prop("Blade", "prop1", [1.6, 0.4, 0])]}
+
+
+@level(34)
+def _():
+    # A car on one side, spikes on the other, and a dog that takes two hits.
+    return {"palette": P(("#E76F51", "#FFF4E6"), "#F2E2CE", "#F4A261", "#2A9D8F", GOLD_HILLS, 0.5),
+            "decor": picture(0.0, 2.6, "#264653"),
+            "things": [doll([0.5, 0.05, 0], "fruit", hp=2),
+                       prop("CarDraggable", "car", [-1.0, 0, 0], rot=[0, 90, 0], name="Car",
+                            components=[{"type": "Car", "_distanceCar": 3.5}]),
+                       prop("Spikes", "prop0", [1.55, 0.2, 0], rot=[0, 90, 0])]}
+
+
+@level(35)
+def _():
+    # The dog hides behind a tall brick wall; a cannon waits across the room, a bomb up high.
+    return {"palette": P(("#3A86FF", "#F0F4FF"), "#E8DCCB", "#8338EC", "#FFBE0B", DUSK_HILLS, 1.3),
+            "decor": plant(-2.7, pot="#FB5607"),
+            "things": [prop("BrickWall", "wall", [0, 0, 0], components=[{"type": "CreateWall", "_row": 4, "_col": 1,
+                                                                          "_offset": 0.0}], name="BrickWall"),
+                       doll([1.3, 0.05, 0], "look"),
+                       prop("Cannon", "prop1", [-1.15, 0, 0], components=[
+                           {"type": "CannonFire", "_dollTransform": "#doll/Pelvis", "_wall": "#wall:CreateWall"}]),
+                       box("Alcove", [-1.4, 2.2, 0.3], [1.0, 0.12, 0.8], "#B5835A")]
+            + bomb("prop0", [-1.4, 2.56, 0.2], [1.3, 0.7, 0])}
+
+
+@level(36)
+def _():
+    # A torch hangs like a lantern on a cord over the table where the dog sits: swing it down.
+    lantern = prop("Torch", "prop0", [-0.2, 1.2, 0], components=[swing([-0.2, 1.2, 0], 2.15, top=(0, 0.45, 0))],
+                   children=[cord(1.7, pos=[0, 1.3, 0])])
+    return {"palette": P(("#001D3D", "#FFD60A"), "#E5D3B3", "#5C7FA8", "#FFC300", DUSK_HILLS, 0.8, rug_y=0.74,
+                         sun="#FFF1C1"),
+            "decor": window(-0.6, 2.6, sky="#FFE566"),
+            "things": [box("Table", [0.8, 0.37, 0], [1.1, 0.74, 0.8], "#FFFFFF"),
+                       doll([0.8, 0.8, 0], "sit"),
+                       box("Hook", [-0.2, 3.35, 0], [0.3, 0.1, 0.3], "#7A7F8C", collider=False),
+                       lantern]}
+
+
+@level(37)
+def _():
+    # A torch at the top of the stairs, the dog at the bottom.
+    return {"palette": P(("#F28482", "#FFF8F0"), "#EAD2AC", "#84A59D", "#F6BD60", GREEN_HILLS, 1.2),
+            "decor": picture(0.6, 2.6, "#F5CAC3"),
+            "things": [box("Step0", [-1.1, 0.2, 0.1], [1.8, 0.4, 1.0], "#FFFFFF"),
+                       box("Step1", [-1.4, 0.6, 0.1], [1.2, 0.4, 1.0], "#F1F1F1"),
+                       box("Step2", [-1.7, 1.0, 0.1], [0.6, 0.4, 1.0], "#E4E4E4"),
+                       doll([1.2, 0.05, 0], "bow"),
+                       prop("Torch", "prop0", [-1.7, 1.62, 0.0])]}
+
+
+@level(38)
+def _():
+    # The dog in a pit between two blocks, a saw running over it and a bomb on one side.
+    return {"palette": P(("#FFADAD", "#FFFFFC"), "#FDFFB6", "#CAFFBF", "#9BF6FF", TEAL_HILLS, 0.0),
+            "decor": window(-1.6, sky="#A0C4FF"),
+            "things": [box("BlockL", [-1.35, 0.45, 0], [1.1, 0.9, 1.2], "#FFD6A5"),
+                       box("BlockR", [1.35, 0.45, 0], [1.1, 0.9, 1.2], "#FFD6A5"),
+                       doll([0.0, 0.05, 0], "jab", hp=2, endurance=1),
+                       prop("Saw", "prop1", [0, 2.6, 0.1], children=SAW_GRIP)]
+            + bomb("prop0", [1.35, 1.2, 0], [0.0, 0.7, 0])}
+
+
+@level(39)
+def _():
+    # A torch, a gas drum and a taser around the dog: light the drum.
+    return {"palette": P(("#5E548E", "#F9E3F0"), "#EADCD5", "#BE95C4", "#E0B1CB", DUSK_HILLS, 0.1),
+            "decor": picture(0.0, 2.7, "#9F86C0"),
+            "things": [doll([0.1, 0.05, 0.2], "dance", hp=3),
+                       box("SideTable", [1.5, 0.37, 0], [0.7, 0.74, 0.7], "#FFFFFF"),
+                       prop("Torch", "prop1", [-1.55, 0.7, 0.2]),
+                       prop("Taser", "prop2", [1.5, 1.1, 0], rot=[0, 180, 0])]
+            + ext_blast("prop0", "GasDrum", [-0.9, 0, 0.3], [0.1, 0.7, 0.2])}
+
+
+@level(40)
+def _():
+    # The finale: the dog on a pedestal under a running saw, with a campfire, a gas drum, a fan, a
+    # gun, a bumper and a live wire round it; the first knock will not do.
+    z = 1.2
+    # Set back so the room is wide enough for the saw's rail and the props beside the pedestal, and
+    # the pedestal low so the rail runs well under the level label and the hint button.
+    return {"palette": P(("#FF6B6B", "#FFF3B0"), "#F7E1C6", "#4ECDC4", "#FFE66D", GOLD_HILLS, 0.0, rug_y=0.3,
+                         rug_z=z),
+            "decor": window(0.3, 2.9, sky="#FFF3B0"),
+            "things": [box("Pedestal", [0, 0.15, z], [1.1, 0.3, 1.1], "#FFFFFF"),
+                       doll([0, 0.35, z], "bow", hp=2, endurance=2),
+                       prop("Saw", "prop4", [0, 2.85, z], children=SAW_GRIP),
+                       prop("Campfire", "prop1", [1.2, 0, z]),
+                       prop("Bumper", "bumper", [-1.1, 0.45, z], name="Bumper"),
+                       prop("Spinner", "spinner", [-1.9, 2.2, z + 1.0], name="Spinner"),
+                       box("GunShelf", [1.75, 1.3, z + 0.2], [0.7, 0.1, 0.6], "#B5835A"),
+                       # A narrower grip on the stand: the full one reaches in to where a press beside the
+                       # dog lands.
+                       prop("Gun", "prop5", [1.65, 2.32, z + 0.2],
+                            children=[grip("StandGrip", [-0.05, -0.45, 0], [0.6, 0.9, 0.3])] + GUN_GRIP[1:]),
+                       # On the floor: hung from above, it would sit in the saw's path.
+                       prop("LiveWire", "prop3", [2.05, 0.092, z], rot=[0, 90, 0])]
+            + ext_blast("prop0", "GasDrum", [-2.0, 0, z], [0, 1.0, z])}
