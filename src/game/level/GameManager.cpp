@@ -32,6 +32,7 @@
 #include "platform/input/Fingers.h"
 #include "platform/kit/CameraShaker.h"
 #include "platform/kit/Haptics.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderTweens.h"
@@ -227,24 +228,33 @@ void GameManager::OnFingerDown(const Finger& finger) {
         Debug::Log("OVer UI ");
         return;
     }
-    const int dollLayer = LayerMask::NameToLayer(Const::LayerDoll);
-    const int obstacleLayer = LayerMask::NameToLayer(Const::LayerObstacle);
-    Camera* camera = _camera.Get();
-    if (!camera) return;
-
-    Ray ray = camera->ScreenPointToRay(ScreenPoint(finger));
     RaycastHit hit;
-    // Props take a thin ray and come first; the doll takes a fat sweep where no prop is.
-    bool picked = obstacleLayer >= 0 && Physics::Raycast(ray, hit, Physics::Infinity, 1u << obstacleLayer);
-    if (!picked && dollLayer >= 0)
-        picked = Physics::SphereCast(ray, _radiusSphereRaycast, hit, Physics::Infinity, 1u << dollLayer);
-    if (!picked || !hit.transform) return;
+    if (!Pick(finger.ScreenPosition, hit)) return;
     // One finger holds at a time.
     if (_icontroller) return;
 
     _transformSelect = hit.transform;
     Debug::Log("OnFingerDown " + hit.transform->Name());
     SelectItem(finger);
+}
+
+bool GameManager::Pick(Vector2 screen, RaycastHit& hit) const {
+    const int dollLayer = LayerMask::NameToLayer(Const::LayerDoll);
+    const int obstacleLayer = LayerMask::NameToLayer(Const::LayerObstacle);
+    Camera* camera = _camera.Get();
+    if (!camera) return false;
+    Ray ray = camera->ScreenPointToRay({screen.x, screen.y, 0});
+    // Props take a thin ray and come first; the doll takes a fat sweep where no prop is.
+    bool picked = obstacleLayer >= 0 && Physics::Raycast(ray, hit, Physics::Infinity, 1u << obstacleLayer);
+    if (!picked && dollLayer >= 0)
+        picked = Physics::SphereCast(ray, _radiusSphereRaycast, hit, Physics::Infinity, 1u << dollLayer);
+    return picked && hit.transform;
+}
+
+ObjectControllerBase* GameManager::ControllerAt(Vector2 screen) const {
+    RaycastHit hit;
+    if (!Pick(screen, hit)) return nullptr;
+    return hit.transform->GetGameObject()->GetComponentInParent<ObjectControllerBase>(true);
 }
 
 void GameManager::SelectItem(const Finger& finger) {
@@ -353,14 +363,40 @@ void GameManager::GrantHint() {
 void GameManager::ShowHintFinger() {
     HintFinger* finger = _hintFinger.Get();
     AutoplayPlan* plan = LevelPlan();
-    if (!finger || !plan) return;
+    Camera* camera = _camera.Get();
+    if (!finger || !plan || !camera) return;
     // The first drag that can still be made: a prop already broken or burnt cannot be shown.
     for (const AutoplayPlan::Step& step : plan->steps) {
         GameObject* object = step.object.Get();
         if (!object || !object->ActiveInHierarchy()) continue;
-        finger->Play(_camera.Get(), object, step.target.Get(), step.point);
+        finger->Play(camera, object, PressPointOn(object), step.target.Get(), step.point);
         return;
     }
+}
+
+HintFinger::Press GameManager::PressPointOn(GameObject* object) const {
+    // The middle of what is drawn, else the middle of one of its colliders (a hammer's middle
+    // is air between head and handle), biggest first: the first one a press there picks.
+    Camera* camera = _camera.Get();
+    ObjectControllerBase* wanted = object->GetComponentInParent<ObjectControllerBase>(true);
+    if (!wanted) wanted = object->GetComponentInChildren<ObjectControllerBase>(true);
+    auto picks = [&](Vector3 world) {
+        const Vector3 p = camera->WorldToScreenPoint(world);
+        return p.z > 0 && ControllerAt({p.x, p.y}) == wanted;
+    };
+    HintFinger::Press middle;
+    if (picks(HintFinger::Middle(object))) return middle;
+    std::vector<Collider*> colliders;
+    object->GetComponentsInChildren<Collider>(colliders);
+    std::erase_if(colliders, [](Collider* c) { return c->IsTrigger() || !c->Enabled(); });
+    std::stable_sort(colliders.begin(), colliders.end(), [](Collider* a, Collider* b) {
+        return a->GetBounds().extents.SqrMagnitude() > b->GetBounds().extents.SqrMagnitude();
+    });
+    for (Collider* c : colliders) {
+        const Vector3 centre = c->GetBounds().center;
+        if (picks(centre)) return {c->GetTransform(), c->GetTransform()->InverseTransformPoint(centre)};
+    }
+    return middle;
 }
 
 void GameManager::OnClickReplayBtn() {

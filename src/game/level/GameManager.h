@@ -7,12 +7,14 @@
 #pragma once
 
 #include "game/common/GameplayEvents.h"
+#include "game/level/HintFinger.h"
 
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Routine.h"
+#include "platform/math/Vector2.h"
 #include "platform/math/Vector3.h"
 
 #include <string>
@@ -27,6 +29,7 @@ class InputField;
 class Text;
 class Transform;
 struct Finger;
+struct RaycastHit;
 } // namespace platform
 
 namespace VarkoGames::VarkoAdsManager::API {
@@ -34,7 +37,6 @@ class AdData;
 }
 
 class AutoplayPlan;
-class HintFinger;
 class ObjectControllerBase;
 class WinCard;
 
@@ -111,6 +113,11 @@ public:
     int Stars() const;
     // The level's plan, or null.
     AutoplayPlan* LevelPlan() const;
+    // What a press at this screen point would take hold of (props first, then the doll), or null.
+    ObjectControllerBase* ControllerAt(platform::Vector2 screen) const;
+    // Where on `object` the hint's finger presses: a point where a press takes hold of it when
+    // there is one in view.
+    HintFinger::Press PressPointOn(platform::GameObject* object) const;
 
     void Awake() override;
     void OnEnable() override;
@@ -124,6 +131,7 @@ public:
 
 private:
     void PrepareHiddenUi();
+    bool Pick(platform::Vector2 screen, platform::RaycastHit& hit) const;
     void SelectItem(const platform::Finger& finger);
     void RefreshIconAds();
     static void SetShown(platform::Component* c, bool shown);

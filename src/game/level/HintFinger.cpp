@@ -28,9 +28,15 @@ constexpr float ARRIVED = 1.25f;
 constexpr float LIFTING = 1.55f;
 constexpr float GONE = 1.8f;
 
-// The middle of what the object looks like: its meshes, or its origin when it has none (the
-// rubber band and finger marker sprites are not the object).
-Vector3 Middle(GameObject* object) {
+float Smooth(float t) {
+    t = std::clamp(t, 0.0f, 1.0f);
+    return t * t * (3 - 2 * t);
+}
+
+} // namespace
+
+// The rubber band and finger marker sprites are not the object.
+Vector3 HintFinger::Middle(GameObject* object) {
     std::vector<Renderer*> renderers;
     object->GetComponentsInChildren<Renderer>(renderers);
     Bounds all;
@@ -48,13 +54,6 @@ Vector3 Middle(GameObject* object) {
     return any ? all.center : object->GetTransform()->Position();
 }
 
-float Smooth(float t) {
-    t = std::clamp(t, 0.0f, 1.0f);
-    return t * t * (3 - 2 * t);
-}
-
-} // namespace
-
 void HintFinger::OnEnable() {
     Fingers::OnFingerDown().Add(this, [this](const Finger& f) { OnFingerDown(f); });
 }
@@ -68,9 +67,10 @@ void HintFinger::OnFingerDown(const Finger& finger) {
     if (!finger.StartedOverGui) Stop();
 }
 
-void HintFinger::Play(Camera* camera, GameObject* object, GameObject* target, Vector3 point) {
+void HintFinger::Play(Camera* camera, GameObject* object, Press press, GameObject* target, Vector3 point) {
     _camera = camera;
     _object = object;
+    _press = std::move(press);
     _target = target;
     _point = point;
     _playing = object != nullptr;
@@ -91,7 +91,9 @@ bool HintFinger::ScreenEnds(Vector2& from, Vector2& to) const {
     GameObject* target = _target.Get();
     // A target that was authored but is gone (broken, burnt) leaves nowhere to point.
     if (!target && _target.Slot()) return false;
-    const Vector3 a = camera->WorldToScreenPoint(Middle(object));
+    Transform* part = _press.on.Get();
+    if (!part && _press.on.Slot()) return false;
+    const Vector3 a = camera->WorldToScreenPoint(part ? part->TransformPoint(_press.local) : Middle(object));
     const Vector3 b = camera->WorldToScreenPoint(target ? Middle(target) : _point);
     from = {a.x, a.y};
     to = {b.x, b.y};

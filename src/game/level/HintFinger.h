@@ -23,6 +23,7 @@ class Camera;
 class CanvasGroup;
 class Graphic;
 class RectTransform;
+class Transform;
 struct Finger;
 } // namespace platform
 
@@ -30,15 +31,24 @@ class HintFinger : public platform::Component {
 public:
     static constexpr float LOOP_SECONDS = 2;
 
-    // Loops from `object` to `target` or, with no target, to the world `point`, seen through
-    // `camera`. Restarts from the beginning when already playing.
-    void Play(platform::Camera* camera, platform::GameObject* object, platform::GameObject* target,
-              platform::Vector3 point);
+    // Where the finger presses: a point fixed on a part of the object (`on`, in its local
+    // space), or with no part the middle of what the object draws.
+    struct Press {
+        platform::Ref<platform::Transform> on;
+        platform::Vector3 local;
+    };
+
+    // Loops from `press` on `object` to the middle of `target` or, with no target, to the world
+    // `point`, seen through `camera`. Restarts from the beginning when already playing.
+    void Play(platform::Camera* camera, platform::GameObject* object, Press press,
+              platform::GameObject* target, platform::Vector3 point);
     void Stop();
     bool Playing() const { return _playing; }
     // Where the drag starts and ends on screen now, pixels; false when an end is gone or behind
     // the camera (the finger is hidden then).
     bool ScreenEnds(platform::Vector2& from, platform::Vector2& to) const;
+    // The middle of what the object draws (its meshes; its origin when it draws none).
+    static platform::Vector3 Middle(platform::GameObject* object);
 
     void OnEnable() override;
     void OnDisable() override;
@@ -54,6 +64,7 @@ private:
     platform::Ref<platform::Graphic> _ring;          // under the fingertip while it presses
     platform::Ref<platform::Camera> _camera;
     platform::Ref<platform::GameObject> _object;
+    Press _press;
     platform::Ref<platform::GameObject> _target;
     platform::Vector3 _point;
     bool _playing = false;
