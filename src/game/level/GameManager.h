@@ -1,8 +1,10 @@
 // The gameplay screen's hub for what the player touches: picks props by a thin ray (they come
 // first) and the doll by a fat sphere sweep, forwards select, drag and release to the held
-// object; runs the HUD, hints (one free per install, then a rewarded ad), replay, the tutorial
-// freeze and the win flow (a second later in real time: analytics, the WinGame event, from a
-// remote-configured level on behind an interstitial). One per gameplay screen; main thread only.
+// object; runs the HUD, hints (one free per install, then a rewarded ad; the props' outline and
+// the plan's first drag shown by a ghost finger), replay, the tutorial freeze and the win flow
+// (the card's stars for this attempt at once; a second later in real time: the best stars kept,
+// analytics, the WinGame event, from a remote-configured level on behind an interstitial). One
+// per gameplay screen; main thread only.
 // Ad callbacks and delayed steps that arrive after the screen is gone do nothing.
 #pragma once
 
