@@ -497,14 +497,18 @@ TEST_F(WinAndHint, AHintShowsTheGhostFingerDraggingThePlansFirstStepUntilTheWorl
     h->RunFor(HintFinger::LOOP_SECONDS - 1.1f); // round again
     EXPECT_LT(Vector2::Distance(Fingertip(), crate), apart * 0.1f);
 
-    // A tap on the HUD (the next hint, an ad that is refused) leaves it; a touch in the world ends it.
+    // A tap on the HUD (the next hint, an ad that is refused) leaves it; a touch in the world ends
+    // it, and the ghost over the crate does not stand in the way of the finger pressing it.
     h->Tap(CentreOf("HintButton"));
     h->Frame();
     EXPECT_EQ(Gm()->HintsGranted(), 1);
-    EXPECT_TRUE(Shown("GhostHand"));
-    h->FingerDown(0, {270, 300});
+    ASSERT_TRUE(Shown("GhostHand"));
+    ASSERT_LT(Vector2::Distance(Fingertip(), crate), apart * 0.1f);
+    h->FingerDown(0, crate);
     h->Frame();
     EXPECT_FALSE(Shown("GhostHand"));
+    ASSERT_NE(Gm()->HeldController(), nullptr);
+    EXPECT_EQ(Gm()->HeldController()->GetGameObject()->Name(), "Crate40");
     h->FingerUp(0);
     h->Frame();
 }
