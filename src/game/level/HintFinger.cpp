@@ -7,6 +7,7 @@
 #include "platform/math/Bounds.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/Screen.h"
 #include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Graphic.h"
@@ -27,6 +28,8 @@ constexpr float PRESSED = 0.25f;
 constexpr float ARRIVED = 1.25f;
 constexpr float LIFTING = 1.55f;
 constexpr float GONE = 1.8f;
+// Share of the screen width kept clear at the edges when a drag's end is cut to the screen.
+constexpr float EDGE_MARGIN = 0.06f;
 
 float Smooth(float t) {
     t = std::clamp(t, 0.0f, 1.0f);
@@ -97,7 +100,24 @@ bool HintFinger::ScreenEnds(Vector2& from, Vector2& to) const {
     const Vector3 b = camera->WorldToScreenPoint(target ? Middle(target) : _point);
     from = {a.x, a.y};
     to = {b.x, b.y};
-    return a.z > 0 && b.z > 0;
+    if (a.z <= 0 || b.z <= 0) return false;
+    // A pull out past the edge of the screen (a ladder drawn out sideways) is shown as far as
+    // the screen goes, in the same direction.
+    const float margin = EDGE_MARGIN * static_cast<float>(Screen::Width());
+    const Vector2 lo{margin, margin};
+    const Vector2 hi{static_cast<float>(Screen::Width()) - margin,
+                     static_cast<float>(Screen::Height()) - margin};
+    auto inside = [&](Vector2 p) { return p.x >= lo.x && p.y >= lo.y && p.x <= hi.x && p.y <= hi.y; };
+    if (inside(from) && !inside(to)) {
+        const Vector2 way = to - from;
+        float t = 1;
+        if (way.x > 0) t = std::min(t, (hi.x - from.x) / way.x);
+        if (way.x < 0) t = std::min(t, (lo.x - from.x) / way.x);
+        if (way.y > 0) t = std::min(t, (hi.y - from.y) / way.y);
+        if (way.y < 0) t = std::min(t, (lo.y - from.y) / way.y);
+        to = from + way * t;
+    }
+    return true;
 }
 
 void HintFinger::Update() {

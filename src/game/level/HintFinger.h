@@ -44,8 +44,9 @@ public:
               platform::GameObject* target, platform::Vector3 point);
     void Stop();
     bool Playing() const { return _playing; }
-    // Where the drag starts and ends on screen now, pixels; false when an end is gone or behind
-    // the camera (the finger is hidden then).
+    // Where the drag starts and ends on screen now, pixels, the end cut to the screen's edge
+    // when it lies past it; false when an end is gone or behind the camera (the finger is hidden
+    // then).
     bool ScreenEnds(platform::Vector2& from, platform::Vector2& to) const;
     // The middle of what the object draws (its meshes; its origin when it draws none).
     static platform::Vector3 Middle(platform::GameObject* object);

@@ -513,6 +513,27 @@ TEST_F(WinAndHint, AHintShowsTheGhostFingerDraggingThePlansFirstStepUntilTheWorl
     h->Frame();
 }
 
+// A pull out past the screen's edge is shown up to the edge, in the same direction.
+TEST_F(WinAndHint, TheGhostFingerStopsAtTheScreensEdgeForAPullOutOfView) {
+    Open(40);
+    auto* plan = Gp()->CurrentLevel()->AddComponent<AutoplayPlan>();
+    plan->steps.resize(1);
+    plan->steps[0].object = FindGameObject("Crate40");
+    plan->steps[0].point = {-40, 3, 0};
+    Gm()->OnClickHintButton();
+    auto* finger = FindGameObject("HintFinger")->GetComponent<HintFinger>();
+    Vector2 from, to;
+    ASSERT_TRUE(finger->ScreenEnds(from, to));
+    const Vector2 far = ScreenOf(Vector3{-40, 3, 0});
+    ASSERT_LT(far.x, 0);
+    EXPECT_GT(to.x, 0);
+    EXPECT_LT(to.x, Screen::Width() * 0.1f);
+    const Vector2 a = (far - from).Normalized(), b = (to - from).Normalized();
+    EXPECT_GT(a.x * b.x + a.y * b.y, 0.999f) << "the same direction";
+    h->RunFor(1.3f);
+    EXPECT_LT(Vector2::Distance(Fingertip(), to), 2.0f);
+}
+
 // The win card puts the finger away; without a plan the hint is the outline alone.
 TEST_F(WinAndHint, TheWinPutsTheFingerAwayAndWithoutAPlanThereIsNone) {
     Open(40);
