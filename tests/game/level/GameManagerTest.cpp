@@ -477,6 +477,24 @@ TEST_F(WinAndHint, TheBestStarsAreStoredWhenTheWinStandsAndAReplayCountsAfresh) 
     EXPECT_EQ(PlayerPrefs::GetString("USER_DATA_LEVEL"), R"({"LevelIndex":42,"NumFreeHint":0})");
 }
 
+// The test controls' jump builds another level in the same screen: its count starts afresh.
+TEST_F(WinAndHint, ALevelJumpedToCountsAfresh) {
+    Open(41);
+    Press("Crate", 60);
+    Gm()->OnClickHintButton();
+    ASSERT_EQ(Gm()->Drags(), 1);
+    ASSERT_EQ(Gm()->HintsGranted(), 1);
+    Gp()->SetupLevel(40);
+    ASSERT_TRUE(h->RunUntil(
+        [] { return Gp()->CurrentLevel() && Gp()->CurrentLevel()->Name().rfind("LevelStage_40", 0) == 0; },
+        2));
+    EXPECT_EQ(Gm()->Drags(), 0);
+    EXPECT_EQ(Gm()->HintsGranted(), 0);
+    h->RunFor(0.4);
+    Press("Crate40", 60);
+    EXPECT_EQ(Gm()->Drags(), 1);
+}
+
 // The hint lights the props as before and shows the plan's first drag as a ghost finger, from the
 // crate to where it goes and round again, until the player touches the world.
 TEST_F(WinAndHint, AHintShowsTheGhostFingerDraggingThePlansFirstStepUntilTheWorldIsTouched) {
