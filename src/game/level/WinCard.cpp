@@ -31,7 +31,7 @@ void WinCard::Show(int stars, int drags, int par, int hintsGranted) {
             _messages[std::min<std::size_t>(static_cast<std::size_t>(_shown), _messages.size()) - 1]);
 
     for (std::size_t i = 0; i < _stars.size(); ++i) {
-        Text* star = _stars[i].Get();
+        Graphic* star = _stars[i].Get();
         if (!star) continue;
         const bool earned = static_cast<int>(i) < _shown;
         star->SetColor(earned ? _earnedColor : _missedColor);
@@ -48,7 +48,7 @@ void WinCard::Show(int stars, int drags, int par, int hintsGranted) {
     }
 }
 
-void WinCard::Burst(Text* star, float delay) {
+void WinCard::Burst(Graphic* star, float delay) {
     auto* from = static_cast<RectTransform*>(star->GetTransform());
     Transform* parent = from->Parent();
     if (!parent) return;

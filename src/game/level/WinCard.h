@@ -32,9 +32,11 @@ public:
     std::string ValidateFields() const override;
 
 private:
-    void Burst(platform::Text* star, float delay);
+    void Burst(platform::Graphic* star, float delay);
 
-    std::vector<platform::Ref<platform::Text>> _stars; // left to right
+    // Left to right. Pictures, not glyphs: a text drawn at a growing scale bakes a glyph atlas
+    // for every size it passes.
+    std::vector<platform::Ref<platform::Graphic>> _stars;
     platform::Ref<platform::Text> _caption;
     platform::Ref<platform::Text> _message;
     std::vector<std::string> _messages;               // for 1, 2 and 3 stars

@@ -409,7 +409,8 @@ TEST_F(WinAndHint, TheWinCardCountsThisAttemptsDragsAgainstParAndTheHintsGranted
         EXPECT_EQ(TextOf("Caption")->GetText(), c.caption);
         EXPECT_EQ(TextOf("Message")->GetText(), c.message);
         for (int i = 0; i < 3; ++i) {
-            const Color colour = TextOf("Star" + std::to_string(i + 1))->GetColor();
+            const Color colour =
+                FindGameObject("Star" + std::to_string(i + 1))->GetComponent<Graphic>()->GetColor();
             EXPECT_EQ(colour.r == 1.0f && colour.b < 0.1f, i < c.stars)
                 << "star " << i + 1 << " gold iff earned";
         }
