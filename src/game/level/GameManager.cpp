@@ -315,10 +315,13 @@ int GameManager::Stars() const {
     return StarRule::Stars(Drags(), Par(), HintsGranted());
 }
 
-void GameManager::OnFingerUp(const Finger& /*finger*/) {
+void GameManager::OnFingerUp(const Finger& finger) {
     if (StatusGame == GameplayEventType::WinGame) return;
-    // Lifting any finger lets go.
-    if (ObjectControllerBase* held = _icontroller.Get()) held->OnRelease();
+    // Lifting any finger lets go; with one finger down, its last stretch still pulls.
+    if (ObjectControllerBase* held = _icontroller.Get()) {
+        if (Fingers::Count() <= 1 && !finger.StartedOverGui) held->OnFingerLifted(ScreenPoint(finger));
+        held->OnRelease();
+    }
     _transformSelect = nullptr;
     _canDrag = false;
     _icontroller = nullptr;
