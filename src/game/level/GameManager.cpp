@@ -372,14 +372,15 @@ void GameManager::ShowHintFinger() {
     for (const AutoplayPlan::Step& step : plan->steps) {
         GameObject* object = step.object.Get();
         if (!object || !object->ActiveInHierarchy()) continue;
-        finger->Play(camera, object, PressPointOn(object), step.target.Get(), step.point);
+        finger->Play(camera, object, PressPointOn(object, step.press), step.target.Get(), step.point);
         return;
     }
 }
 
-HintFinger::Press GameManager::PressPointOn(GameObject* object) const {
-    // The middle of what is drawn, else the middle of one of its colliders (a hammer's middle
-    // is air between head and handle), biggest first: the first one a press there picks.
+HintFinger::Press GameManager::PressPointOn(GameObject* object, Vector3 authored) const {
+    // Where the plan says to press, then the middle of what is drawn, else the middle of one of
+    // its colliders (a hammer's middle is air between head and handle), biggest first: the first
+    // one a press there picks.
     Camera* camera = _camera.Get();
     ObjectControllerBase* wanted = object->GetComponentInParent<ObjectControllerBase>(true);
     if (!wanted) wanted = object->GetComponentInChildren<ObjectControllerBase>(true);
@@ -387,8 +388,9 @@ HintFinger::Press GameManager::PressPointOn(GameObject* object) const {
         const Vector3 p = camera->WorldToScreenPoint(world);
         return p.z > 0 && ControllerAt({p.x, p.y}) == wanted;
     };
-    HintFinger::Press middle;
-    if (picks(HintFinger::Middle(object))) return middle;
+    const Vector3 middle = HintFinger::Middle(object);
+    if (authored != Vector3::zero() && picks(middle + authored)) return {nullptr, authored};
+    if (picks(middle)) return {};
     std::vector<Collider*> colliders;
     object->GetComponentsInChildren<Collider>(colliders);
     std::erase_if(colliders, [](Collider* c) { return c->IsTrigger() || !c->Enabled(); });
@@ -399,7 +401,7 @@ HintFinger::Press GameManager::PressPointOn(GameObject* object) const {
         const Vector3 centre = c->GetBounds().center;
         if (picks(centre)) return {c->GetTransform(), c->GetTransform()->InverseTransformPoint(centre)};
     }
-    return middle;
+    return {nullptr, authored};
 }
 
 void GameManager::OnClickReplayBtn() {

@@ -118,8 +118,8 @@ public:
     // What a press at this screen point would take hold of (props first, then the doll), or null.
     ObjectControllerBase* ControllerAt(platform::Vector2 screen) const;
     // Where on `object` the hint's finger presses: a point where a press takes hold of it when
-    // there is one in view.
-    HintFinger::Press PressPointOn(platform::GameObject* object) const;
+    // there is one in view, the plan's own (`authored`, from the drawn middle) first.
+    HintFinger::Press PressPointOn(platform::GameObject* object, platform::Vector3 authored = {}) const;
 
     void Awake() override;
     void OnEnable() override;

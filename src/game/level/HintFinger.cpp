@@ -96,7 +96,8 @@ bool HintFinger::ScreenEnds(Vector2& from, Vector2& to) const {
     if (!target && _target.Slot()) return false;
     Transform* part = _press.on.Get();
     if (!part && _press.on.Slot()) return false;
-    const Vector3 a = camera->WorldToScreenPoint(part ? part->TransformPoint(_press.local) : Middle(object));
+    const Vector3 a =
+        camera->WorldToScreenPoint(part ? part->TransformPoint(_press.local) : Middle(object) + _press.local);
     const Vector3 b = camera->WorldToScreenPoint(target ? Middle(target) : _point);
     from = {a.x, a.y};
     to = {b.x, b.y};

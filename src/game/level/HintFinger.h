@@ -32,7 +32,7 @@ public:
     static constexpr float LOOP_SECONDS = 2;
 
     // Where the finger presses: a point fixed on a part of the object (`on`, in its local
-    // space), or with no part the middle of what the object draws.
+    // space), or with no part the middle of what the object draws moved by `local` (world units).
     struct Press {
         platform::Ref<platform::Transform> on;
         platform::Vector3 local;

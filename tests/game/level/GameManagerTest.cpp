@@ -532,6 +532,28 @@ TEST_F(WinAndHint, AHintShowsTheGhostFingerDraggingThePlansFirstStepUntilTheWorl
     h->Frame();
 }
 
+// The plan's own press point comes first when a press there takes the prop; one that misses
+// falls back to the middle of what the prop draws.
+TEST_F(WinAndHint, TheGhostFingerPressesWhereThePlanSaysWhenThatTakesTheProp) {
+    struct Case {
+        Vector3 press;
+        Vector3 expected; // from the crate's middle
+    } cases[] = {{{0, 0.3f, 0}, {0, 0.3f, 0}}, {{0, 4, 0}, {0, 0, 0}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.press.y);
+        Open(40);
+        PlanCrateToTheLeft();
+        Gp()->CurrentLevel()->GetComponent<AutoplayPlan>()->steps[0].press = c.press;
+        Gm()->OnClickHintButton();
+        Vector2 from, to;
+        ASSERT_TRUE(FindGameObject("HintFinger")->GetComponent<HintFinger>()->ScreenEnds(from, to));
+        const Vector3 middle = HintFinger::Middle(FindGameObject("Crate40"));
+        EXPECT_LT(Vector2::Distance(from, ScreenOf(middle + c.expected)), 1.0f);
+        h.reset();
+        SetUp();
+    }
+}
+
 // A pull out past the screen's edge is shown up to the edge, in the same direction.
 TEST_F(WinAndHint, TheGhostFingerStopsAtTheScreensEdgeForAPullOutOfView) {
     Open(40);

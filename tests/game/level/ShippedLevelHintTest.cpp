@@ -103,7 +103,8 @@ TEST_P(ShippedHint, APressWhereTheGhostFingerPressesTakesHoldOfEveryDraggable) {
         GameObject* object = wanted->GetGameObject();
         SCOPED_TRACE(object->Name());
         const HintFinger::Press press = Manager()->PressPointOn(object);
-        const Vector3 world = press.on ? press.on->TransformPoint(press.local) : HintFinger::Middle(object);
+        const Vector3 world =
+            press.on ? press.on->TransformPoint(press.local) : HintFinger::Middle(object) + press.local;
         const Vector3 p = Manager()->GameCamera()->WorldToScreenPoint(world);
         if (p.z <= 0 || p.x < 0 || p.y < 0 || p.x > Screen::Width() || p.y > Screen::Height()) {
             ADD_FAILURE() << "off screen";
