@@ -1,16 +1,86 @@
-"""Layouts of levels 11-20."""
+"""Layouts of levels 11-20: each level brings in one mechanism, simplest first. Three rooms: the
+living room, a workshop (workbench, pegboard, tool wall) and an attic (rafters, a skylight, boxes)."""
 from kit import *  # noqa: F401,F403
+
+
+# --- rooms -----------------------------------------------------------------------------------------
+
+def deco(name, pos, scale, color, kind="box", rot=None, smooth=0.15):
+    """A piece of the room that only shows: no collider."""
+    return obj(name, pos, scale, rot, [mesh(kind, color, smooth)])
+
+
+def living(p, decor=()):
+    """The standard living room, from a palette, with its own pictures and plants."""
+    return room(p) + list(decor)
+
+
+WORKSHOP = P(("#7FB7D9", "#F4EBDD"), "#B9B1A6", "#D8B98E", "#6B8F71", GOLD_HILLS, 0.0,
+             trim="#8C6A4A", ambient="#FFF1DE", ground="#C8B8A4")
+
+
+def workshop(rug_x=0.0, bench_x=-1.4, rug_z=0.0):
+    """A workshop: a pegboard with tools over a workbench along the back wall, a tool wall of
+    shelves with paint tins, a yellow safety line on the concrete floor."""
+    p = dict(WORKSHOP, rug_x=rug_x, rug_z=rug_z, rug="#5F6B73")
+    out = room(p)
+    # Pegboard and its tools.
+    px = bench_x
+    out += [deco("Pegboard", [px, 2.15, 4.21], [2.6, 1.3, 0.04], "#C99A68")]
+    for i in range(7):
+        for j in range(4):
+            out.append(deco("Peg", [px - 1.08 + i * 0.36, 1.7 + j * 0.3, 4.18], [0.04, 0.01, 0.04], "#7A5634",
+                            kind="cylinder", rot=[90, 0, 0]))
+    out += [
+        deco("WrenchShaft", [px - 0.8, 2.2, 4.16], [0.08, 0.7, 0.03], "#9AA3B2", smooth=0.8),
+        deco("WrenchJaw", [px - 0.8, 2.58, 4.16], [0.22, 0.14, 0.03], "#9AA3B2", smooth=0.8),
+        deco("HandSawBlade", [px - 0.15, 2.1, 4.16], [0.7, 0.26, 0.02], "#C8CED6", smooth=0.9),
+        deco("HandSawGrip", [px + 0.3, 2.16, 4.15], [0.2, 0.3, 0.04], "#C8372D"),
+        deco("PliersA", [px + 0.75, 2.25, 4.16], [0.06, 0.6, 0.03], "#3B3F46", rot=[0, 0, 12]),
+        deco("PliersB", [px + 0.85, 2.25, 4.16], [0.06, 0.6, 0.03], "#3B3F46", rot=[0, 0, -12]),
+        deco("Mallet", [px + 0.75, 1.72, 4.16], [0.36, 0.16, 0.05], "#8A5A34"),
+    ]
+    # Workbench against the wall, under the pegboard.
+    out += [
+        box("BenchTop", [px, 0.92, 3.75], [2.6, 0.12, 0.8], "#A8733F"),
+        deco("BenchLegL", [px - 1.15, 0.43, 3.75], [0.12, 0.86, 0.7], "#7A5634"),
+        deco("BenchLegR", [px + 1.15, 0.43, 3.75], [0.12, 0.86, 0.7], "#7A5634"),
+        deco("BenchShelf", [px, 0.3, 3.75], [2.3, 0.06, 0.6], "#8C6A4A"),
+        deco("Vice", [px + 0.95, 1.08, 3.55], [0.3, 0.2, 0.3], "#4C6A8C", smooth=0.6),
+        deco("ToolBox", [px - 0.5, 1.1, 3.7], [0.6, 0.24, 0.3], "#D9534F", smooth=0.4),
+        deco("ToolBoxLid", [px - 0.5, 1.25, 3.7], [0.5, 0.05, 0.1], "#3B3F46"),
+    ]
+    # Tool wall: shelves with tins on the other side.
+    tx = 2.2 if bench_x < 0 else -2.2
+    for k, y in enumerate([1.1, 1.8, 2.5]):
+        out.append(deco("Shelf", [tx, y, 4.05], [1.3, 0.06, 0.4], "#8C6A4A"))
+        for m in range(3):
+            out.append(deco("Tin", [tx - 0.4 + m * 0.4, y + 0.17, 4.05], [0.22, 0.14, 0.22],
+                            ["#4C9BE8", "#F2C14E", "#6FBF73", "#E07A5F"][(k + m) % 4], kind="cylinder"))
+    out += [
+        deco("ShelfPostL", [tx - 0.62, 1.8, 4.1], [0.06, 1.6, 0.06], "#5E6670"),
+        deco("ShelfPostR", [tx + 0.62, 1.8, 4.1], [0.06, 1.6, 0.06], "#5E6670"),
+        deco("SafetyLine", [0, 0.004, 2.4], [6.0, 0.005, 0.08], "#F2C14E"),
+        deco("LampCord", [0.3, 3.75, 2.0], [0.03, 0.35, 0.03], "#3B3F46", kind="cylinder"),
+        deco("LampShade", [0.3, 3.35, 2.0], [0.5, 0.22, 0.5], "#2F6E5A", kind="cone", smooth=0.5),
+    ]
+    return out
+
+
+# --- levels ----------------------------------------------------------------------------------------
 
 
 @level(11)
 def _():
-    # Hammer time: a mallet pounds away just out of the dog's reach.
-    return {"palette": P(("#7EC8F5", "#FFF0D6"), "#EFC79E", "#9FD8CB", "#F4A259", GREEN_HILLS, 0.85),
-            "decor": plant(2.6) + picture(1.3, color="#F6D186"),
-            "things": [doll([0.85, 0.05, 0], "wave"),
-                       prop("Hammer", "prop0", [-1.2, 0, 0], children=HAMMER_GRIP)]}
-
-
+    # The workshop's power hammer pounds the air beside the dog: drag the dog under it.
+    return {"room": workshop(rug_x=0.8, bench_x=-1.4), "killer": "Head",
+            # Set into the floor, so the head comes down to the boards where a dropped dog lies.
+            "things": [prop("Hammer", "hammer", [-1.3, -0.7, 0.2]),
+                       deco("HammerFoot", [-1.3, 0.03, 0.2], [0.7, 0.06, 0.5], "#5E6670"),
+                       deco("StrikeMark", [-0.15, 0.006, 0.2], [0.7, 1, 0.7], "#F2C14E", kind="disc"),
+                       obj("StrikePoint", [-0.15, 1.0, 0.2], id="strike"),
+                       doll([0.8, 0.05, 0.2], "wave")],
+            "plan": [step("doll", point=[-0.8, 1.6, 0.2])]}
 @level(12)
 def _():
     # A live wire hangs from the ceiling on a cord: swing it into the dog.
