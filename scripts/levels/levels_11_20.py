@@ -83,12 +83,15 @@ def _():
             "plan": [step("doll", point=[-0.8, 1.6, 0.2])]}
 @level(12)
 def _():
-    # A live wire hangs from the ceiling on a cord: swing it into the dog.
-    return {"palette": P(("#6FA8DC", "#E6F2FF"), "#D8C3A5", "#F7E1AE", "#8E7DBE", BLUE_HILLS, 0.9),
-            "decor": window(-1.0) + plant(2.6, pot="#6C8EBF"),
-            "things": [doll([0.9, 0.05, 0], "wave"),
-                       dangling_wire("prop0", [-0.25, 3.4, 0], 2.3),
-                       box("Hook", [-0.25, 3.4, 0], [0.3, 0.1, 0.3], "#7A7F8C", collider=False)]}
+    # A circular saw runs back and forth on a low rail beside the workbench the dog stands on:
+    # pull the dog off the bench into the blade's path.
+    return {"room": workshop(rug_x=-0.6, bench_x=-1.3), "killer": "Blade",
+            "things": [prop("Saw", "saw", [-0.6, 0.5, 0.2]),
+                       box("Bench", [1.5, 0.84, 0.2], [1.1, 0.12, 0.8], "#A8733F"),
+                       deco("BenchLegL", [1.0, 0.39, 0.2], [0.1, 0.78, 0.7], "#7A5634"),
+                       deco("BenchLegR", [2.0, 0.39, 0.2], [0.1, 0.78, 0.7], "#7A5634"),
+                       doll([1.5, 0.95, 0.2], "look")],
+            "plan": [step("doll", point=[-0.6, 1.0, 0.2])]}
 
 
 @level(13)
