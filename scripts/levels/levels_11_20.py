@@ -67,6 +67,37 @@ def workshop(rug_x=0.0, bench_x=-1.4, rug_z=0.0):
     return out
 
 
+ATTIC = P(("#8FB3D9", "#FBEBD5"), "#C49A6C", "#E8D3B0", "#9B6A4A", DUSK_HILLS, 0.0,
+          trim="#7A5634", ambient="#FFEBD2", ground="#B89878", sun="#FFE3B8")
+
+
+def attic(rug_x=0.0, rug_z=0.0, beam_y=3.8, beam_z=0.2):
+    """An attic: a tie beam across the room under the rafters, a skylight, floorboards, and the
+    boxes and the old trunk that end up up here."""
+    p = dict(ATTIC, rug_x=rug_x, rug_z=rug_z, rug="#7E5A44")
+    out = room(p)
+    out += [
+        deco("RafterL", [-2.6, 3.0, 4.0], [0.26, 3.6, 0.3], "#7A5634", rot=[0, 0, -38]),
+        deco("RafterR", [2.6, 3.0, 4.0], [0.26, 3.6, 0.3], "#7A5634", rot=[0, 0, 38]),
+        deco("Ridge", [0, 3.45, 4.0], [6.0, 0.2, 0.3], "#6B4A2E"),
+        deco("PostL", [-2.1, 1.7, 3.9], [0.22, 3.4, 0.22], "#7A5634"),
+        deco("PostR", [2.1, 1.7, 3.9], [0.22, 3.4, 0.22], "#7A5634"),
+        deco("TieBeam", [0, beam_y + 0.08, beam_z], [6.0, 0.18, 0.24], "#6B4A2E"),
+        deco("SkylightFrame", [-0.9, 2.6, 4.22], [1.1, 0.8, 0.05], "#6B4A2E"),
+        deco("SkylightPane", [-0.9, 2.6, 4.19], [0.95, 0.65, 0.03], "#CFE8FF", smooth=0.7),
+        deco("SkylightBar", [-0.9, 2.6, 4.17], [0.05, 0.65, 0.03], "#6B4A2E"),
+        deco("BoxA", [-1.5, 0.3, 3.6], [0.7, 0.6, 0.6], "#C9A06A"),
+        deco("BoxB", [-1.35, 0.82, 3.6], [0.55, 0.44, 0.5], "#D8B27C", rot=[0, 12, 0]),
+        deco("BoxTape", [-1.5, 0.61, 3.3], [0.7, 0.02, 0.1], "#A8844A"),
+        deco("Trunk", [1.75, 0.32, 3.6], [0.9, 0.56, 0.55], "#5A7A8C"),
+        deco("TrunkLid", [1.75, 0.64, 3.6], [0.92, 0.1, 0.57], "#3F5A6B"),
+        deco("TrunkLatch", [1.75, 0.5, 3.31], [0.12, 0.14, 0.02], "#E0B04A", smooth=0.8),
+    ]
+    for i in range(6):
+        out.append(deco("Board", [0, 0.003, -1.6 + i * 1.0], [6.0, 0.004, 0.03], "#9E7650"))
+    return out
+
+
 # --- levels ----------------------------------------------------------------------------------------
 
 
@@ -94,15 +125,38 @@ def _():
             "plan": [step("doll", point=[-0.6, 1.0, 0.2])]}
 
 
+def rope(pid, hook, length, limit):
+    """The rope the dog hangs from by its hip, shorter than the shipped one so that its hook stays
+    on screen; it snaps once stretched past `limit`."""
+    return obj("Rope", hook, id=pid, components=[
+        {"type": "RopeAttachment", "_rope": "#%s_strand:Rope" % pid, "_particle": -1,
+         "_body": "#doll/Pelvis:Rigidbody", "_localPoint": [0, 0, 0]},
+        {"type": "RopeController", "_ropes": ["#%s_strand:Rope" % pid], "_ropesSpilt": [],
+         "_dogDollController": "#doll:RagdollController", "_limitBreak": limit,
+         "_hipConnectRope": ["#%s:RopeAttachment" % pid]}], children=[
+        obj("Strand", id=pid + "_strand", components=[
+            {"type": "Rope", "_particleCount": 11, "_length": length, "_thickness": 0.05, "_particleMass": 0.1,
+             "_iterations": 16},
+            {"type": "RopeAttachment", "_particle": 0, "_anchor": "#" + pid},
+            {"type": "RopeRenderer", "_startWidth": 0.07, "_endWidth": 0.06, "_startColor": "#C8A46A",
+             "_endColor": "#A8844A"}]),
+        deco("Ring", [0, 0.02, 0], [0.22, 0.6, 0.22], "#9AA3B2", kind="torus", rot=[90, 0, 0], smooth=0.8)])
+
+
+def hanging(pos, pose="idle", **kw):
+    """The dog held up by a rope at its hip: it stays where it is put rather than dropping."""
+    d = doll(pos, pose, **kw)
+    d["components"][0]["_isSetPosition"] = False
+    return d
+
+
 @level(13)
 def _():
-    # A gas drum waits on a high shelf: bring it down onto the dog.
-    return {"palette": P(("#F2A65A", "#FFF3D6"), "#F3D9B1", "#E9C46A", "#2A9D8F", GOLD_HILLS, 1.0),
-            "decor": picture(-0.2, 2.6, "#E76F51") + plant(-2.7, pot="#264653"),
-            "things": [box("Shelf", [-1.45, 2.2, 0.2], [1.0, 0.12, 0.7], "#B5835A"),
-                       box("Bracket", [-1.45, 2.0, 0.5], [0.1, 0.3, 0.1], "#8A6543", collider=False),
-                       doll([1.0, 0.05, 0], "dance")]
-            + ext_blast("prop0", "GasDrum", [-1.45, 2.26, 0.1], [1.0, 0.7, 0])}
+    # The dog dangles from the attic's tie beam on a short old rope: pull it down till the rope gives.
+    return {"room": attic(rug_x=0.2, beam_y=3.3), "killer": "Rope",
+            "things": [rope("rope", [0.2, 3.3, 0.2], 1.8, 2.6),
+                       hanging([0.2, 0.7, 0.2], "idle")],
+            "plan": [step("doll", point=[0.3, -2.5, 0.2])]}
 
 
 @level(14)
