@@ -159,14 +159,47 @@ def _():
             "plan": [step("doll", point=[0.3, -2.5, 0.2])]}
 
 
+GLASS = "#CFEFFF38"
+
+
+def glass(name, pos, scale):
+    """A pane of glass: it stops props and the dog, shows what is behind it and lets a finger
+    press through it (it is on no layer a press looks at)."""
+    return obj(name, pos, scale, components=[{"type": "BoxCollider"},
+                                             mesh("box", GLASS, 0.9, shadows=False)])
+
+
+def glass_case(x, floor_y, z, width=1.3, height=2.1, depth=0.95, gap=0.22):
+    """A glass case with no floor of its own, standing on whatever is under it; its side panes
+    stop `gap` short of that, so a plank can slide out beneath them."""
+    top = floor_y + height
+    side_h = height - gap
+    return [
+        glass("GlassLeft", [x - width / 2, floor_y + gap + side_h / 2, z], [0.06, side_h, depth]),
+        glass("GlassRight", [x + width / 2, floor_y + gap + side_h / 2, z], [0.06, side_h, depth]),
+        glass("GlassTop", [x, top, z], [width + 0.06, 0.06, depth]),
+        glass("GlassFront", [x, floor_y - 0.1 + (height + 0.1) / 2, z - depth / 2], [width + 0.06, height + 0.1, 0.04]),
+        glass("GlassBack", [x, floor_y - 0.1 + (height + 0.1) / 2, z + depth / 2], [width + 0.06, height + 0.1, 0.04]),
+        deco("CaseTrim", [x, top + 0.05, z], [width + 0.12, 0.05, depth + 0.06], "#6B4A2E"),
+    ]
+
+
 @level(14)
 def _():
-    # A torch on the side table: a flame is all it takes.
-    return {"palette": P(("#3D5A80", "#F9C784"), "#E0B48C", "#C97C5D", "#FFCB69", DUSK_HILLS, 0.85),
-            "decor": window(1.0, sky="#FFD6A0") + plant(-2.6, pot="#7D4E57"),
-            "things": [box("SideTable", [-1.35, 0.37, 0], [0.9, 0.74, 0.7], "#FFFFFF"),
-                       doll([0.85, 0.05, 0], "look"),
-                       prop("Torch", "prop0", [-1.35, 1.16, 0])]}
+    # The dog stands in a glass case whose only floor is a ladder laid across two trunks; a board
+    # of spikes lies on the boards beneath: pull the ladder out.
+    z = 0.2
+    return {"room": attic(rug_x=0.0, beam_y=3.55), "killer": "Spikes",
+            "things": [box("TrunkL", [-1.25, 0.45, z], [0.7, 0.9, 0.8], "#5A7A8C"),
+                       deco("TrunkLBand", [-1.25, 0.75, z - 0.41], [0.7, 0.08, 0.02], "#E0B04A"),
+                       box("TrunkR", [1.25, 0.45, z], [0.7, 0.9, 0.8], "#8C5A4A"),
+                       deco("TrunkRBand", [1.25, 0.75, z - 0.41], [0.7, 0.08, 0.02], "#E0B04A"),
+                       prop("Ladder", "ladder", [0.0, 0.95, z], components=[
+                           {"type": "LadderAction", "_ragdollDriver": "#doll:ActiveRagdoll"}]),
+                       prop("Spikes", "spikes", [0.0, 0.2, z])]
+            + glass_case(0.0, 1.0, z)
+            + [doll([0.0, 1.2, z], "bow", endurance=50)],
+            "plan": [step("ladder", point=[2.8, 1.0, z])]}
 
 
 @level(15)
