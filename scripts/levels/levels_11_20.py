@@ -169,19 +169,24 @@ def glass(name, pos, scale):
                                              mesh("box", GLASS, 0.9, shadows=False)])
 
 
-def glass_case(x, floor_y, z, width=1.3, height=2.1, depth=0.95, gap=0.22):
+def glass_case(x, floor_y, z, width=1.3, height=2.1, depth=0.95, gap=0.22, lid=True):
     """A glass case with no floor of its own, standing on whatever is under it; its side panes
-    stop `gap` short of that, so a plank can slide out beneath them."""
+    stop `gap` short of that, so a plank can slide out beneath them. Without a lid it is open to
+    what falls in from above."""
     top = floor_y + height
     side_h = height - gap
-    return [
+    out = [
         glass("GlassLeft", [x - width / 2, floor_y + gap + side_h / 2, z], [0.06, side_h, depth]),
         glass("GlassRight", [x + width / 2, floor_y + gap + side_h / 2, z], [0.06, side_h, depth]),
-        glass("GlassTop", [x, top, z], [width + 0.06, 0.06, depth]),
         glass("GlassFront", [x, floor_y - 0.1 + (height + 0.1) / 2, z - depth / 2], [width + 0.06, height + 0.1, 0.04]),
         glass("GlassBack", [x, floor_y - 0.1 + (height + 0.1) / 2, z + depth / 2], [width + 0.06, height + 0.1, 0.04]),
-        deco("CaseTrim", [x, top + 0.05, z], [width + 0.12, 0.05, depth + 0.06], "#6B4A2E"),
     ]
+    if lid:
+        out += [glass("GlassTop", [x, top, z], [width + 0.06, 0.06, depth]),
+                deco("CaseTrim", [x, top + 0.05, z], [width + 0.12, 0.05, depth + 0.06], "#6B4A2E")]
+    else:
+        out += [deco("CaseRim", [x, top, z - depth / 2], [width + 0.1, 0.05, 0.06], "#6B4A2E")]
+    return out
 
 
 @level(14)
@@ -204,16 +209,20 @@ def _():
 
 @level(15)
 def _():
-    # The dog stands on a ladder laid across two stools; a live wire lies on the floor under it:
-    # pull the ladder away.
-    return {"palette": P(("#A0C4FF", "#FDFFFC"), "#F1DCC9", "#BDE0FE", "#FFAFCC", PINK_HILLS, 0.9),
-            "decor": picture(-1.6, 2.5, "#CDB4DB"),
-            "things": [box("StoolL", [-0.2, 0.55, 0.1], [0.35, 1.1, 0.6], "#FFFFFF"),
-                       box("StoolR", [1.8, 0.55, 0.1], [0.3, 1.1, 0.6], "#FFFFFF"),
-                       prop("Ladder", "prop1", [0.8, 1.15, 0.1], components=[
-                           {"type": "LadderAction", "_ragdollDriver": "#doll:ActiveRagdoll"}]),
-                       doll([0.9, 1.25, 0.1], "bow", endurance=20),
-                       prop("LiveWire", "prop0", [0.85, 0.092, 0.1], rot=[0, 5, 0])]}
+    # A trip switch on the floor holds an iron weight over the dog, which sits in a glass booth
+    # open at the top: knock the anvil off its stool onto the switch.
+    z = 0.2
+    sw = prop("Switch", "switch", [-0.85, 0, z], name="Switch")
+    # Smaller than shipped, so the weight's beam hangs below the level's title.
+    sw["transform"]["scale"] = [0.7, 0.7, 0.7]
+    return {"room": workshop(rug_x=0.55, bench_x=-1.3), "killer": "Weight",
+            "things": [sw,
+                       box("Stool", [-1.7, 0.45, z], [0.55, 0.9, 0.55], "#7A5634"),
+                       deco("StoolTop", [-1.7, 0.92, z], [0.65, 0.06, 0.65], "#A8733F"),
+                       prop("Anvil", "anvil", [-1.7, 1.2, z])]
+            + glass_case(0.55, 0.0, z, width=1.2, height=1.9, gap=0.0, lid=False)
+            + [doll([0.55, 0.05, z], "sit", endurance=1000)],
+            "plan": [step("anvil", "switch")]}
 
 
 @level(16)
