@@ -241,17 +241,26 @@ def _():
                        prop("Boulder", "prop0", [-1.95, 1.35, z], components=[{"type": "Rigidbody", "_isKinematic": True}])]}
 
 
+LIVING = P(("#5FB4E6", "#E9F7E1"), "#E8D2B0", "#A8D5BA", "#F2E8CF", GREEN_HILLS, 0.0)
+
+
 @level(17)
 def _():
-    # A blade on a pendulum, a bumper behind the dog that throws it back: two cuts.
-    return {"palette": P(("#8E9AAF", "#FFE5EC"), "#EAD7C3", "#CBC0D3", "#FFC2D1", PINK_HILLS, 0.6),
-            "decor": picture(-1.4, 2.6, "#DEE2FF"),
-            "things": [doll([0.6, 0.05, 0], "jab", hp=2),
-                       prop("Bumper", "bumper", [1.5, 0.9, 0], name="Bumper"),
-                       box("BumperStand", [1.5, 0.2, 0], [0.3, 0.4, 0.3], "#8E9AAF"),
-                       box("Hook", [-0.4, 3.4, 0], [0.3, 0.1, 0.3], "#7A7F8C", collider=False),
-                       prop("Blade", "prop0", [-0.4, 1.2, 0], components=[swing([-0.4, 1.2, 0], 2.2)],
-                            children=[cord(2.2)])]}
+    # A humming gravity bubble hangs in the middle of the room, its pull aimed at a saw that runs
+    # along the back wall, far behind the dog (a finger moves the dog only across the room): drag
+    # the dog into the bubble.
+    z = -0.2
+    zone = prop("GravityZone", "zone", [0.6, 0.9, z], name="GravityZone", components=[
+        {"type": "GravityZone", "targetPoint": "#zone_target"}])
+    zone["transform"]["scale"] = [0.8, 0.8, 0.8]
+    return {"room": living(dict(LIVING, rug_x=-1.3, rug_z=z), picture(-1.3, 2.6, "#F6D186") + plant(-2.4, z=3.4)),
+            "killer": "Blade",
+            "things": [prop("Saw", "saw", [0.8, 0.8, 2.8]),
+                       zone,
+                       # The bubble pulls along the line from the room's middle to this point.
+                       obj("ZoneTarget", [0.8, 0.0, 2.8], id="zone_target"),
+                       doll([-1.3, 0.05, z], "wave")],
+            "plan": [step("doll", "zone")]}
 
 
 @level(18)
