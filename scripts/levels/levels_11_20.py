@@ -15,6 +15,9 @@ def living(p, decor=()):
     return room(p) + list(decor)
 
 
+LIVING = P(("#5FB4E6", "#E9F7E1"), "#E8D2B0", "#A8D5BA", "#F2E8CF", GREEN_HILLS, 0.0)
+
+
 WORKSHOP = P(("#7FB7D9", "#F4EBDD"), "#B9B1A6", "#D8B98E", "#6B8F71", GOLD_HILLS, 0.0,
              trim="#8C6A4A", ambient="#FFF1DE", ground="#C8B8A4")
 
@@ -152,10 +155,12 @@ def hanging(pos, pose="idle", **kw):
 
 @level(13)
 def _():
-    # The dog dangles from the attic's tie beam on a short old rope: pull it down till the rope gives.
+    # The dog dangles from the attic's tie beam on a short old rope, too tough for the old bat
+    # lying about: pull it down till the rope gives.
     return {"room": attic(rug_x=0.2, beam_y=3.3), "killer": "Rope",
             "things": [rope("rope", [0.2, 3.3, 0.2], 1.8, 2.6),
-                       hanging([0.2, 0.7, 0.2], "idle")],
+                       hanging([0.2, 0.7, 0.2], "idle", endurance=1000),
+                       prop("Bat", "bat", [-1.5, 0.13, 0.2])],
             "plan": [step("doll", point=[0.3, -2.5, 0.2])]}
 
 
@@ -189,21 +194,28 @@ def glass_case(x, floor_y, z, width=1.3, height=2.1, depth=0.95, gap=0.22, lid=T
     return out
 
 
+def stool(name, x, top, z, width=0.7, depth=0.9, color="#7A5634"):
+    """A stool with a seat on four thin legs: things on the floor slide under it between its front
+    and back legs."""
+    out = [box(name, [x, top - 0.04, z], [width, 0.08, depth], "#A8733F")]
+    for i, (dx, dz) in enumerate([(-1, -1), (1, -1), (-1, 1), (1, 1)]):
+        out.append(deco(name + "Leg%d" % i, [x + dx * (width / 2 - 0.05), (top - 0.08) / 2, z + dz * (depth / 2 - 0.05)],
+                        [0.06, top - 0.08, 0.06], color))
+    return out
+
+
 @level(14)
 def _():
-    # The dog stands in a glass case whose only floor is a ladder laid across two trunks; a board
+    # The dog stands in a glass case whose only floor is a ladder laid across two stools; a board
     # of spikes lies on the boards beneath: pull the ladder out.
     z = 0.2
-    return {"room": attic(rug_x=0.0, beam_y=3.55), "killer": "Spikes",
-            "things": [box("TrunkL", [-1.25, 0.45, z], [0.7, 0.9, 0.8], "#5A7A8C"),
-                       deco("TrunkLBand", [-1.25, 0.75, z - 0.41], [0.7, 0.08, 0.02], "#E0B04A"),
-                       box("TrunkR", [1.25, 0.45, z], [0.7, 0.9, 0.8], "#8C5A4A"),
-                       deco("TrunkRBand", [1.25, 0.75, z - 0.41], [0.7, 0.08, 0.02], "#E0B04A"),
-                       prop("Ladder", "ladder", [0.0, 0.95, z], components=[
+    return {"room": attic(rug_x=0.0, beam_y=3.7), "killer": "Spikes",
+            "things": stool("StoolL", -1.25, 1.3, z) + stool("StoolR", 1.25, 1.3, z) + [
+                       prop("Ladder", "ladder", [0.0, 1.35, z], components=[
                            {"type": "LadderAction", "_ragdollDriver": "#doll:ActiveRagdoll"}]),
                        prop("Spikes", "spikes", [0.0, 0.2, z])]
-            + glass_case(0.0, 1.0, z)
-            + [doll([0.0, 1.2, z], "bow", endurance=50)],
+            + glass_case(0.0, 1.4, z)
+            + [doll([0.0, 1.6, z], "bow", endurance=50)],
             "plan": [step("ladder", point=[2.8, 1.0, z])]}
 
 
@@ -225,23 +237,33 @@ def _():
             "plan": [step("anvil", "switch")]}
 
 
+def nailed_spikes(pid, pos, rot=(-90, 0, 0)):
+    """A board of spikes nailed to a wall, points out: it does not move."""
+    return prop("Spikes", pid, pos, rot=list(rot), components=[
+        {"type": "Rigidbody", "_isKinematic": True}, {"type": "ItemController", "_canDrag": False}])
+
+
 @level(16)
 def _():
-    # A boulder rests at the top of a ramp that ends on a trip switch; the switch holds a weight
-    # over the dog.
-    z = 2.5
-    # The weight's beam stands 4.4 m up: only from this far back does the camera see it below
-    # the level label, and a little left of the middle it clears the hint button.
-    return {"palette": P(("#5FB4E6", "#E9F7E1"), "#D4C19C", "#A7C957", "#F2E8CF", GREEN_HILLS, 0.9, rug_z=z),
-            "decor": plant(2.7, pot="#6A994E"),
-            "things": [box("Ramp", [-1.75, 0.55, z], [1.1, 0.16, 1.0], "#BC6C25", rot=[0, 0, -32]),
-                       box("RampPost", [-2.15, 0.5, z], [0.25, 1.0, 0.9], "#DDA15E"),
-                       prop("Switch", "switch", [-1.1, 0, z], name="Switch"),
-                       doll([0.9, 0.05, z], "fruit"),
-                       prop("Boulder", "prop0", [-1.95, 1.35, z], components=[{"type": "Rigidbody", "_isKinematic": True}])]}
-
-
-LIVING = P(("#5FB4E6", "#E9F7E1"), "#E8D2B0", "#A8D5BA", "#F2E8CF", GREEN_HILLS, 0.0)
+    # The dog sits on a ladder laid across two low stools, over a bouncy dome; a saw runs along
+    # the back wall, farther back than a finger can move the dog: pull the ladder away, and the
+    # dome bounces the dog back into the blade.
+    z, top = 0.2, 0.55
+    # Three times the shipped bumper, sunk into the floor: a low dome whose push points up and
+    # back. The dog's heavy limbs need a far harder push than the shipped one to fly.
+    bumper = prop("Bumper", "bumper", [0.0, 0.45 - 0.45 * 3, z - 0.4], name="Bumper", components=[
+        {"type": "CustomForceBehavior", "_additionForce": {"PushForce": 100, "Torque": [0, 0, 0]}}])
+    bumper["transform"]["scale"] = [3, 3, 3]
+    return {"room": living(dict(LIVING, rug_x=0.0, rug_z=z), picture(-1.5, 2.7, "#F6D186") + plant(2.5, z=3.4)),
+            "killer": "Blade",
+            "things": [prop("Saw", "saw", [-1.5, 0.7, 2.6])]
+            + stool("StoolL", -1.25, top, z) + stool("StoolR", 1.25, top, z) + [
+                prop("Ladder", "ladder", [0.0, top + 0.05, z], components=[
+                    {"type": "LadderAction", "_ragdollDriver": "#doll:ActiveRagdoll"}]),
+                bumper,
+                # Tough: the ladder's deck and a fall do it no harm.
+                doll([0.0, top + 0.3, z], "sit", endurance=1000)],
+            "plan": [step("ladder", point=[2.8, top, z])]}
 
 
 @level(17)
@@ -250,15 +272,15 @@ def _():
     # along the back wall, far behind the dog (a finger moves the dog only across the room): drag
     # the dog into the bubble.
     z = -0.2
-    zone = prop("GravityZone", "zone", [0.6, 0.9, z], name="GravityZone", components=[
+    zone = prop("GravityZone", "zone", [0.5, 0.9, z], name="GravityZone", components=[
         {"type": "GravityZone", "targetPoint": "#zone_target"}])
     zone["transform"]["scale"] = [0.8, 0.8, 0.8]
     return {"room": living(dict(LIVING, rug_x=-1.3, rug_z=z), picture(-1.3, 2.6, "#F6D186") + plant(-2.4, z=3.4)),
             "killer": "Blade",
-            "things": [prop("Saw", "saw", [0.8, 0.8, 2.8]),
+            "things": [prop("Saw", "saw", [0.2, 0.8, 2.8]),
                        zone,
                        # The bubble pulls along the line from the room's middle to this point.
-                       obj("ZoneTarget", [0.8, 0.0, 2.8], id="zone_target"),
+                       obj("ZoneTarget", [0.2, 0.0, 2.8], id="zone_target"),
                        doll([-1.3, 0.05, z], "wave")],
             "plan": [step("doll", "zone")]}
 
