@@ -180,7 +180,8 @@ TEST_P(ShippedPlay, PropsFollowAStillFingerQuicklyAndCanReachTheDollsDepth) {
         const Bounds b = DrawnBounds(prop->GetGameObject());
         EXPECT_TRUE(!prop->_canDrag || prop->DepthMove() ||
                     (b.Min().z <= dollBounds.Max().z && b.Max().z >= dollBounds.Min().z))
-            << "prop depth " << b.Min().z << ".." << b.Max().z << ", doll " << dollBounds.Min().z << ".." << dollBounds.Max().z;
+            << "prop depth " << b.Min().z << ".." << b.Max().z << ", doll " << dollBounds.Min().z << ".."
+            << dollBounds.Max().z;
         if (RiggedProp(prop)) continue;
 
         auto* rb = prop->GetGameObject()->GetComponentInChildren<Rigidbody>();
