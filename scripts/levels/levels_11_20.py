@@ -287,11 +287,16 @@ def _():
 
 @level(18)
 def _():
-    # A saw runs back and forth on its rail, turning just short of the dog: bring them together.
-    return {"palette": P(("#4EA8DE", "#E0FBFC"), "#E9D8A6", "#94D2BD", "#EE9B00", TEAL_HILLS, -1.35),
-            "decor": plant(2.7, pot="#005F73"),
-            "things": [doll([-1.35, 0.05, 0], "idle"),
-                       prop("Saw", "prop0", [0.7, 1.1, 0], children=SAW_GRIP)]}
+    # The dog sits at the bottom of a tall glass tank; a crate hangs on a short chain from the
+    # attic's tie beam beside it, its swing too short to reach in: pull the crate far till the
+    # chain gives way, then drop it into the tank.
+    z = 0.2
+    return {"room": attic(rug_x=0.75, beam_y=3.7), "killer": "Crate",
+            "things": [prop("HangContainer", "crate", [-1.3, 3.7 - 1.35, z],
+                            children=CRATE_GRIP)]
+            + glass_case(0.75, 0.0, z + 0.2, width=1.4, height=2.7, depth=2.6, gap=0.0, lid=False)
+            + [doll([0.75, 0.05, z], "sit")],
+            "plan": [step("crate", point=[2.2, -1.5, z]), step("crate", point=[0.2, 3.0, z]), step("crate", point=[0.75, 3.6, z])]}
 
 
 @level(19)
