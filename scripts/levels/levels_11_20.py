@@ -174,21 +174,23 @@ def glass(name, pos, scale):
                                              mesh("box", GLASS, 0.9, shadows=False)])
 
 
-def glass_case(x, floor_y, z, width=1.3, height=2.1, depth=0.95, gap=0.22, lid=True):
+def glass_case(x, floor_y, z, width=1.3, height=2.1, depth=0.95, gap=0.22, lid=True, thick=0.06):
     """A glass case with no floor of its own, standing on whatever is under it; its side panes
     stop `gap` short of that, so a plank can slide out beneath them. Without a lid it is open to
-    what falls in from above."""
+    what falls in from above. Thick panes stop a flame held against them."""
     top = floor_y + height
     side_h = height - gap
     out = [
-        glass("GlassLeft", [x - width / 2, floor_y + gap + side_h / 2, z], [0.06, side_h, depth]),
-        glass("GlassRight", [x + width / 2, floor_y + gap + side_h / 2, z], [0.06, side_h, depth]),
-        glass("GlassFront", [x, floor_y - 0.1 + (height + 0.1) / 2, z - depth / 2], [width + 0.06, height + 0.1, 0.04]),
-        glass("GlassBack", [x, floor_y - 0.1 + (height + 0.1) / 2, z + depth / 2], [width + 0.06, height + 0.1, 0.04]),
+        glass("GlassLeft", [x - width / 2, floor_y + gap + side_h / 2, z], [thick, side_h, depth]),
+        glass("GlassRight", [x + width / 2, floor_y + gap + side_h / 2, z], [thick, side_h, depth]),
+        glass("GlassFront", [x, floor_y - 0.1 + (height + 0.1) / 2, z - depth / 2],
+              [width + thick, height + 0.1, max(0.04, thick * 0.7)]),
+        glass("GlassBack", [x, floor_y - 0.1 + (height + 0.1) / 2, z + depth / 2],
+              [width + thick, height + 0.1, max(0.04, thick * 0.7)]),
     ]
     if lid:
-        out += [glass("GlassTop", [x, top, z], [width + 0.06, 0.06, depth]),
-                deco("CaseTrim", [x, top + 0.05, z], [width + 0.12, 0.05, depth + 0.06], "#6B4A2E")]
+        out += [glass("GlassTop", [x, top, z], [width + thick, thick, depth]),
+                deco("CaseTrim", [x, top + thick / 2 + 0.02, z], [width + thick + 0.06, 0.05, depth + 0.06], "#6B4A2E")]
     else:
         out += [deco("CaseRim", [x, top, z - depth / 2], [width + 0.1, 0.05, 0.06], "#6B4A2E")]
     return out
@@ -301,12 +303,20 @@ def _():
 
 @level(19)
 def _():
-    # The dog floats in a gravity bubble at the back of the room; the bomb lies at the front.
-    return {"palette": P(("#FFB4A2", "#FFF1E6"), "#EDDCD2", "#FFD7BA", "#B5838D", PINK_HILLS, 0.4, rug_z=1.0),
-            "decor": picture(-1.2, 2.4, "#6D6875"),
-            "things": [prop("GravityZone", "zone", [0.4, 1.6, 1.0], name="GravityZone"),
-                       doll([0.4, 0.05, 1.0], "wave")]
-            + bomb("prop0", [-0.9, 0.3, -0.6], [0.4, 1.4, 1.0], depth=True)}
+    # The dog is shut in a glass cabinet; a gas drum stands on the workshop floor and a lit torch
+    # in its holder on the bench: hold the drum in the flame, and the blast reaches the dog
+    # through the glass.
+    z = 0.2
+    torch = prop("Torch", "torch", [-1.75, 1.3, z], components=[{"type": "Rigidbody", "_isKinematic": True}])
+    return {"room": workshop(rug_x=1.2, bench_x=-1.3), "killer": "GasDrum",
+            "things": stool("Bench", -1.75, 0.85, z, width=0.8, depth=0.7) + [
+                       deco("TorchHolder", [-1.75, 1.02, z], [0.16, 0.3, 0.16], "#3B3F46", kind="cylinder"),
+                       torch]
+            # The blast shows where the drum meets the flame, over the torch.
+            + ext_blast("drum", "GasDrum", [-0.35, 0.0, z], [-1.75, 2.2, z])
+            + glass_case(1.2, 0.0, z, width=1.35, height=2.2, depth=1.1, gap=0.0, thick=0.12)
+            + [doll([1.2, 0.05, z], "look")],
+            "plan": [step("drum", point=[-1.75, 2.6, z])]}
 
 
 @level(20)
