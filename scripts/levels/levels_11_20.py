@@ -107,7 +107,7 @@ def attic(rug_x=0.0, rug_z=0.0, beam_y=3.8, beam_z=0.2):
 @level(11)
 def _():
     # The workshop's power hammer pounds the air beside the dog: drag the dog under it.
-    return {"room": workshop(rug_x=0.8, bench_x=-1.4), "killer": "Head",
+    return {"room": workshop(rug_x=0.8, bench_x=-1.4), "killer": "Hammer/Head or Hammer/Handle",
             # Set into the floor, so the head comes down to the boards where a dropped dog lies.
             "things": [prop("Hammer", "hammer", [-1.3, -0.7, 0.2]),
                        deco("HammerFoot", [-1.3, 0.03, 0.2], [0.7, 0.06, 0.5], "#5E6670"),
@@ -119,7 +119,7 @@ def _():
 def _():
     # A circular saw runs back and forth on a low rail beside the workbench the dog stands on:
     # pull the dog off the bench into the blade's path.
-    return {"room": workshop(rug_x=-0.6, bench_x=-1.3), "killer": "Blade",
+    return {"room": workshop(rug_x=-0.6, bench_x=-1.3), "killer": "Saw/Blade",
             "things": [prop("Saw", "saw", [-0.6, 0.5, 0.2]),
                        box("Bench", [1.5, 0.84, 0.2], [1.1, 0.12, 0.8], "#A8733F"),
                        deco("BenchLegL", [1.0, 0.39, 0.2], [0.1, 0.78, 0.7], "#7A5634"),
@@ -161,7 +161,7 @@ def _():
             "things": [rope("rope", [0.2, 3.3, 0.2], 1.8, 2.6),
                        hanging([0.2, 0.7, 0.2], "idle", endurance=1000),
                        prop("Bat", "bat", [-1.5, 0.13, 0.2])],
-            "plan": [step("doll", point=[0.3, -2.5, 0.2])]}
+            "plan": [step("doll", point=[0.3, -2.5, 0.2], wait="seconds", seconds=4)]}
 
 
 GLASS = "#CFEFFF38"
@@ -257,7 +257,7 @@ def _():
         {"type": "CustomForceBehavior", "_additionForce": {"PushForce": 100, "Torque": [0, 0, 0]}}])
     bumper["transform"]["scale"] = [3, 3, 3]
     return {"room": living(dict(LIVING, rug_x=0.0, rug_z=z), picture(-1.5, 2.7, "#F6D186") + plant(2.5, z=3.4)),
-            "killer": "Blade",
+            "killer": "Saw/Blade",
             "things": [prop("Saw", "saw", [-1.5, 0.7, 2.6])]
             + stool("StoolL", -1.25, top, z) + stool("StoolR", 1.25, top, z) + [
                 prop("Ladder", "ladder", [0.0, top + 0.05, z], components=[
@@ -278,7 +278,7 @@ def _():
         {"type": "GravityZone", "targetPoint": "#zone_target"}])
     zone["transform"]["scale"] = [0.8, 0.8, 0.8]
     return {"room": living(dict(LIVING, rug_x=-1.3, rug_z=z), picture(-1.3, 2.6, "#F6D186") + plant(-2.4, z=3.4)),
-            "killer": "Blade",
+            "killer": "Saw/Blade",
             "things": [prop("Saw", "saw", [0.2, 0.8, 2.8]),
                        zone,
                        # The bubble pulls along the line from the room's middle to this point.
@@ -293,7 +293,7 @@ def _():
     # attic's tie beam beside it, its swing too short to reach in: pull the crate far till the
     # chain gives way, then drop it into the tank.
     z = 0.2
-    return {"room": attic(rug_x=0.75, beam_y=3.7), "killer": "Crate",
+    return {"room": attic(rug_x=0.75, beam_y=3.7), "killer": "HangContainer/Crate",
             "things": [prop("HangContainer", "crate", [-1.3, 3.7 - 1.35, z],
                             children=CRATE_GRIP)]
             + glass_case(0.75, 0.0, z + 0.2, width=1.4, height=2.7, depth=2.6, gap=0.0, lid=False)
@@ -316,14 +316,26 @@ def _():
             + ext_blast("drum", "GasDrum", [-0.35, 0.0, z], [-1.75, 2.2, z])
             + glass_case(1.2, 0.0, z, width=1.35, height=2.2, depth=1.1, gap=0.0, thick=0.12)
             + [doll([1.2, 0.05, z], "look")],
-            "plan": [step("drum", point=[-1.75, 2.6, z])]}
+            "plan": [step("drum", point=[-1.75, 2.2, z], overshoot=1.0, hold=4, holdUntil=True, wait="inactive", watch="#drum", timeout=5)]}
 
 
 @level(20)
 def _():
-    # A crate hangs on a short chain beside the dog: swing it, or tear it down onto it.
-    return {"palette": P(("#577590", "#F8F9FA"), "#DAD7CD", "#A3B18A", "#F9844A", GREEN_HILLS, 0.8),
-            "decor": window(-1.4, 2.7, sky="#CAF0F8") + plant(2.6),
-            "things": [doll([0.8, 0.05, 0], "wave"),
-                       box("Beam", [-0.45, 2.62, 0], [0.9, 0.1, 0.3], "#7A7F8C", collider=False),
-                       prop("HangContainer", "prop0", [-0.45, 1.25, 0], children=CRATE_GRIP)]}
+    # A loaded cannon at the back of the living room stares down its barrel at a dog too tough for
+    # the boulder in front of it: roll the boulder back onto the cannon's plate and it fires.
+    z = -0.2
+    return {"room": living(dict(LIVING, rug_x=-0.6, rug_z=z), window(-1.2, 2.6) + plant(2.6, z=3.6)),
+            "killer": "CannonBall(Clone)",
+            "things": [prop("Cannon", "cannon", [0.5, 0, 2.3], rot=[0, 90, 0], components=[
+                           {"type": "CannonFire", "_dollTransform": "#doll/Pelvis", "_wall": "#bricks:CreateWall"}]),
+                       # A loose brick the shot knocks over (it lies at the room's middle, at the
+                       # dog's depth, whatever the wall's own place; the ball flies over it).
+                       prop("BrickWall", "bricks", [0, 0, 0], name="BrickWall", components=[
+                           {"type": "CreateWall", "_row": 1, "_col": 1, "_offset": 0.0}]),
+                       # It rolls along the floor, across and back, as in level 2.
+                       prop("Boulder", "boulder", [1.5, 0.45, z], components=[
+                           {"type": "ItemController", "_horizontalMove": True, "_verticalMove": False,
+                            "_depthMove": True}]),
+                       doll([-0.6, 0.05, z], "dance", endurance=1000)],
+            "plan": [step("boulder", point=[0.5, 3.9, z], overshoot=1.0, hold=1.0, wait="spawned",
+                          name="CannonBall(Clone)", watch="#cannon")]}
