@@ -326,8 +326,10 @@ def _():
     z = -0.2
     return {"room": living(dict(LIVING, rug_x=-0.6, rug_z=z), window(-1.2, 2.6) + plant(2.6, z=3.6)),
             "killer": "CannonBall(Clone)",
-            "things": [prop("Cannon", "cannon", [0.5, 0, 2.3], rot=[0, 90, 0], components=[
+            "things": [prop("Cannon", "cannon", [0.5, 0, 2.7], rot=[0, 90, 0], components=[
                            {"type": "CannonFire", "_dollTransform": "#doll/Pelvis", "_wall": "#bricks:CreateWall"}]),
+                       # The plate sits behind the cannon: a ring on the floor shows where.
+                       deco("PlateMark", [0.5, 0.006, 3.65], [1.3, 1, 1.3], "#F2C14E", kind="disc"),
                        # A loose brick the shot knocks over (it lies at the room's middle, at the
                        # dog's depth, whatever the wall's own place; the ball flies over it).
                        prop("BrickWall", "bricks", [0, 0, 0], name="BrickWall", components=[
@@ -337,5 +339,5 @@ def _():
                            {"type": "ItemController", "_horizontalMove": True, "_verticalMove": False,
                             "_depthMove": True}]),
                        doll([-0.6, 0.05, z], "dance", endurance=1000)],
-            "plan": [step("boulder", point=[0.5, 3.9, z], overshoot=1.0, hold=1.0, wait="spawned",
+            "plan": [step("boulder", point=[0.5, 4.3, z], overshoot=1.0, hold=1.0, wait="spawned",
                           name="CannonBall(Clone)", watch="#cannon")]}
