@@ -239,12 +239,6 @@ def _():
             "plan": [step("anvil", "switch")]}
 
 
-def nailed_spikes(pid, pos, rot=(-90, 0, 0)):
-    """A board of spikes nailed to a wall, points out: it does not move."""
-    return prop("Spikes", pid, pos, rot=list(rot), components=[
-        {"type": "Rigidbody", "_isKinematic": True}, {"type": "ItemController", "_canDrag": False}])
-
-
 @level(16)
 def _():
     # The dog sits on a ladder laid across two low stools, over a bouncy dome; a saw runs along
@@ -283,6 +277,9 @@ def _():
                        zone,
                        # The bubble pulls along the line from the room's middle to this point.
                        obj("ZoneTarget", [0.2, 0.0, 2.8], id="zone_target"),
+                       # A faint beam from the bubble back to the saw shows which way it pulls.
+                       obj("PullBeam", [0.35, 0.72, 1.3], [0.05, 1.5, 0.05], [96.7, 0, 0],
+                           [mesh("cylinder", "#C8C0FF70", 0.9, unlit=True, shadows=False)]),
                        doll([-1.3, 0.05, z], "wave")],
             "plan": [step("doll", "zone")]}
 
