@@ -1,20 +1,119 @@
-"""Layouts of levels 31-40."""
+"""Layouts of levels 31-40: each chains two or more mechanisms, in two rooms of their own, a
+back garden and an attic."""
 from kit import *  # noqa: F401,F403
+
+# --- the rooms -------------------------------------------------------------------------------------
+
+_DROP = {"BackWall", "WallCap", "Skirting", "Rug"}
+
+
+def _invisible(name, pos, size):
+    """A collider that shows nothing: keeps flung pieces in front of the scenery."""
+    return obj(name, pos, components=[{"type": "BoxCollider", "_size": size}])
+
+
+def garden(sky=("#7EC8F5", "#EAF7FF"), grass="#8CCB6A", fence="#F3E6CF", shed=True, bbq=False,
+           sun="#FFF4E2"):
+    """The back garden: grass, a picket fence with trees behind it, a shed or a barbecue."""
+    base = [o for o in room(P(sky, grass, fence, grass, GREEN_HILLS, 0, sun=sun, ground="#B9D98F",
+                              trim=fence)) if o["name"] not in _DROP]
+    out = base + [_invisible("FenceBack", [0, 1.75, 4.5], [16, 3.5, 0.5])]
+    # Pickets with pointed tops, and the two rails that hold them.
+    for i in range(-9, 10):
+        x = i * 0.42
+        out.append(box("Picket", [x, 0.7, 4.3], [0.3, 1.4, 0.06], fence, collider=False))
+        out.append(obj("PicketTip", [x, 1.46, 4.3], [0.21, 0.12, 0.06], rot=[0, 0, 45],
+                       components=[mesh("box", fence)]))
+    out += [box("RailLow", [0, 0.35, 4.34], [16, 0.1, 0.05], "#D9C7A8", collider=False),
+            box("RailHigh", [0, 1.1, 4.34], [16, 0.1, 0.05], "#D9C7A8", collider=False)]
+    # Trees over the fence.
+    for x, z, s in ((-2.6, 6.2, 1.0), (2.9, 6.8, 1.2), (0.4, 7.6, 0.8)):
+        out += [obj("Trunk", [x, 1.1 * s, z], [0.28 * s, 1.1 * s, 0.28 * s], components=[mesh("cylinder", "#8B5E3C")]),
+                obj("Crown", [x, 2.6 * s, z], [1.8 * s, 1.6 * s, 1.8 * s], components=[mesh("sphere", "#5FA35A", 0.05)])]
+    # Stepping stones across the lawn.
+    for x, z in ((-1.8, 1.4), (-0.9, 2.2), (0.2, 2.9), (1.3, 3.5)):
+        out.append(obj("Stone", [x, 0.01, z], [0.6, 1, 0.45], components=[mesh("disc", "#C9C2B4", 0.1, shadows=False)]))
+    if shed:
+        out += [box("Shed", [-3.0, 1.0, 3.4], [1.6, 2.0, 1.4], "#B5835A", collider=False),
+                obj("ShedRoof", [-3.0, 2.15, 3.4], [1.3, 1.3, 1.6], rot=[0, 90, 45], components=[mesh("box", "#7A4B2A")]),
+                box("ShedDoor", [-2.55, 0.75, 2.69], [0.5, 1.4, 0.03], "#8C6239", collider=False)]
+    if bbq:
+        out += [box("GrillBowl", [2.7, 1.0, 3.2], [0.9, 0.35, 0.6], "#3A3A40", collider=False),
+                box("GrillLegL", [2.4, 0.45, 3.2], [0.06, 0.9, 0.06], "#3A3A40", collider=False),
+                box("GrillLegR", [3.0, 0.45, 3.2], [0.06, 0.9, 0.06], "#3A3A40", collider=False),
+                box("GrillLid", [2.7, 1.3, 3.45], [0.9, 0.4, 0.08], "#C0392B", collider=False)]
+    return out
+
+
+def attic(sky=("#2B2D42", "#8D99AE"), boards="#C89F74", wall="#E8D3B0", window_sky="#FFD6A0",
+          sun="#FFE2B8"):
+    """The attic: floorboards, a slanted roof with its rafters, a tie beam, a round window and
+    crates stacked at the back."""
+    base = [o for o in room(P(sky, boards, wall, boards, DUSK_HILLS, 0, sun=sun, ambient="#FFE9D2",
+                              ground="#C9A27E", trim="#9C6B3F")) if o["name"] not in _DROP]
+    base = [o for o in base if o["name"] not in ("Cloud", "Cloud2", "Hill", "Hill2")]
+    out = base + [box("BackWall", [0, 1.75, 4.5], [16, 3.5, 0.5], wall)]
+    for i in range(-6, 7):
+        out.append(box("Board", [i * 0.55, 0.004, 1.5], [0.02, 0.005, 7], "#A67C52", collider=False))
+    # The roof comes down at both sides; rafters run down it.
+    for side in (-1, 1):
+        out.append(obj("Roof", [side * 3.1, 4.3, 2.0], [3.2, 0.25, 9], rot=[0, 0, -side * 38],
+                       components=[mesh("box", "#9C6B3F")]))
+        for z in (0.6, 2.2, 3.8):
+            out.append(obj("Rafter", [side * 2.95, 4.12, z], [3.2, 0.18, 0.16], rot=[0, 0, -side * 38],
+                           components=[mesh("box", "#7A4B2A")]))
+    out += [box("TieBeam", [0, 3.55, 4.1], [8, 0.22, 0.22], "#7A4B2A", collider=False),
+            box("KingPost", [0, 4.3, 4.1], [0.18, 1.4, 0.18], "#7A4B2A", collider=False),
+            obj("RoundWindow", [0, 2.55, 4.22], [0.9, 0.05, 0.9], rot=[90, 0, 0],
+                components=[mesh("cylinder", "#7A4B2A")]),
+            obj("RoundPane", [0, 2.55, 4.19], [0.74, 0.04, 0.74], rot=[90, 0, 0],
+                components=[mesh("cylinder", window_sky, 0.6, unlit=True)])]
+    for x, y, z, s, c in ((-2.7, 0.35, 3.5, 0.7, "#C8A165"), (-2.55, 1.0, 3.6, 0.6, "#B8925A"),
+                          (2.8, 0.35, 3.4, 0.7, "#B8925A")):
+        out.append(box("StoredCrate", [x, y, z], [s, s, s], c, collider=False))
+    return out
+
+
+def glass(name, pos, scale, rot=None):
+    """A clear pane: it stops props and the dog but hides nothing."""
+    return obj(name, pos, scale, rot, [{"type": "BoxCollider"},
+                                       {"type": "MeshRenderer", "_mesh": 1, "_castShadows": False,
+                                        "_material": {"color": "#CFEFFF55", "smoothness": 0.9}}])
+
+
+def target(tid, pos):
+    """An empty node a zone pulls toward."""
+    return obj("PullTarget", pos, id=tid)
+
+
+def zone_toward(zid, pos, tid):
+    return prop("GravityZone", zid, pos, name="GravityZone",
+                components=[{"type": "GravityZone", "targetPoint": "#" + tid}])
+
+
+# --- levels ----------------------------------------------------------------------------------------
 
 
 @level(31)
 def _():
-    # The dog stands on a ladder across two stools; a board of spikes is stuck to the ceiling above.
-    return {"palette": P(("#FF8FA3", "#FFF0F3"), "#F4E1D2", "#FFCCD5", "#C9184A", PINK_HILLS, 0.2),
-            "decor": plant(-2.6, pot="#800F2F") + picture(1.6, 2.4, "#FFB3C1"),
-            "things": [box("StoolL", [-0.85, 0.37, 0.1], [0.35, 0.74, 0.6], "#FFFFFF"),
-                       box("StoolR", [1.25, 0.37, 0.1], [0.35, 0.74, 0.6], "#FFFFFF"),
-                       prop("Ladder", "prop1", [0.2, 0.79, 0.1], components=[
+    # The dog stands on a ladder over a humming bubble in the garden; the bubble pushes toward the
+    # spiked fence post: pull the ladder away and the bubble throws the dog onto the spikes.
+    return {"room": garden(),
+            "things": [box("SawhorseL", [-1.3, 0.45, 0.1], [0.3, 0.9, 0.7], "#C8A165"),
+                       box("SawhorseR", [0.9, 0.45, 0.1], [0.3, 0.9, 0.7], "#C8A165"),
+                       prop("Ladder", "ladder", [-0.2, 0.95, 0.1], components=[
                            {"type": "LadderAction", "_ragdollDriver": "#doll:ActiveRagdoll"}]),
-                       doll([0.2, 0.9, 0.1], "bow", endurance=20),
-                       box("Mount", [0.2, 3.75, 0], [1.6, 0.08, 0.7], "#8A8A96", collider=False),
-                       prop("Spikes", "prop0", [0.2, 3.45, 0], rot=[180, 0, 0],
-                            components=[{"type": "Rigidbody", "_isKinematic": True}])]}
+                       doll([-0.2, 1.05, 0.1], "bow", endurance=300),
+                       target("pull", [9, 4.0, 0]),
+                       zone_toward("zone", [-0.2, -0.62, 0.1], "pull"),
+                       box("Post", [2.0, 0.9, 0.1], [0.3, 1.8, 0.6], "#C8A165"),
+                       prop("Spikes", "spikes", [1.72, 0.9, 0.1], rot=[0, 0, 90],
+                            components=[{"type": "Rigidbody", "_isKinematic": True}])],
+            "plan": [step("ladder", point=[-2.6, 1.4, 0.1])],
+            "killer": "Spikes"}
+
+
+# --- not yet redone -------------------------------------------------------------------------------
 
 
 @level(32)
