@@ -12,11 +12,34 @@ def _invisible(name, pos, size):
     return obj(name, pos, components=[{"type": "BoxCollider", "_size": size}])
 
 
+def _camera(pieces, cam):
+    """Moves the camera to `cam` (wider scenes stand it further back or to one side) and puts the
+    invisible walls that keep flung pieces in view along its new edges."""
+    if cam is None or list(cam) == CAMERA_POS:
+        return pieces
+    out = []
+    for o in pieces:
+        if o["name"] == "CameraRig":
+            o = dict(o, transform={"position": list(cam)})
+        if o["name"] != "Cage":
+            out.append(o)
+    x, _, z = cam
+    # The view's half-width grows by tan 18 degrees per unit of depth (portrait screen, 60 degrees high).
+    half = (0.5 - z) * 0.325 + 0.25
+    out.append(obj("Cage", children=[
+        obj("CageLeft", [x - half, 2.0, 0.5], [0.5, 4.4, 12], rot=[0, -18.0, 0], components=[{"type": "BoxCollider"}]),
+        obj("CageRight", [x + half, 2.0, 0.5], [0.5, 4.4, 12], rot=[0, 18.0, 0], components=[{"type": "BoxCollider"}]),
+        obj("CageTop", [x, 4.25, 0.5], [12, 0.5, 12], components=[{"type": "BoxCollider"}]),
+        obj("CageFront", [x, 2.0, -2.75], [12, 4.4, 0.5], components=[{"type": "BoxCollider"}])]))
+    return out
+
+
 def garden(sky=("#7EC8F5", "#EAF7FF"), grass="#8CCB6A", fence="#F3E6CF", shed=True, bbq=False,
-           sun="#FFF4E2"):
+           sun="#FFF4E2", cam=None):
     """The back garden: grass, a picket fence with trees behind it, a shed or a barbecue."""
     base = [o for o in room(P(sky, grass, fence, grass, GREEN_HILLS, 0, sun=sun, ground="#B9D98F",
                               trim=fence)) if o["name"] not in _DROP]
+    base = _camera(base, cam)
     out = base + [_invisible("FenceBack", [0, 1.75, 4.5], [16, 3.5, 0.5])]
     # Pickets with pointed tops, and the two rails that hold them.
     for i in range(-9, 10):
@@ -46,31 +69,32 @@ def garden(sky=("#7EC8F5", "#EAF7FF"), grass="#8CCB6A", fence="#F3E6CF", shed=Tr
 
 
 def attic(sky=("#2B2D42", "#8D99AE"), boards="#C89F74", wall="#E8D3B0", window_sky="#FFD6A0",
-          sun="#FFE2B8"):
+          sun="#FFE2B8", cam=None):
     """The attic: floorboards, a slanted roof with its rafters, a tie beam, a round window and
     crates stacked at the back."""
     base = [o for o in room(P(sky, boards, wall, boards, DUSK_HILLS, 0, sun=sun, ambient="#FFE9D2",
                               ground="#C9A27E", trim="#9C6B3F")) if o["name"] not in _DROP]
-    base = [o for o in base if o["name"] not in ("Cloud", "Cloud2", "Hill", "Hill2")]
+    base = _camera([o for o in base if o["name"] not in ("Cloud", "Cloud2", "Hill", "Hill2")], cam)
+    cx = cam[0] if cam else 0
     out = base + [box("BackWall", [0, 1.75, 4.5], [16, 3.5, 0.5], wall)]
-    for i in range(-6, 7):
-        out.append(box("Board", [i * 0.55, 0.004, 1.5], [0.02, 0.005, 7], "#A67C52", collider=False))
+    for i in range(-8, 8):
+        out.append(box("Board", [cx + i * 0.55, 0.004, 1.5], [0.02, 0.005, 7], "#A67C52", collider=False))
     # The roof comes down at both sides; rafters run down it.
     for side in (-1, 1):
-        out.append(obj("Roof", [side * 3.1, 4.3, 2.0], [3.2, 0.25, 9], rot=[0, 0, -side * 38],
+        out.append(obj("Roof", [cx + side * 3.3, 4.5, 2.0], [3.2, 0.25, 9], rot=[0, 0, -side * 38],
                        components=[mesh("box", "#9C6B3F")]))
         for z in (0.6, 2.2, 3.8):
-            out.append(obj("Rafter", [side * 2.95, 4.12, z], [3.2, 0.18, 0.16], rot=[0, 0, -side * 38],
+            out.append(obj("Rafter", [cx + side * 3.15, 4.32, z], [3.2, 0.18, 0.16], rot=[0, 0, -side * 38],
                            components=[mesh("box", "#7A4B2A")]))
-    out += [box("TieBeam", [0, 3.55, 4.1], [8, 0.22, 0.22], "#7A4B2A", collider=False),
-            box("KingPost", [0, 4.3, 4.1], [0.18, 1.4, 0.18], "#7A4B2A", collider=False),
-            obj("RoundWindow", [0, 2.55, 4.22], [0.9, 0.05, 0.9], rot=[90, 0, 0],
+    out += [box("TieBeam", [cx, 3.55, 4.1], [8, 0.22, 0.22], "#7A4B2A", collider=False),
+            box("KingPost", [cx, 4.3, 4.1], [0.18, 1.4, 0.18], "#7A4B2A", collider=False),
+            obj("RoundWindow", [cx, 2.55, 4.22], [0.9, 0.05, 0.9], rot=[90, 0, 0],
                 components=[mesh("cylinder", "#7A4B2A")]),
-            obj("RoundPane", [0, 2.55, 4.19], [0.74, 0.04, 0.74], rot=[90, 0, 0],
+            obj("RoundPane", [cx, 2.55, 4.19], [0.74, 0.04, 0.74], rot=[90, 0, 0],
                 components=[mesh("cylinder", window_sky, 0.6, unlit=True)])]
     for x, y, z, s, c in ((-2.7, 0.35, 3.5, 0.7, "#C8A165"), (-2.55, 1.0, 3.6, 0.6, "#B8925A"),
                           (2.8, 0.35, 3.4, 0.7, "#B8925A")):
-        out.append(box("StoredCrate", [x, y, z], [s, s, s], c, collider=False))
+        out.append(box("StoredCrate", [cx + x, y, z], [s, s, s], c, collider=False))
     return out
 
 
@@ -118,12 +142,26 @@ def _():
 
 @level(32)
 def _():
-    # The dog floats in a humming gravity bubble; a taser lies on the floor below.
-    return {"palette": P(("#264653", "#E9F5DB"), "#E4D5B7", "#B5C99A", "#E76F51", GREEN_HILLS, 0.5),
-            "decor": window(-0.9, sky="#D8F3DC"),
-            "things": [prop("GravityZone", "zone", [0.5, 1.3, 0], name="GravityZone"),
-                       doll([0.5, 0.05, 0], "idle"),
-                       prop("Taser", "prop0", [-1.4, 0.3, 0], rot=[0, 0, 90])]}
+    # In the attic a trip switch holds its weight over a cannon, and the cannon faces a brick wall
+    # with the dog behind it: drop the bat on the switch, and the falling weight fires the cannon.
+    return {"room": attic(cam=[-0.9, 2.3, -8.2]),
+            "things": [prop("BrickWall", "wall", [0, 0, 0], components=[{"type": "CreateWall", "_row": 4, "_col": 1,
+                                                                          "_offset": 0.0}], name="BrickWall"),
+                       # Glass all round the bricks, front to back: the dog only leaves its side
+                       # once the cannon has opened the wall.
+                       glass("Pane", [0, 2.93, 0], [0.9, 1.86, 0.5]),
+                       # (clear of the bricks, or they would be held in a vice when the wall goes loose)
+                       glass("PaneFront", [0, 1.93, -1.6], [0.3, 3.86, 1.9]),
+                       glass("PaneBack", [0, 1.93, 2.5], [0.3, 3.86, 3.7]),
+                       doll([1.25, 0.05, 0], "look", endurance=300),
+                       prop("Cannon", "cannon", [-1.6, 0, 0], components=[
+                           {"type": "CannonFire", "_dollTransform": "#doll/Pelvis", "_wall": "#wall:CreateWall"}]),
+                       prop("Switch", "switch", [-2.55, 0, 2.0], rot=[0, 90, 0], name="Switch"),
+                       box("Beam", [-1.3, 1.5, 2.0], [1.2, 0.16, 0.5], "#7A4B2A"),
+                       box("BeamPost", [-1.0, 0.71, 2.1], [0.16, 1.42, 0.16], "#7A4B2A"),
+                       prop("Bat", "bat", [-1.3, 1.72, 2.0])],
+            "plan": [step("bat", target="switch")],
+            "killer": "CannonBall(Clone)"}
 
 
 @level(33)
