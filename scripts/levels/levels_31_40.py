@@ -152,15 +152,17 @@ def _():
                        glass("Pane", [0, 2.93, 0], [0.9, 1.86, 0.5]),
                        # (clear of the bricks, or they would be held in a vice when the wall goes loose)
                        glass("PaneFront", [0, 1.93, -1.6], [0.3, 3.86, 1.9]),
-                       glass("PaneBack", [0, 1.93, 2.5], [0.3, 3.86, 3.7]),
+                       glass("PaneBack", [0, 1.93, 1.15], [0.3, 3.86, 1.0]),
                        doll([1.25, 0.05, 0], "look", endurance=300),
                        prop("Cannon", "cannon", [-1.6, 0, 0], components=[
                            {"type": "CannonFire", "_dollTransform": "#doll/Pelvis", "_wall": "#wall:CreateWall"}]),
-                       prop("Switch", "switch", [-2.55, 0, 2.0], rot=[0, 90, 0], name="Switch"),
-                       box("Beam", [-1.3, 1.5, 2.0], [1.2, 0.16, 0.5], "#7A4B2A"),
-                       box("BeamPost", [-1.0, 0.71, 2.1], [0.16, 1.42, 0.16], "#7A4B2A"),
-                       prop("Bat", "bat", [-1.3, 1.72, 2.0])],
-            "plan": [step("bat", target="switch")],
+                       prop("Switch", "switch", [-2.55, 0, 2.4], rot=[0, 90, 0], name="Switch"),
+                       # The bat lies on the dog's side, behind the partition: the dog pulled toward
+                       # it goes away from the cannon.
+                       box("Shelf", [1.3, 2.5, 2.4], [1.3, 0.14, 0.6], "#7A4B2A"),
+                       box("ShelfLeg", [1.3, 1.21, 2.55], [0.14, 2.42, 0.14], "#7A4B2A"),
+                       prop("Bat", "bat", [1.3, 2.7, 2.4])],
+            "plan": [step("bat", point=[-1.75, 1.2, 2.4])],
             "killer": "CannonBall(Clone)"}
 
 
