@@ -166,14 +166,29 @@ def _():
             "killer": "CannonBall(Clone)"}
 
 
+def sawhorse(name, x, top, z=0.0, color="#C8A165"):
+    """A trestle: a bar on two legs at its front and back, open in the middle."""
+    return [box(name, [x, top - 0.05, z], [0.3, 0.1, 0.72], color),
+            box(name + "LegF", [x, (top - 0.1) / 2, z - 0.3], [0.08, top - 0.1, 0.08], color),
+            box(name + "LegB", [x, (top - 0.1) / 2, z + 0.3], [0.08, top - 0.1, 0.08], color)]
+
+
 @level(33)
 def _():
-    # A mallet and a blade, and a tough dog in between.
-    return {"palette": P(("#0077B6", "#CAF0F8"), "#E2D1C3", "#90E0EF", "#03045E", BLUE_HILLS, 0.5),
-            "decor": plant(2.7, pot="#0077B6"),
-            "things": [doll([0.5, 0.05, 0], "sit", hp=2, endurance=2),
-                       prop("Hammer", "prop0", [-1.45, 0, 0], children=HAMMER_GRIP),
-                       prop("Blade", "prop1", [1.6, 0.4, 0])]}
+    # A ladder laid across two trestles with the dog on it; under it a gun on the lawn fires
+    # between the trestles' legs: pull the ladder away and the dog drops into the line of fire.
+    return {"room": garden(bbq=True, shed=False),
+            "things": sawhorse("TrestleL", -0.85, 1.2) + sawhorse("TrestleR", 1.25, 1.2) + [
+                       prop("Ladder", "ladder", [0.2, 1.2, 0], components=[
+                           {"type": "LadderAction", "_ragdollDriver": "#doll:ActiveRagdoll"}]),
+                       doll([0.3, 1.3, 0], "wave", endurance=300),
+                       prop("Gun", "gun", [-1.85, 0.45, 0]),
+                       # Clear panes over and beside the gun: only its shots reach the dog.
+                       glass("ShieldTop", [-1.65, 0.82, 0], [1.3, 0.06, 0.7]),
+                       glass("ShieldF", [-1.65, 0.4, -0.35], [1.3, 0.8, 0.06]),
+                       glass("ShieldB", [-1.65, 0.4, 0.35], [1.3, 0.8, 0.06])],
+            "plan": [step("ladder", point=[2.6, 1.6, 0])],
+            "killer": "Bullet"}
 
 
 @level(34)
