@@ -193,13 +193,16 @@ def _():
 
 @level(34)
 def _():
-    # A car on one side, spikes on the other, and a dog that takes two hits.
-    return {"palette": P(("#E76F51", "#FFF4E6"), "#F2E2CE", "#F4A261", "#2A9D8F", GOLD_HILLS, 0.5),
-            "decor": picture(0.0, 2.6, "#264653"),
-            "things": [doll([0.5, 0.05, 0], "fruit", hp=2),
-                       prop("CarDraggable", "car", [-1.0, 0, 0], rot=[0, 90, 0], name="Car",
-                            components=[{"type": "Car", "_distanceCar": 3.5}]),
-                       prop("Spikes", "prop0", [1.55, 0.2, 0], rot=[0, 90, 0])]}
+    # A crate hangs from a beam in the attic over a trip switch that holds its weight over a tough
+    # dog: the crate's chain is too short to reach; tear it down onto the switch.
+    z = 2.4  # set back, so the weight's beam shows below the level label
+    return {"room": attic(),
+            "things": [doll([0.4, 0.05, z], "dance", endurance=1000),
+                       prop("Switch", "switch", [-1.6, 0, z], name="Switch"),
+                       box("HookBeam", [-1.6, 3.78, z], [1.4, 0.16, 0.3], "#7A4B2A", collider=False),
+                       prop("HangContainer", "crate", [-1.6, 2.35, z], name="Crate", children=CRATE_GRIP)],
+            "plan": [step("crate", point=[-1.6, -3.0, z])],
+            "killer": "Weight"}
 
 
 @level(35)
