@@ -205,18 +205,47 @@ def _():
             "killer": "Weight"}
 
 
+def greenhouse(x0, x1, top, z0, z1, frame="#FFFFFF"):
+    """A glass house: panes on every side and over the top, white bars at its corners."""
+    cx, cz, w, d = (x0 + x1) / 2, (z0 + z1) / 2, x1 - x0, z1 - z0
+    out = [glass("GlassL", [x0, top / 2, cz], [0.06, top, d]), glass("GlassR", [x1, top / 2, cz], [0.06, top, d]),
+           glass("GlassF", [cx, top / 2, z0], [w, top, 0.06]), glass("GlassB", [cx, top / 2, z1], [w, top, 0.06]),
+           glass("GlassTop", [cx, top, cz], [w + 0.06, 0.06, d + 0.06])]
+    for x in (x0, x1):
+        for zz in (z0, z1):
+            out.append(box("GlassBar", [x, top / 2, zz], [0.07, top, 0.07], frame, collider=False))
+    out.append(box("GlassBarTop", [cx, top, z0], [w, 0.07, 0.07], frame, collider=False))
+    return out
+
+
+def hung_drum(pid, pos, chain, blast_at):
+    """A gas drum hung on a short chain: it breaks loose, as a hanging crate's does, once pulled
+    far enough."""
+    x, y, z = pos
+    return ext_blast(pid, "GasDrum", pos, blast_at, components=[
+        {"type": "ConfigurableJoint", "_anchor": [0, 0.84 + chain, 0], "_xMotion": 0, "_yMotion": 0, "_zMotion": 0,
+         "_angularXMotion": 2, "_angularYMotion": 2, "_angularZMotion": 2},
+        {"type": "HangContainer", "_joint": "#%s:ConfigurableJoint" % pid, "_distanceLimit": 4,
+         "_itemController": "#%s:ItemController" % pid}]) + [
+        box("Hook", [x, y + 0.84 + chain + 0.04, z], [0.22, 0.08, 0.22], "#7A7F8C", collider=False)]
+
+
 @level(35)
 def _():
-    # The dog hides behind a tall brick wall; a cannon waits across the room, a bomb up high.
-    return {"palette": P(("#3A86FF", "#F0F4FF"), "#E8DCCB", "#8338EC", "#FFBE0B", DUSK_HILLS, 1.3),
-            "decor": plant(-2.7, pot="#FB5607"),
-            "things": [prop("BrickWall", "wall", [0, 0, 0], components=[{"type": "CreateWall", "_row": 4, "_col": 1,
-                                                                          "_offset": 0.0}], name="BrickWall"),
-                       doll([1.3, 0.05, 0], "look"),
-                       prop("Cannon", "prop1", [-1.15, 0, 0], components=[
-                           {"type": "CannonFire", "_dollTransform": "#doll/Pelvis", "_wall": "#wall:CreateWall"}]),
-                       box("Alcove", [-1.4, 2.2, 0.3], [1.0, 0.12, 0.8], "#B5835A")]
-            + bomb("prop0", [-1.4, 2.56, 0.2], [1.3, 0.7, 0])}
+    # The dog sits in the greenhouse; a gas drum hangs from the tree on a chain too short to reach
+    # the fire pit below: tear the drum down and drop it in the fire.
+    z = 0.5
+    drum = hung_drum("drum", [-1.65, 1.75, z], 0.55, [1.45, 0.9, z])
+    drum[0]["children"] = [cord(0.55, color="#7A7F8C", pos=[0, 0.84 + 0.55 / 2, 0])]
+    return {"room": garden(shed=False),
+            "decor": [obj("Trunk", [-2.45, 1.7, z + 0.4], [0.36, 1.7, 0.36], components=[mesh("cylinder", "#8B5E3C")]),
+                      obj("Crown", [-2.5, 3.4, z + 0.6], [1.6, 1.1, 1.4], components=[mesh("sphere", "#5FA35A", 0.05)])],
+            "things": greenhouse(0.65, 2.25, 2.5, z - 0.75, z + 0.85) + [
+                       doll([1.45, 0.05, z], "sit"),
+                       box("Branch", [-1.95, 3.2, z], [1.1, 0.18, 0.18], "#8B5E3C", collider=False),
+                       prop("Campfire", "fire", [-0.35, 0, z])] + drum,
+            "plan": [step("drum", point=[-1.65, -3.0, z]), step("drum", target="fire")],
+            "killer": "GasDrum"}
 
 
 @level(36)
