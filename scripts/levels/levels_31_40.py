@@ -68,17 +68,41 @@ def garden(sky=("#7EC8F5", "#EAF7FF"), grass="#8CCB6A", fence="#F3E6CF", shed=Tr
     return out
 
 
+def _hatch(pieces, hole, boards, depth=4.0):
+    """Cuts a hatch (x0, x1, z0, z1) out of the floor and lines the shaft under it."""
+    x0, x1, z0, z1 = hole
+    out = [o for o in pieces if o["name"] != "Floor"]
+    fx0, fx1, fz0, fz1 = -8, 8, -7, 11
+    for name, a, b, c, d in (("Floor", fx0, x0, fz0, fz1), ("Floor", x1, fx1, fz0, fz1),
+                             ("Floor", x0, x1, fz0, z0), ("Floor", x0, x1, z1, fz1)):
+        out.append(box(name, [(a + b) / 2, -0.5, (c + d) / 2], [b - a, 1, d - c], boards))
+    cx, cz, w, d = (x0 + x1) / 2, (z0 + z1) / 2, x1 - x0, z1 - z0
+    shaft = "#3A2A20"
+    out += [box("ShaftL", [x0 - 0.05, -depth / 2, cz], [0.1, depth, d], shaft),
+            box("ShaftR", [x1 + 0.05, -depth / 2, cz], [0.1, depth, d], shaft),
+            box("ShaftB", [cx, -depth / 2, z1 + 0.05], [w, depth, 0.1], shaft),
+            box("ShaftF", [cx, -depth / 2, z0 - 0.05], [w, depth, 0.1], shaft),
+            box("ShaftBottom", [cx, -depth - 0.05, cz], [w, 0.1, d], "#1E1612"),
+            box("HatchRim", [cx, 0.02, z0 - 0.04], [w + 0.16, 0.04, 0.08], "#7A4B2A", collider=False),
+            box("HatchLid", [x1 + 0.5, 0.03, cz], [0.9, 0.06, d], "#8C6239", collider=False)]
+    return out
+
+
 def attic(sky=("#2B2D42", "#8D99AE"), boards="#C89F74", wall="#E8D3B0", window_sky="#FFD6A0",
-          sun="#FFE2B8", cam=None):
+          sun="#FFE2B8", cam=None, hatch=None):
     """The attic: floorboards, a slanted roof with its rafters, a tie beam, a round window and
     crates stacked at the back."""
     base = [o for o in room(P(sky, boards, wall, boards, DUSK_HILLS, 0, sun=sun, ambient="#FFE9D2",
                               ground="#C9A27E", trim="#9C6B3F")) if o["name"] not in _DROP]
     base = _camera([o for o in base if o["name"] not in ("Cloud", "Cloud2", "Hill", "Hill2")], cam)
     cx = cam[0] if cam else 0
+    if hatch:
+        base = _hatch(base, hatch, boards)
     out = base + [box("BackWall", [0, 1.75, 4.5], [16, 3.5, 0.5], wall)]
     for i in range(-8, 8):
-        out.append(box("Board", [cx + i * 0.55, 0.004, 1.5], [0.02, 0.005, 7], "#A67C52", collider=False))
+        x = cx + i * 0.55
+        if not (hatch and hatch[0] - 0.05 < x < hatch[1] + 0.05):
+            out.append(box("Board", [x, 0.004, 1.5], [0.02, 0.005, 7], "#A67C52", collider=False))
     # The roof comes down at both sides; rafters run down it.
     for side in (-1, 1):
         out.append(obj("Roof", [cx + side * 3.3, 4.5, 2.0], [3.2, 0.25, 9], rot=[0, 0, -side * 38],
@@ -250,16 +274,20 @@ def _():
 
 @level(36)
 def _():
-    # A torch hangs like a lantern on a cord over the table where the dog sits: swing it down.
-    lantern = prop("Torch", "prop0", [-0.2, 1.2, 0], components=[swing([-0.2, 1.2, 0], 2.15, top=(0, 0.45, 0))],
-                   children=[cord(1.7, pos=[0, 1.3, 0])])
-    return {"palette": P(("#001D3D", "#FFD60A"), "#E5D3B3", "#5C7FA8", "#FFC300", DUSK_HILLS, 0.8, rug_y=0.74,
-                         sun="#FFF1C1"),
-            "decor": window(-0.6, 2.6, sky="#FFE566"),
-            "things": [box("Table", [0.8, 0.37, 0], [1.1, 0.74, 0.8], "#FFFFFF"),
-                       doll([0.8, 0.8, 0], "sit"),
-                       box("Hook", [-0.2, 3.35, 0], [0.3, 0.1, 0.3], "#7A7F8C", collider=False),
-                       lantern]}
+    # The dog dangles on a rope from the rafters over the open loft hatch; beside it a humming
+    # bubble pulls down into the hatch: swing the dog into the bubble, and the rope gives.
+    z = 1.5
+    d = doll([1.15, 0.05, z], "look")
+    d["components"][0]["_isSetPosition"] = False
+    return {"room": attic(hatch=(0.5, 1.8, z - 0.65, z + 0.65)),
+            "things": [d,
+                       prop("Rope", "rope", [1.15, 4.15, z], name="Rope", components=[
+                           {"type": "RopeAttachment", "_body": "#doll/Pelvis:Rigidbody"},
+                           {"type": "RopeController", "_dogDollController": "#doll:RagdollController"}]),
+                       target("pull", [15, -15, z]),
+                       zone_toward("zone", [-1.0, 0.6, z], "pull")],
+            "plan": [step("doll", target="zone")],
+            "killer": "Rope"}
 
 
 @level(37)
