@@ -175,7 +175,7 @@ def _():
                        # once the cannon has opened the wall.
                        glass("Pane", [0, 2.93, 0], [0.9, 1.86, 0.5]),
                        # (clear of the bricks, or they would be held in a vice when the wall goes loose)
-                       glass("PaneFront", [0, 1.93, -1.6], [0.3, 3.86, 1.9]),
+                       glass("PaneFront", [0, 1.93, -1.9], [0.3, 3.86, 1.3]),
                        glass("PaneBack", [0, 1.93, 1.15], [0.3, 3.86, 1.0]),
                        doll([1.25, 0.05, 0], "look", endurance=300),
                        prop("Cannon", "cannon", [-1.6, 0, 0], components=[
@@ -292,14 +292,23 @@ def _():
 
 @level(37)
 def _():
-    # A torch at the top of the stairs, the dog at the bottom.
-    return {"palette": P(("#F28482", "#FFF8F0"), "#EAD2AC", "#84A59D", "#F6BD60", GREEN_HILLS, 1.2),
-            "decor": picture(0.6, 2.6, "#F5CAC3"),
-            "things": [box("Step0", [-1.1, 0.2, 0.1], [1.8, 0.4, 1.0], "#FFFFFF"),
-                       box("Step1", [-1.4, 0.6, 0.1], [1.2, 0.4, 1.0], "#F1F1F1"),
-                       box("Step2", [-1.7, 1.0, 0.1], [0.6, 0.4, 1.0], "#E4E4E4"),
-                       doll([1.2, 0.05, 0], "bow"),
-                       prop("Torch", "prop0", [-1.7, 1.62, 0.0])]}
+    # The dog waits beyond the garden wall; on this side a cannon, and a toy car parked behind it
+    # pointing at the cannon's plate: start the car and it rolls onto the plate.
+    return {"room": garden(cam=[-1.1, 2.3, -8.6], shed=False),
+            "things": [prop("BrickWall", "wall", [0, 0, 0], components=[{"type": "CreateWall", "_row": 3, "_col": 1,
+                                                                          "_offset": 0.0}], name="BrickWall"),
+                       box("WallCap", [0, 1.55, 0], [1.05, 0.1, 0.55], "#B55A3C", collider=False),
+                       glass("Pane", [0, 2.75, 0], [0.9, 2.2, 0.5]),
+                       glass("PaneFront", [0, 1.93, -1.9], [0.3, 3.86, 1.3]),
+                       box("Hedge", [0, 0.9, 2.5], [0.45, 1.8, 3.7], "#4F8F46"),
+                       glass("PaneBack", [0, 2.85, 2.5], [0.3, 2.1, 3.7]),
+                       doll([0.85, 0.05, 0], "fruit", endurance=300),
+                       prop("Cannon", "cannon", [-1.6, 0, 0], components=[
+                           {"type": "CannonFire", "_dollTransform": "#doll/Pelvis", "_wall": "#wall:CreateWall"}]),
+                       prop("CarDraggable", "car", [-3.4, 0, 1.6], rot=[0, 152.6, 0], name="Car",
+                            components=[{"type": "Car", "_distanceCar": 3.3}])],
+            "plan": [step("car", point=[-3.4, 0.5, 1.6])],
+            "killer": "CannonBall(Clone)"}
 
 
 @level(38)
