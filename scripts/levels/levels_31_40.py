@@ -313,14 +313,18 @@ def _():
 
 @level(38)
 def _():
-    # The dog in a pit between two blocks, a saw running over it and a bomb on one side.
-    return {"palette": P(("#FFADAD", "#FFFFFC"), "#FDFFB6", "#CAFFBF", "#9BF6FF", TEAL_HILLS, 0.0),
-            "decor": window(-1.6, sky="#A0C4FF"),
-            "things": [box("BlockL", [-1.35, 0.45, 0], [1.1, 0.9, 1.2], "#FFD6A5"),
-                       box("BlockR", [1.35, 0.45, 0], [1.1, 0.9, 1.2], "#FFD6A5"),
-                       doll([0.0, 0.05, 0], "jab", hp=2, endurance=1),
-                       prop("Saw", "prop1", [0, 2.6, 0.1], children=SAW_GRIP)]
-            + bomb("prop0", [1.35, 1.2, 0], [0.0, 0.7, 0])}
+    # An old microwave stands open in the attic, a humming bubble in front of its door pushes
+    # toward it: walk the dog into the bubble, and the bubble shoves it into the oven.
+    z = 2.0
+    return {"room": attic(),
+            "things": [prop("Microwave", "oven", [-1.15, 0.12, z + 0.2], name="Microwave", components=[
+                           {"type": "MicrowaveBehavior", "_dogDoll": "#doll",
+                            "_dogDollController": "#doll:RagdollController"}]),
+                       doll([2.35, 0.05, z], "bow", endurance=300),
+                       target("pull", [-30, 3, z]),
+                       zone_toward("zone", [0.6, 0.3, z], "pull")],
+            "plan": [step("doll", point=[0.6, 0.6, z])],
+            "killer": "Microwave"}
 
 
 @level(39)
