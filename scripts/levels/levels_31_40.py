@@ -329,14 +329,18 @@ def _():
 
 @level(39)
 def _():
-    # A torch, a gas drum and a taser around the dog: light the drum.
-    return {"palette": P(("#5E548E", "#F9E3F0"), "#EADCD5", "#BE95C4", "#E0B1CB", DUSK_HILLS, 0.1),
-            "decor": picture(0.0, 2.7, "#9F86C0"),
-            "things": [doll([0.1, 0.05, 0.2], "dance", hp=3),
-                       box("SideTable", [1.5, 0.37, 0], [0.7, 0.74, 0.7], "#FFFFFF"),
-                       prop("Torch", "prop1", [-1.55, 0.7, 0.2]),
-                       prop("Taser", "prop2", [1.5, 1.1, 0], rot=[0, 180, 0])]
-            + ext_blast("prop0", "GasDrum", [-0.9, 0, 0.3], [0.1, 0.7, 0.2])}
+    # The dog sits in the greenhouse by the fire pit; a gas drum stands on the lawn in front of a
+    # toy car: start the car, and it shoves the drum into the barbecue's fire.
+    z = 0.5
+    return {"room": garden(shed=False, cam=[-0.6, 2.3, -7.8]),
+            "things": greenhouse(0.7, 2.0, 2.4, z - 0.7, z + 0.8) + [
+                       doll([1.35, 0.05, z], "sit"),
+                       prop("Campfire", "fire", [-0.05, 0, z]),
+                       prop("CarDraggable", "car", [-2.15, 0, z], rot=[0, 90, 0], name="Car",
+                            components=[{"type": "Car", "_distanceCar": 2.6}])]
+            + ext_blast("drum", "GasDrum", [-0.95, 0, z], [1.35, 0.9, z]),
+            "plan": [step("car", point=[-2.15, 0.5, z])],
+            "killer": "GasDrum"}
 
 
 @level(40)
