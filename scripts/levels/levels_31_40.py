@@ -345,25 +345,19 @@ def _():
 
 @level(40)
 def _():
-    # The finale: the dog on a pedestal under a running saw, with a campfire, a gas drum, a fan, a
-    # gun, a bumper and a live wire round it; the first knock will not do.
-    z = 1.2
-    # Set back so the room is wide enough for the saw's rail and the props beside the pedestal, and
-    # the pedestal low so the rail runs well under the level label and the hint button.
-    return {"palette": P(("#FF6B6B", "#FFF3B0"), "#F7E1C6", "#4ECDC4", "#FFE66D", GOLD_HILLS, 0.0, rug_y=0.3,
-                         rug_z=z),
-            "decor": window(0.3, 2.9, sky="#FFF3B0"),
-            "things": [box("Pedestal", [0, 0.15, z], [1.1, 0.3, 1.1], "#FFFFFF"),
-                       doll([0, 0.35, z], "bow", hp=2, endurance=2),
-                       prop("Saw", "prop4", [0, 2.85, z], children=SAW_GRIP),
-                       prop("Campfire", "prop1", [1.2, 0, z]),
-                       prop("Bumper", "bumper", [-1.1, 0.45, z], name="Bumper"),
-                       prop("Spinner", "spinner", [-1.9, 2.2, z + 1.0], name="Spinner"),
-                       box("GunShelf", [1.75, 1.3, z + 0.2], [0.7, 0.1, 0.6], "#B5835A"),
-                       # A narrower grip on the stand: the full one reaches in to where a press beside the
-                       # dog lands.
-                       prop("Gun", "prop5", [1.65, 2.32, z + 0.2],
-                            children=[grip("StandGrip", [-0.05, -0.45, 0], [0.6, 0.9, 0.3])] + GUN_GRIP[1:]),
-                       # On the floor: hung from above, it would sit in the saw's path.
-                       prop("LiveWire", "prop3", [2.05, 0.092, z], rot=[0, 90, 0])]
-            + ext_blast("prop0", "GasDrum", [-2.0, 0, z], [0, 1.0, z])}
+    # The finale, in the attic: a crate hangs on a short chain over a trip switch, the switch holds
+    # its weight over a cannon, the cannon faces the wall the dog hides behind: tear the crate down.
+    return {"room": attic(cam=[-0.9, 2.3, -8.2], window_sky="#FFB870"),
+            "things": [prop("BrickWall", "wall", [0, 0, 0], components=[{"type": "CreateWall", "_row": 4, "_col": 1,
+                                                                          "_offset": 0.0}], name="BrickWall"),
+                       glass("Pane", [0, 2.93, 0], [0.9, 1.86, 0.5]),
+                       glass("PaneFront", [0, 1.93, -1.9], [0.3, 3.86, 1.3]),
+                       glass("PaneBack", [0, 1.93, 2.45], [0.3, 3.86, 3.6]),
+                       doll([1.2, 0.05, 0], "wave", endurance=300),
+                       prop("Cannon", "cannon", [-1.6, 0, 0], components=[
+                           {"type": "CannonFire", "_dollTransform": "#doll/Pelvis", "_wall": "#wall:CreateWall"}]),
+                       prop("Switch", "switch", [-2.55, 0, 2.4], rot=[0, 90, 0], name="Switch"),
+                       box("HookBeam", [-2.3, 3.78, 2.4], [1.2, 0.16, 0.3], "#7A4B2A", collider=False),
+                       prop("HangContainer", "crate", [-2.55, 2.35, 2.4], name="Crate", children=CRATE_GRIP)],
+            "plan": [step("crate", point=[-2.55, -3.0, 2.4])],
+            "killer": "CannonBall(Clone)"}
