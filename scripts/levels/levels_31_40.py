@@ -144,24 +144,22 @@ def zone_toward(zid, pos, tid):
 
 @level(31)
 def _():
-    # The dog stands on a ladder over a humming bubble in the garden; the bubble pushes toward the
-    # spiked fence post: pull the ladder away and the bubble throws the dog onto the spikes.
+    # The dog stands on a ladder across two sawhorses in the garden; a bouncy ball lies under it,
+    # by the spiked fence post: pull the ladder away and the ball throws the dog onto the spikes.
     return {"room": garden(),
             "things": [box("SawhorseL", [-1.3, 0.45, 0.1], [0.3, 0.9, 0.7], "#C8A165"),
                        box("SawhorseR", [0.9, 0.45, 0.1], [0.3, 0.9, 0.7], "#C8A165"),
                        prop("Ladder", "ladder", [-0.2, 0.95, 0.1], components=[
                            {"type": "LadderAction", "_ragdollDriver": "#doll:ActiveRagdoll"}]),
                        doll([-0.2, 1.05, 0.1], "bow", endurance=300),
-                       target("pull", [9, 4.0, 0]),
-                       zone_toward("zone", [-0.2, -0.62, 0.1], "pull"),
+                       prop("Bumper", "bumper", [-0.3, 0.45, 0.1], name="Bumper",
+                            components=[{"type": "CustomForceBehavior",
+                                         "_additionForce": {"PushForce": 40, "Torque": [0, 0, 1], "Force": [0, 0, 0]}}]),
                        box("Post", [2.0, 0.9, 0.1], [0.3, 1.8, 0.6], "#C8A165"),
                        prop("Spikes", "spikes", [1.72, 0.9, 0.1], rot=[0, 0, 90],
                             components=[{"type": "Rigidbody", "_isKinematic": True}])],
             "plan": [step("ladder", point=[-2.6, 1.4, 0.1])],
             "killer": "Spikes"}
-
-
-# --- not yet redone -------------------------------------------------------------------------------
 
 
 @level(32)
@@ -330,7 +328,7 @@ def _():
 @level(39)
 def _():
     # The dog sits in the greenhouse by the fire pit; a gas drum stands on the lawn in front of a
-    # toy car: start the car, and it shoves the drum into the barbecue's fire.
+    # toy car: start the car, and it shoves the drum into the fire.
     z = 0.5
     return {"room": garden(shed=False, cam=[-0.6, 2.3, -7.8]),
             "things": greenhouse(0.7, 2.0, 2.4, z - 0.7, z + 0.8) + [
