@@ -73,8 +73,9 @@ def _hatch(pieces, hole, boards, depth=4.0):
     x0, x1, z0, z1 = hole
     out = [o for o in pieces if o["name"] != "Floor"]
     fx0, fx1, fz0, fz1 = -8, 8, -7, 11
-    for name, a, b, c, d in (("Floor", fx0, x0, fz0, fz1), ("Floor", x1, fx1, fz0, fz1),
-                             ("Floor", x0, x1, fz0, z0), ("Floor", x0, x1, z1, fz1)):
+    # The piece in front of the hatch keeps the name: it is the floor the room is lit on.
+    for name, a, b, c, d in (("Floor", fx0, fx1, fz0, z0), ("FloorLeft", fx0, x0, z0, fz1),
+                             ("FloorRight", x1, fx1, z0, fz1), ("FloorBack", x0, x1, z1, fz1)):
         out.append(box(name, [(a + b) / 2, -0.5, (c + d) / 2], [b - a, 1, d - c], boards))
     cx, cz, w, d = (x0 + x1) / 2, (z0 + z1) / 2, x1 - x0, z1 - z0
     shaft = "#3A2A20"
@@ -166,33 +167,35 @@ def _():
 def _():
     # In the attic a trip switch holds its weight over a cannon, and the cannon faces a brick wall
     # with the dog behind it: drop the bat on the switch, and the falling weight fires the cannon.
-    return {"room": attic(cam=[-0.9, 2.3, -8.2]),
+    return {"room": attic(cam=[-0.5, 2.3, -8.2]),
             "things": [prop("BrickWall", "wall", [0, 0, 0], components=[{"type": "CreateWall", "_row": 4, "_col": 1,
                                                                           "_offset": 0.0}], name="BrickWall"),
                        # Glass all round the bricks, front to back: the dog only leaves its side
-                       # once the cannon has opened the wall.
+                       # once the cannon has opened the wall. (The front pane stands clear of the
+                       # barrel's recoil, which carries the ball with it.)
                        glass("Pane", [0, 2.93, 0], [0.9, 1.86, 0.5]),
-                       # (clear of the bricks, or they would be held in a vice when the wall goes loose)
                        glass("PaneFront", [0, 1.93, -1.9], [0.3, 3.86, 1.3]),
-                       glass("PaneBack", [0, 1.93, 1.15], [0.3, 3.86, 1.0]),
-                       doll([1.25, 0.05, 0], "look", endurance=300),
+                       glass("PaneBack", [0, 1.93, 2.6], [0.3, 3.86, 3.5]),
+                       doll([1.0, 0.05, 0], "look", endurance=300),
+                       # Crates on the dog's side catch it when the ball strikes.
+                       box("CrateStack", [1.95, 0.45, 0.2], [0.8, 0.9, 1.2], "#B8925A"),
+                       box("CrateStackTop", [2.0, 1.25, 0.3], [0.7, 0.7, 0.9], "#C8A165"),
                        prop("Cannon", "cannon", [-1.6, 0, 0], components=[
                            {"type": "CannonFire", "_dollTransform": "#doll/Pelvis", "_wall": "#wall:CreateWall"}]),
-                       prop("Switch", "switch", [-2.55, 0, 2.4], rot=[0, 90, 0], name="Switch"),
-                       # The bat lies on the dog's side, behind the partition: the dog pulled toward
-                       # it goes away from the cannon.
-                       box("Shelf", [1.3, 2.5, 2.4], [1.3, 0.14, 0.6], "#7A4B2A"),
-                       box("ShelfLeg", [1.3, 1.21, 2.55], [0.14, 2.42, 0.14], "#7A4B2A"),
-                       prop("Bat", "bat", [1.3, 2.7, 2.4])],
-            "plan": [step("bat", point=[-1.75, 1.2, 2.4])],
+                       prop("Switch", "switch", [-2.55, 0, 2.0], rot=[0, 90, 0], name="Switch"),
+                       # The bat lies along a shelf that runs back into the room.
+                       box("Shelf", [-1.0, 1.5, 1.15], [0.45, 0.12, 1.7], "#7A4B2A"),
+                       box("ShelfLeg", [-1.0, 0.72, 2.0], [0.12, 1.44, 0.12], "#7A4B2A"),
+                       prop("Bat", "bat", [-1.0, 1.7, 0.95], rot=[0, 90, 0])],
+            "plan": [step("bat", target="switch")],
             "killer": "CannonBall(Clone)"}
 
 
-def sawhorse(name, x, top, z=0.0, color="#C8A165"):
+def sawhorse(name, x, top, z=0.0, color="#C8A165", spread=0.3):
     """A trestle: a bar on two legs at its front and back, open in the middle."""
-    return [box(name, [x, top - 0.05, z], [0.3, 0.1, 0.72], color),
-            box(name + "LegF", [x, (top - 0.1) / 2, z - 0.3], [0.08, top - 0.1, 0.08], color),
-            box(name + "LegB", [x, (top - 0.1) / 2, z + 0.3], [0.08, top - 0.1, 0.08], color)]
+    return [box(name, [x, top - 0.05, z], [0.3, 0.1, 2 * spread + 0.12], color),
+            box(name + "LegF", [x, (top - 0.1) / 2, z - spread], [0.08, top - 0.1, 0.08], color),
+            box(name + "LegB", [x, (top - 0.1) / 2, z + spread], [0.08, top - 0.1, 0.08], color)]
 
 
 @level(33)
@@ -209,7 +212,7 @@ def _():
                        glass("ShieldTop", [-1.65, 0.82, 0], [1.3, 0.06, 0.7]),
                        glass("ShieldF", [-1.65, 0.4, -0.35], [1.3, 0.8, 0.06]),
                        glass("ShieldB", [-1.65, 0.4, 0.35], [1.3, 0.8, 0.06])],
-            "plan": [step("ladder", point=[2.6, 1.6, 0])],
+            "plan": [step("ladder", point=[-2.6, 3.2, 0])],
             "killer": "Bullet"}
 
 
@@ -275,13 +278,15 @@ def _():
     # The dog dangles on a rope from the rafters over the open loft hatch; beside it a humming
     # bubble pulls down into the hatch: swing the dog into the bubble, and the rope gives.
     z = 1.5
-    d = doll([1.15, 0.05, z], "look")
+    d = doll([1.15, 0.05, z], "look", endurance=300)
     d["components"][0]["_isSetPosition"] = False
     return {"room": attic(hatch=(0.5, 1.8, z - 0.65, z + 0.65)),
             "things": [d,
                        prop("Rope", "rope", [1.15, 4.15, z], name="Rope", components=[
                            {"type": "RopeAttachment", "_body": "#doll/Pelvis:Rigidbody"},
                            {"type": "RopeController", "_dogDollController": "#doll:RagdollController"}]),
+                       # Something to knock the dog about with: it only swings on the rope.
+                       prop("Bat", "bat", [-1.9, 0.13, z - 0.3], rot=[0, 20, 0]),
                        target("pull", [15, -15, z]),
                        zone_toward("zone", [-1.0, 0.6, z], "pull")],
             "plan": [step("doll", target="zone")],
@@ -300,8 +305,11 @@ def _():
                        glass("PaneFront", [0, 1.93, -1.9], [0.3, 3.86, 1.3]),
                        box("Hedge", [0, 0.9, 2.5], [0.45, 1.8, 3.7], "#4F8F46"),
                        glass("PaneBack", [0, 2.85, 2.5], [0.3, 2.1, 3.7]),
-                       doll([0.85, 0.05, 0], "fruit", endurance=300),
-                       prop("Cannon", "cannon", [-1.6, 0, 0], components=[
+                       doll([0.62, 0.05, 0], "fruit", endurance=300),
+                       # A water butt on the dog's side catches it when the ball strikes.
+               obj("WaterButt", [1.38, 0.55, 0.1], [0.7, 0.55, 0.7], components=[
+                   {"type": "BoxCollider", "_size": [1.0, 2.0, 1.0]}, mesh("cylinder", "#4A7A9C", 0.3)]),
+               prop("Cannon", "cannon", [-1.6, 0, 0], components=[
                            {"type": "CannonFire", "_dollTransform": "#doll/Pelvis", "_wall": "#wall:CreateWall"}]),
                        prop("CarDraggable", "car", [-3.4, 0, 1.6], rot=[0, 152.6, 0], name="Car",
                             components=[{"type": "Car", "_distanceCar": 3.3}])],
@@ -311,51 +319,58 @@ def _():
 
 @level(38)
 def _():
-    # An old microwave stands open in the attic, a humming bubble in front of its door pushes
-    # toward it: walk the dog into the bubble, and the bubble shoves it into the oven.
+    # A mallet on a post pounds the attic floor; the dog stands on a shelf over a humming bubble
+    # that pushes toward the mallet: nudge the dog off the shelf, and the bubble shoves it under
+    # the blow.
     z = 2.0
     return {"room": attic(),
-            "things": [prop("Microwave", "oven", [-1.15, 0.12, z + 0.2], name="Microwave", components=[
-                           {"type": "MicrowaveBehavior", "_dogDoll": "#doll",
-                            "_dogDollController": "#doll:RagdollController"}]),
-                       doll([2.35, 0.05, z], "bow", endurance=300),
+            "things": [prop("Hammer", "hammer", [-1.6, -0.6, z]),
+                       # The post stands firm: the dog is stopped by it, not hurt.
+                       obj("PostStop", [-1.6, 0.8, z], components=[{"type": "BoxCollider", "_size": [0.22, 1.6, 0.6]}]),
+                       box("Shelf", [0.6, 1.1, z], [0.9, 0.12, 0.7], "#7A4B2A"),
+                       box("ShelfLeg", [0.95, 0.55, z + 0.25], [0.12, 1.1, 0.12], "#7A4B2A"),
+                       doll([0.6, 1.17, z], "bow", endurance=300),
                        target("pull", [-30, 3, z]),
-                       zone_toward("zone", [0.6, 0.3, z], "pull")],
-            "plan": [step("doll", point=[0.6, 0.6, z])],
-            "killer": "Microwave"}
+                       zone_toward("zone", [0.5, -0.6, z], "pull")],
+            "plan": [step("doll", point=[0.1, 0.2, z])],
+            "killer": "Arm"}
 
 
 @level(39)
 def _():
-    # The dog sits in the greenhouse by the fire pit; a gas drum stands on the lawn in front of a
-    # toy car: start the car, and it shoves the drum into the fire.
-    z = 0.5
-    return {"room": garden(shed=False, cam=[-0.6, 2.3, -7.8]),
-            "things": greenhouse(0.7, 2.0, 2.4, z - 0.7, z + 0.8) + [
-                       doll([1.35, 0.05, z], "sit"),
-                       prop("Campfire", "fire", [-0.05, 0, z]),
-                       prop("CarDraggable", "car", [-2.15, 0, z], rot=[0, 90, 0], name="Car",
-                            components=[{"type": "Car", "_distanceCar": 2.6}])]
-            + ext_blast("drum", "GasDrum", [-0.95, 0, z], [1.35, 0.9, z]),
-            "plan": [step("car", point=[-2.15, 0.5, z])],
-            "killer": "GasDrum"}
+    # A hedge saw runs low along the lawn between two trestles; a ladder across the trestles
+    # holds the dog over it: pull the ladder away and the dog drops onto the running blade.
+    return {"room": garden(bbq=True),
+            "things": sawhorse("TrestleL", -0.95, 1.35, spread=0.55) + sawhorse("TrestleR", 1.4, 1.35, spread=0.55) + [
+                       prop("Ladder", "ladder", [0.2, 1.35, 0], components=[
+                           {"type": "LadderAction", "_ragdollDriver": "#doll:ActiveRagdoll"}]),
+                       doll([0.3, 1.45, 0], "dance", endurance=300),
+                       prop("Saw", "saw", [0.25, 0.45, 0])],
+            "plan": [step("ladder", point=[-2.6, 2.0, 0])],
+            "killer": "Blade"}
 
 
 @level(40)
 def _():
-    # The finale, in the attic: a crate hangs on a short chain over a trip switch, the switch holds
-    # its weight over a cannon, the cannon faces the wall the dog hides behind: tear the crate down.
-    return {"room": attic(cam=[-0.9, 2.3, -8.2], window_sky="#FFB870"),
+    # The finale, in the attic: a cannon faces the wall the dog hides behind; a gas drum hangs on a
+    # short chain over the cannon's plate, and a trip switch holds its weight over it too. No fire
+    # here: tear the drum down onto the plate, or drop the bat on the switch.
+    drum = hung_drum("drum", [-2.15, 1.35, 0], 0.45, [1.0, 0.9, 0])
+    drum[0]["children"] = [cord(0.45, color="#7A7F8C", pos=[0, 0.84 + 0.45 / 2, 0])]
+    return {"room": attic(cam=[-0.5, 2.3, -8.2], window_sky="#FFB870"),
             "things": [prop("BrickWall", "wall", [0, 0, 0], components=[{"type": "CreateWall", "_row": 4, "_col": 1,
                                                                           "_offset": 0.0}], name="BrickWall"),
                        glass("Pane", [0, 2.93, 0], [0.9, 1.86, 0.5]),
                        glass("PaneFront", [0, 1.93, -1.9], [0.3, 3.86, 1.3]),
-                       glass("PaneBack", [0, 1.93, 2.45], [0.3, 3.86, 3.6]),
-                       doll([1.2, 0.05, 0], "wave", endurance=300),
+                       glass("PaneBack", [0, 1.93, 2.5], [0.3, 3.86, 3.7]),
+                       doll([1.0, 0.05, 0], "wave", endurance=300),
+                       box("CrateStack", [1.95, 0.45, 0.2], [0.8, 0.9, 1.2], "#B8925A"),
                        prop("Cannon", "cannon", [-1.6, 0, 0], components=[
                            {"type": "CannonFire", "_dollTransform": "#doll/Pelvis", "_wall": "#wall:CreateWall"}]),
-                       prop("Switch", "switch", [-2.55, 0, 2.4], rot=[0, 90, 0], name="Switch"),
-                       box("HookBeam", [-2.3, 3.78, 2.4], [1.2, 0.16, 0.3], "#7A4B2A", collider=False),
-                       prop("HangContainer", "crate", [-2.55, 2.35, 2.4], name="Crate", children=CRATE_GRIP)],
-            "plan": [step("crate", point=[-2.55, -3.0, 2.4])],
+                       prop("Switch", "switch", [-2.55, 0, 2.0], rot=[0, 90, 0], name="Switch"),
+                       box("HookBeam", [-1.9, 2.7, 0], [0.9, 0.14, 0.3], "#7A4B2A", collider=False),
+                       box("Shelf", [-1.0, 1.5, 1.15], [0.45, 0.12, 1.7], "#7A4B2A"),
+                       box("ShelfLeg", [-1.0, 0.72, 2.0], [0.12, 1.44, 0.12], "#7A4B2A"),
+                       prop("Bat", "bat", [-1.0, 1.7, 0.95], rot=[0, 90, 0])] + drum,
+            "plan": [step("drum", point=[-2.15, -3.0, 0])],
             "killer": "CannonBall(Clone)"}
