@@ -187,7 +187,8 @@ def _():
                        box("Shelf", [-1.0, 1.5, 1.15], [0.45, 0.12, 1.7], "#7A4B2A"),
                        box("ShelfLeg", [-1.0, 0.72, 2.0], [0.12, 1.44, 0.12], "#7A4B2A"),
                        prop("Bat", "bat", [-1.0, 1.7, 0.95], rot=[0, 90, 0])],
-            "plan": [step("bat", target="switch")],
+            "plan": [step("bat", target="switch", wait="spawned", name="CannonBall(Clone)"),
+                     {"wait": "seconds", "seconds": 4}],
             "killer": "CannonBall(Clone)"}
 
 
@@ -218,15 +219,20 @@ def _():
 
 @level(34)
 def _():
-    # A crate hangs from a beam in the attic over a trip switch that holds its weight over a tough
-    # dog: the crate's chain is too short to reach; tear it down onto the switch.
+    # A gas drum hangs from a beam in the attic over a trip switch that holds its weight over a
+    # tough dog beyond a glass partition: the drum's chain is too short to reach; tear the drum
+    # down onto the switch.
     z = 2.4  # set back, so the weight's beam shows below the level label
+    drum = hung_drum("drum", [-1.6, 1.9, z], 0.5, [0.4, 0.9, z])
+    drum[0]["children"] = [cord(0.5, color="#7A7F8C", pos=[0, 0.84 + 0.5 / 2, 0])]
     return {"room": attic(),
             "things": [doll([0.4, 0.05, z], "dance", endurance=1000),
                        prop("Switch", "switch", [-1.6, 0, z], name="Switch"),
-                       box("HookBeam", [-1.6, 3.78, z], [1.4, 0.16, 0.3], "#7A4B2A", collider=False),
-                       prop("HangContainer", "crate", [-1.6, 2.35, z], name="Crate", children=CRATE_GRIP)],
-            "plan": [step("crate", point=[-1.6, -3.0, z])],
+                       # Clear from the floor to the roof and from front to back: the drum stays on
+                       # the switch's side; the weight's beam passes over it.
+                       glass("Partition", [-0.75, 1.95, 0.9], [0.12, 3.9, 6.8]),
+                       box("HookBeam", [-1.6, 3.32, z], [1.4, 0.16, 0.3], "#7A4B2A", collider=False)] + drum,
+            "plan": [step("drum", point=[-1.6, -3.0, z], wait="jointBroken"), {"wait": "seconds", "seconds": 4}],
             "killer": "Weight"}
 
 
@@ -269,7 +275,8 @@ def _():
                        doll([1.45, 0.05, z], "sit"),
                        box("Branch", [-1.95, 3.2, z], [1.1, 0.18, 0.18], "#8B5E3C", collider=False),
                        prop("Campfire", "fire", [-0.35, 0, z])] + drum,
-            "plan": [step("drum", point=[-1.65, -3.0, z]), step("drum", target="fire")],
+            "plan": [step("drum", point=[-1.65, -3.0, z], wait="jointBroken"),
+                     step("drum", target="fire", overshoot=1.0, hold=1.0, wait="inactive")],
             "killer": "GasDrum"}
 
 
@@ -289,7 +296,7 @@ def _():
                        prop("Bat", "bat", [-1.9, 0.13, z - 0.3], rot=[0, 20, 0]),
                        target("pull", [15, -15, z]),
                        zone_toward("zone", [-1.0, 0.6, z], "pull")],
-            "plan": [step("doll", target="zone")],
+            "plan": [step("doll", target="zone"), {"wait": "seconds", "seconds": 4}],
             "killer": "Rope"}
 
 
@@ -333,7 +340,7 @@ def _():
                        target("pull", [-30, 3, z]),
                        zone_toward("zone", [0.5, -0.6, z], "pull")],
             "plan": [step("doll", point=[0.1, 0.2, z])],
-            "killer": "Arm"}
+            "killer": "Hammer"}
 
 
 @level(39)
@@ -352,11 +359,9 @@ def _():
 
 @level(40)
 def _():
-    # The finale, in the attic: a cannon faces the wall the dog hides behind; a gas drum hangs on a
-    # short chain over the cannon's plate, and a trip switch holds its weight over it too. No fire
-    # here: tear the drum down onto the plate, or drop the bat on the switch.
-    drum = hung_drum("drum", [-2.15, 1.35, 0], 0.45, [1.0, 0.9, 0])
-    drum[0]["children"] = [cord(0.45, color="#7A7F8C", pos=[0, 0.84 + 0.45 / 2, 0])]
+    # The finale, in the attic: a cannon faces the wall the dog hides behind; a crate hangs on a
+    # short chain over the cannon's plate, a trip switch holds its weight over it too, and a brazier
+    # keeps the attic warm: tear the crate down onto the plate, or drop the bat on the switch.
     return {"room": attic(cam=[-0.5, 2.3, -8.2], window_sky="#FFB870"),
             "things": [prop("BrickWall", "wall", [0, 0, 0], components=[{"type": "CreateWall", "_row": 4, "_col": 1,
                                                                           "_offset": 0.0}], name="BrickWall"),
@@ -368,9 +373,13 @@ def _():
                        prop("Cannon", "cannon", [-1.6, 0, 0], components=[
                            {"type": "CannonFire", "_dollTransform": "#doll/Pelvis", "_wall": "#wall:CreateWall"}]),
                        prop("Switch", "switch", [-2.55, 0, 2.0], rot=[0, 90, 0], name="Switch"),
-                       box("HookBeam", [-1.9, 2.7, 0], [0.9, 0.14, 0.3], "#7A4B2A", collider=False),
+                       box("HookBeam", [-2.2, 3.3, 0], [0.9, 0.14, 0.3], "#7A4B2A", collider=False),
+                       prop("HangContainer", "crate", [-2.2, 1.95, 0], name="Crate", children=CRATE_GRIP),
                        box("Shelf", [-1.0, 1.5, 1.15], [0.45, 0.12, 1.7], "#7A4B2A"),
                        box("ShelfLeg", [-1.0, 0.72, 2.0], [0.12, 1.44, 0.12], "#7A4B2A"),
-                       prop("Bat", "bat", [-1.0, 1.7, 0.95], rot=[0, 90, 0])] + drum,
-            "plan": [step("drum", point=[-2.15, -3.0, 0])],
+                       prop("Bat", "bat", [-1.0, 1.7, 0.95], rot=[0, 90, 0]),
+                       # Raised on its stand, clear of the cannon's plate.
+                       box("BrazierStand", [-3.0, 0.55, 0], [0.5, 1.1, 0.5], "#5B5F6B"),
+                       prop("Campfire", "brazier", [-3.0, 1.1, 0], name="Brazier")],
+            "plan": [step("crate", point=[-2.2, -3.0, 0])],
             "killer": "CannonBall(Clone)"}
