@@ -276,7 +276,7 @@ def _():
                        box("Branch", [-1.95, 3.2, z], [1.1, 0.18, 0.18], "#8B5E3C", collider=False),
                        prop("Campfire", "fire", [-0.35, 0, z])] + drum,
             "plan": [step("drum", point=[-1.65, -3.0, z], wait="jointBroken"),
-                     step("drum", target="fire", overshoot=1.0, hold=1.0, wait="inactive")],
+                     step("drum", point=[-0.2, 2.6, z], overshoot=1.0, hold=0.1, wait="inactive")],
             "killer": "GasDrum"}
 
 
