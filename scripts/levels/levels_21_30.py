@@ -1,19 +1,141 @@
-"""Layouts of levels 21-30."""
+"""Layouts of levels 21-30: the mechanisms of 11-20 varied, in two rooms of their own (a kitchen
+and a garage)."""
 from kit import *  # noqa: F401,F403
+
+# A dog that shrugs off any knock (thrown props, its own falls): only the hazards' touch, shock,
+# fire and blast break it.
+HARD = 1000
+
+
+def deco(name, pos, scale, color, kind="box", rot=None, smooth=0.15, shadows=True):
+    """A piece of furniture that is only seen: no collider, so nothing catches on it."""
+    return obj(name, pos, scale, rot, [mesh(kind, color, smooth, shadows=shadows)])
+
+
+def camera_at(pieces, dx=0.0, dz=0.0):
+    """Moves the standard camera (and the invisible walls that follow its view) by dx, dz: for a
+    level whose pieces need a wider view than the standard one."""
+    for p in pieces:
+        if p.get("name") == "CameraRig":
+            p["transform"]["position"] = [round(CAMERA_POS[0] + dx, 4), CAMERA_POS[1], round(CAMERA_POS[2] + dz, 4)]
+        if p.get("name") == "Cage":
+            p["transform"] = {"position": [dx, 0, dz]}
+    return pieces
+
+
+# --- the kitchen -------------------------------------------------------------------------------------
+# Counters and cupboards along the back wall, a sink under the window, a fridge at one end.
+
+KITCHEN = P(("#8EC5FF", "#FFF6E5"), "#EFE4D2", "#F6E7C8", "#D9C3A5", TEAL_HILLS, 0.0, trim="#FFFFFF",
+            sun="#FFF1DC")
+
+
+def kitchen(rug_x=0.0, rug_z=0.0, wood="#C98B5A", front="#E9D3B8", top="#F4F1EA", tile="#DDEFF0", fridge_x=3.0,
+            dx=0.0, dz=0.0):
+    p = dict(KITCHEN, rug_x=rug_x, rug_z=rug_z, rug="#C9B79C")
+    out = camera_at(room(p), dx, dz)
+    z = 3.95  # the counters' middle, against the back wall
+    out += [deco("Splashback", [0, 1.25, 4.22], [16, 0.7, 0.04], tile, smooth=0.6)]
+    out += [deco("TileLine%d" % i, [-5.25 + 0.5 * i, 1.25, 4.19], [0.02, 0.7, 0.02], "#C3DCDD") for i in range(22)]
+    out += [box("Counter", [0, 0.45, z], [16, 0.9, 0.6], front),
+            box("Worktop", [0, 0.93, z - 0.03], [16, 0.06, 0.68], top, smooth=0.5)]
+    # Cupboard doors under the worktop, with their knobs, and wall cupboards over it.
+    for i in range(-5, 6):
+        x = i * 0.8
+        out += [deco("Door", [x, 0.47, z - 0.31], [0.74, 0.76, 0.02], wood if i % 2 else front),
+                deco("Knob", [x + 0.28, 0.72, z - 0.33], [0.05, 0.05, 0.03], "#8A8A8A", kind="sphere", smooth=0.8)]
+    for i in range(-5, 6):
+        x = i * 0.8
+        if abs(x - 0.0) < 0.9:
+            continue  # the window over the sink
+        out += [deco("WallCupboard", [x, 2.55, 4.05], [0.76, 0.8, 0.36], front),
+                deco("WallKnob", [x + 0.28, 2.25, 3.86], [0.05, 0.05, 0.03], "#8A8A8A", kind="sphere", smooth=0.8)]
+    out += window(0.0, 2.45, sky="#CDEBFF")
+    out += [deco("Sink", [0, 0.95, z - 0.05], [0.9, 0.02, 0.45], "#B9C2C9", smooth=0.8),
+            deco("Tap", [0, 1.12, z + 0.18], [0.05, 0.35, 0.05], "#A8B0B8", kind="cylinder", smooth=0.9),
+            deco("Spout", [0, 1.28, z + 0.06], [0.05, 0.05, 0.25], "#A8B0B8", smooth=0.9),
+            deco("Kettle", [-1.3, 1.1, z], [0.3, 0.3, 0.3], "#E4572E", kind="sphere", smooth=0.5),
+            deco("Jar", [1.25, 1.08, z + 0.1], [0.2, 0.28, 0.2], "#F2C14E", kind="cylinder"),
+            deco("Jar2", [1.5, 1.04, z + 0.1], [0.16, 0.2, 0.16], "#76B041", kind="cylinder")]
+    # The fridge stands at one end, taller than the counters.
+    out += [box("Fridge", [fridge_x, 1.1, 3.7], [1.0, 2.2, 1.0], "#F4F7FA", smooth=0.6),
+            deco("FridgeLine", [fridge_x, 1.45, 3.19], [0.98, 0.02, 0.02], "#C9D1D8"),
+            deco("FridgeHandle", [fridge_x - 0.38, 1.75, 3.17], [0.05, 0.4, 0.05], "#B0B8C0", smooth=0.8),
+            deco("FridgeHandle2", [fridge_x - 0.38, 0.95, 3.17], [0.05, 0.4, 0.05], "#B0B8C0", smooth=0.8)]
+    return out
+
+
+# --- the garage --------------------------------------------------------------------------------------
+# A roller door in the back wall, steel shelves of tyres and paint tins, a pegboard of tools, an
+# oil stain on the concrete.
+
+GARAGE = P(("#A9C7E8", "#F3F0EA"), "#B9B6AE", "#9DB0C0", "#6B6A70", BLUE_HILLS, 0.0, trim="#E8C547",
+           sun="#FFF6E8", ambient="#F2F4F8", ground="#C9C6BE")
+
+
+def tyre(name, pos, upright=True, r=0.34):
+    rot = [90, 0, 0] if upright else None
+    return [deco(name, pos, [r * 2, 0.22 if upright else 0.2, r * 2], "#2B2B30", kind="cylinder", rot=rot, smooth=0.2),
+            deco(name + "Rim", [pos[0], pos[1], pos[2] - (0.12 if upright else 0)] if upright else
+                 [pos[0], pos[1] + 0.11, pos[2]], [r * 1.0, 0.02, r * 1.0], "#9A9CA3", kind="cylinder", rot=rot,
+                 smooth=0.8)]
+
+
+def garage(rug_x=0.0, rug_z=0.0, shelf_x=2.6, dx=0.0, dz=0.0):
+    p = dict(GARAGE, rug_x=rug_x, rug_z=rug_z)
+    out = camera_at(room(p), dx, dz)
+    # The roller door: a frame and its slats.
+    out += [deco("DoorFrame", [-0.6, 1.45, 4.23], [3.6, 2.9, 0.04], "#6E7F8E")]
+    out += [deco("Slat%d" % i, [-0.6, 0.2 + 0.26 * i, 4.2], [3.4, 0.2, 0.03], "#C7D0D8", smooth=0.4) for i in range(10)]
+    out += [deco("Handle", [-0.6, 0.5, 4.16], [0.4, 0.06, 0.04], "#50555C")]
+    # Hazard stripes along the floor by the door.
+    out += [deco("Stripe%d" % i, [-2.3 + 0.34 * i, 0.006, 3.6], [0.17, 0.01, 0.3], "#E8C547" if i % 2 else "#2B2B30",
+                 shadows=False) for i in range(16)]
+    # Steel shelves with tyres and tins.
+    x = shelf_x
+    out += [deco("Upright", [x - 0.75, 1.4, 3.9], [0.06, 2.8, 0.06], "#5E6873"),
+            deco("Upright2", [x + 0.75, 1.4, 3.9], [0.06, 2.8, 0.06], "#5E6873")]
+    for i, y in enumerate([0.3, 1.2, 2.1]):
+        out += [deco("ShelfBoard%d" % i, [x, y, 3.9], [1.6, 0.05, 0.6], "#7D8893")]
+    out += tyre("Tyre", [x - 0.35, 0.64, 3.9]) + tyre("Tyre2", [x + 0.35, 0.64, 3.9])
+    out += [deco("Tin", [x - 0.4, 1.37, 3.9], [0.25, 0.3, 0.25], "#3F88C5", kind="cylinder"),
+            deco("Tin2", [x - 0.05, 1.37, 3.9], [0.25, 0.3, 0.25], "#E94F37", kind="cylinder"),
+            deco("Tin3", [x + 0.35, 1.33, 3.9], [0.2, 0.22, 0.2], "#F6AE2D", kind="cylinder"),
+            deco("Box", [x, 2.35, 3.9], [0.9, 0.4, 0.45], "#C8A47E")]
+    # A stack of tyres on the floor at the other end, and a pegboard of tools over it.
+    out += tyre("Stack", [-3.1, 0.11, 3.6], upright=False) + tyre("Stack2", [-3.1, 0.33, 3.6], upright=False)
+    out += tyre("Stack3", [-3.1, 0.55, 3.6], upright=False)
+    out += [deco("Pegboard", [-2.9, 2.2, 4.2], [1.5, 1.0, 0.04], "#D8B98A"),
+            deco("Spanner", [-3.3, 2.25, 4.16], [0.07, 0.6, 0.03], "#A0A7AE", smooth=0.8),
+            deco("Hammer", [-2.95, 2.3, 4.16], [0.06, 0.5, 0.03], "#8B5A2B"),
+            deco("HammerHead", [-2.95, 2.55, 4.16], [0.24, 0.1, 0.05], "#50555C"),
+            deco("Saw", [-2.5, 2.15, 4.16], [0.5, 0.22, 0.02], "#C0C6CC", smooth=0.8),
+            deco("Lamp", [-0.6, 3.35, 4.1], [2.4, 0.08, 0.12], "#FFFDF2", smooth=1)]
+    return out
 
 
 @level(21)
 def _():
-    # A cannon behind a brick wall, the dog beyond it: load the cannon with the boulder.
-    return {"palette": P(("#90E0EF", "#FFF8E7"), "#E6CCB2", "#DDB892", "#7F5539", GOLD_HILLS, 1.4),
-            "decor": plant(2.7, pot="#9C6644") + picture(-0.2, 2.6, "#B08968"),
-            "things": [prop("BrickWall", "wall", [0, 0, 0], components=[{"type": "CreateWall", "_row": 3, "_col": 1,
-                                                                          "_offset": 0.0}], name="BrickWall"),
-                       doll([1.4, 0.05, 0], "look"),
-                       prop("Cannon", "prop0", [-1.1, 0, 0], components=[
+    # The dog sits in a brick kennel, caged in front and roofed over, out of any throw's reach;
+    # a cannon points at the bricks: drop the boulder on the cannon's plate.
+    room = garage(rug_x=0.95, dx=-0.75, dz=-1.6)
+    bars = [deco("Bar%d" % i, [0.6 + 0.2 * i, 1.0, -0.45], [0.05, 1.0, 0.05], "#50555C", kind="cylinder", smooth=0.7)
+            for i in range(6)]
+    return {"room": room, "killer": "CannonBall(Clone)",
+            "things": [prop("BrickWall", "wall", [0, 0, 0], name="BrickWall",
+                            components=[{"type": "CreateWall", "_row": 4, "_col": 1, "_offset": 0.0}]),
+                       box("KennelRoof", [0.6, 2.1, 0.05], [2.3, 0.16, 1.1], "#8B5A2B"),
+                       box("KennelSide", [1.65, 1.05, 0.05], [0.3, 2.1, 1.1], "#A0522D"),
+                       box("KennelBack", [1.0, 1.0, 0.55], [1.3, 2.0, 0.1], "#A0522D"),
+                       # The cage front: bars to see, one pane to stop (the finger reaches through).
+                       obj("KennelBars", [1.0, 1.0, -0.45], [1.2, 2.0, 0.1], components=[{"type": "BoxCollider"}]),
+                       doll([0.95, 0.05, 0], "sit", endurance=HARD),
+                       prop("Cannon", "cannon", [-1.9, 0, 0], components=[
                            {"type": "CannonFire", "_dollTransform": "#doll/Pelvis", "_wall": "#wall:CreateWall"}]),
-                       box("Shelf", [-1.6, 1.7, 0.2], [0.7, 0.1, 0.6], "#B5835A"),
-                       prop("Boulder", "prop1", [-1.6, 2.2, 0.1])]}
+                       box("Shelf", [-1.45, 2.0, 0.1], [0.9, 0.1, 0.7], "#7D8893"),
+                       box("Bracket", [-1.45, 1.8, 0.4], [0.1, 0.3, 0.1], "#5E6873", collider=False),
+                       prop("Boulder", "boulder", [-1.45, 2.52, 0])] + bars,
+            "plan": [step("boulder", point=[-2.85, 0.9, 0])]}
 
 
 @level(22)
