@@ -228,12 +228,17 @@ def _():
 
 @level(29)
 def _():
-    # A gun on a tall stand fires just over the dog's head: bring the two into line.
-    return {"palette": P(("#6A4C93", "#FFE8D6"), "#E8D5C4", "#FFCA3A", "#8AC926", DUSK_HILLS, 1.2),
-            "decor": plant(2.7, pot="#1982C4") + picture(0.3, 2.9, "#8AC926"),
-            "things": [doll([1.2, 0.05, 0], "look"),
-                       box("Stand", [-1.3, 0.55, 0], [0.6, 1.1, 0.6], "#FFFFFF"),
-                       prop("Gun", "prop0", [-1.3, 2.07, 0], children=GUN_GRIP)]}
+    # A gun on a stack of tyres fires at the dog twice a second, but a crate hanging on a chain in
+    # between takes every shot: tear the crate off its chain.
+    room = garage(rug_x=1.3)
+    return {"room": room, "killer": "Bullet",
+            "things": tyre("GunTyre", [-1.65, 0.1, 0], upright=False) + tyre("GunTyre2", [-1.65, 0.3, 0], upright=False) + [
+                       box("GunSeat", [-1.65, 0.2, 0], [0.6, 0.4, 0.6], "#2B2B30", collider=True),
+                       prop("Gun", "gun", [-1.6, 1.35, 0]),
+                       box("Beam", [0.05, 2.85, 0], [1.0, 0.12, 0.3], "#5E6873", collider=False),
+                       prop("HangContainer", "crate", [0.05, 1.45, 0], children=CRATE_GRIP),
+                       doll([1.3, 0.05, 0], "look", endurance=HARD)],
+            "plan": [step("crate", point=[-1.2, 4.6, 0])]}
 
 
 @level(30)
