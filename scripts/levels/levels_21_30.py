@@ -155,14 +155,14 @@ def _():
 
 @level(23)
 def _():
-    # The dog stands by an open microwave with a board of spikes inside.
-    return {"palette": P(("#48CAE4", "#F1FAEE"), "#E9EDC9", "#CCD5AE", "#D4A373", TEAL_HILLS, 1.45),
-            "decor": window(1.3, 2.7, sky="#ADE8F4"),
-            "things": [doll([1.45, 0.05, 0], "sit"),
-                       prop("Microwave", "oven", [-0.6, 0.12, 0.2], name="Microwave", components=[
+    # A big oven stands open in the kitchen, its door up: pull the dog inside and it shuts.
+    room = kitchen(rug_x=1.3, rug_z=0.5, dz=-2.0)
+    return {"room": room, "killer": "Microwave",
+            "things": [prop("Microwave", "oven", [-1.0, 0.0, 0.5], name="Microwave", components=[
                            {"type": "MicrowaveBehavior", "_dogDoll": "#doll",
                             "_dogDollController": "#doll:RagdollController"}]),
-                       prop("Spikes", "prop0", [-0.5, 0.34, 0])]}
+                       doll([1.35, 0.05, 0.5], "wave", endurance=HARD)],
+            "plan": [step("doll", point=[-1.4, 1.0, 0.5])]}
 
 
 @level(24)
