@@ -161,7 +161,9 @@ def _():
             "things": [prop("Microwave", "oven", [-1.0, 0.0, 0.5], name="Microwave", components=[
                            {"type": "MicrowaveBehavior", "_dogDoll": "#doll",
                             "_dogDollController": "#doll:RagdollController"}]),
-                       doll([1.35, 0.05, 0.5], "wave", endurance=HARD)],
+                       doll([1.35, 0.05, 0.5], "wave", endurance=HARD),
+                       # A knock with it is nothing to this dog.
+                       prop("Boulder", "boulder", [2.4, 0.45, 0.5])],
             "plan": [step("doll", point=[-1.4, 1.0, 0.5])]}
 
 
