@@ -210,22 +210,34 @@ def _():
 
 @level(27)
 def _():
-    # A toy car waits at the far end of the room: once it is touched it drives.
-    return {"palette": P(("#00B4D8", "#CAF0F8"), "#F4E3C1", "#FFB703", "#219EBC", TEAL_HILLS, 1.3),
-            "decor": plant(2.7, pot="#023047") + picture(-0.4, 2.6, "#8ECAE6"),
-            "things": [doll([1.3, 0.05, 0], "fruit"),
-                       prop("CarDraggable", "car", [-0.95, 0, 0], rot=[0, 90, 0], name="Car",
-                            components=[{"type": "Car", "_distanceCar": 4}])]}
+    # A toy car stands in its bay facing the dog: pick it once and it drives on its own, looping
+    # back to its bay each time it has run its distance.
+    room = garage(rug_x=1.4)
+    return {"room": room, "killer": "Chassis",
+            "things": [doll([1.4, 0.05, 0], "fruit"),
+                       box("BayLine", [-1.2, 0.006, -0.6], [2.2, 0.01, 0.06], "#E8C547", collider=False),
+                       box("BayLine2", [-1.2, 0.006, 0.6], [2.2, 0.01, 0.06], "#E8C547", collider=False),
+                       prop("CarDraggable", "car", [-1.35, 0, 0], rot=[0, 90, 0], name="Car",
+                            components=[{"type": "Car", "_distanceCar": 2.6, "_speedCar": 4}])],
+            "plan": [step("car", point=[-1.35, 0.5, 0])]}
 
 
 @level(28)
 def _():
-    # A tough dog: the hanging crate only bumps it; the live wire does not.
-    return {"palette": P(("#CDB4DB", "#FFF0F3"), "#E9DAC1", "#A2D2FF", "#FFC8DD", PINK_HILLS, 0.0),
-            "decor": picture(-1.0, 2.5, "#BDE0FE"),
-            "things": [doll([0.0, 0.05, 0.0], "ball", endurance=60),
-                       prop("LiveWire", "prop1", [-1.35, 0.092, 0.0], rot=[0, 5, 0]),
-                       prop("HangContainer", "prop0", [1.35, 2.1, 0], children=CRATE_GRIP)]}
+    # The dog stands up on a car lift while a toy car runs laps under it, from the start, looping
+    # back each time it has run its distance: bring the dog down into its lane.
+    room = garage(rug_x=-1.9)
+    lift = [box("LiftDeck", [0.9, 1.3, 0], [0.8, 0.12, 1.7], "#C0392B"),
+            box("LiftPost", [0.9, 0.65, -0.78], [0.16, 1.3, 0.14], "#5E6873"),
+            box("LiftPost2", [0.9, 0.65, 0.78], [0.16, 1.3, 0.14], "#5E6873"),
+            box("LiftBase", [0.9, 0.02, -0.78], [0.5, 0.04, 0.3], "#3D4650", collider=False)]
+    return {"room": room, "killer": "Chassis",
+            "things": lift + [doll([0.9, 1.5, 0], "dance"),
+                              # Without its prop link the car drives from the start.
+                              prop("CarDraggable", "car", [-1.35, 0, 0], rot=[0, 90, 0], name="Car",
+                                   components=[{"type": "Car", "_distanceCar": 2.6, "_speedCar": 4,
+                                                "_itemController": None}])],
+            "plan": [step("doll", point=[-0.9, -0.4, 0])]}
 
 
 @level(29)
