@@ -138,19 +138,26 @@ def _():
             "plan": [step("boulder", point=[-2.85, 0.9, 0])]}
 
 
+def table(x, z, top="#B07A4F", leg="#8A5A3A", width=1.5, depth=1.0, height=0.8, name="Table"):
+    """A kitchen table: a top on four legs, room under it."""
+    hx, hz = width / 2 - 0.06, depth / 2 - 0.06
+    legs = [box(name + "Leg%d" % i, [x + sx * hx, height / 2, z + sz * hz], [0.08, height, 0.08], leg)
+            for i, (sx, sz) in enumerate([(-1, -1), (1, -1), (-1, 1), (1, 1)])]
+    return [box(name + "Top", [x, height - 0.04, z], [width, 0.08, depth], top)] + legs
+
+
 @level(22)
 def _():
-    # A heavy weight hangs over the dog from a trip switch: drop anything onto the switch.
+    # A trip switch hides under the kitchen table; its weight hangs over the dog, who shrugs off
+    # any knock: nothing dropped from above reaches the switch, so roll the ball in under.
     z = 2.5  # set back as far as level 16's, so the weight's beam shows below the level label
-    return {"palette": P(("#9D4EDD", "#FFE5FF"), "#E5D4ED", "#C77DFF", "#FFD60A", DUSK_HILLS, 0.6, rug_z=z),
-            "decor": picture(-0.4, 2.5, "#E0AAFF"),
-            "things": [doll([0.6, 0.05, z], "dance"),
-                       prop("Switch", "switch", [-1.4, 0, z], name="Switch"),
-                       # The bat points into the room: seen side on from this far back its handle is
-                       # thinner than a finger.
-                       box("Shelf", [-1.35, 1.5, z + 0.3], [0.6, 0.1, 1.2], "#B5835A"),
-                       box("Bracket", [-1.35, 1.3, z + 0.85], [0.1, 0.3, 0.1], "#8A6543", collider=False),
-                       prop("Bat", "prop1", [-1.35, 1.65, z + 0.1], rot=[0, 90, 0])]}
+    room = kitchen(rug_x=1.1, rug_z=z, fridge_x=-3.2)
+    return {"room": room, "killer": "Weight",
+            "things": table(-0.9, z, width=1.3, height=1.15) + [
+                prop("Switch", "switch", [-0.9, 0, z], name="Switch"),
+                doll([1.1, 0.05, z], "dance", endurance=HARD),
+                prop("Boulder", "ball", [0.1, 0.46, z])],
+            "plan": [step("ball", point=[-1.2, 0.4, z])]}
 
 
 @level(23)
