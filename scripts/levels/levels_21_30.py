@@ -186,20 +186,20 @@ def _():
 
 @level(25)
 def _():
-    # The dog dangles from a rope; a taser hangs on a cord beside it: swing it over.
-    d = doll([1.0, 0.9, 0], "look")
+    # The dog dangles on a rope from the kitchen ceiling, and no knock hurts it: pull it down and
+    # away till the rope gives.
+    d = doll([0.9, 0.9, 0], "look", endurance=HARD)
     # Low enough that the dog's head sits well under the level label, and in from the right so
     # the hint button does not cover it; the rope comes down with it.
     d["components"][0]["_isSetPosition"] = False
-    return {"palette": P(("#7B9ACC", "#FCEFF9"), "#EADBC8", "#B8C0FF", "#FFD6FF", BLUE_HILLS, 1.0),
-            "decor": picture(-1.4, 2.4, "#FFD6FF") + plant(-2.6, pot="#7B9ACC"),
+    room = kitchen(rug_x=0.9)
+    return {"room": room, "killer": "Rope",
             "things": [d,
-                       prop("Rope", "rope", [1.0, 5.2, 0], name="Rope", components=[
+                       prop("Rope", "rope", [0.9, 5.2, 0], name="Rope", components=[
                            {"type": "RopeAttachment", "_body": "#doll/Pelvis:Rigidbody"},
                            {"type": "RopeController", "_dogDollController": "#doll:RagdollController"}]),
-                       box("Hook", [-0.55, 3.5, 0], [0.3, 0.1, 0.3], "#7A7F8C", collider=False),
-                       prop("Taser", "prop0", [-0.55, 1.8, 0], components=[swing([-0.55, 1.8, 0], 1.7)],
-                            children=[cord(1.7)])]}
+                       prop("Boulder", "ball", [2.0, 0.46, 0])],
+            "plan": [step("doll", point=[-2.4, 0.2, 0])]}
 
 
 @level(26)
