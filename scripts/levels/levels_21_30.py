@@ -264,13 +264,25 @@ def _():
 
 @level(30)
 def _():
-    # The dog dangles from a rope over a board of spikes: pull it down till the rope gives.
-    d = doll([0.5, 1.6, 0], "idle")
+    # The dog is tied to the garage ceiling on a rope too short to snap by pulling it down; a
+    # humming gravity bubble beside it pulls hard toward the side wall: drag the dog into it.
+    z = 1.5  # set back, so the hook shows below the level label
+    room = garage(rug_x=0.4, rug_z=z, dx=0.6)
+    d = doll([0.4, 0.05, z], "idle", endurance=HARD)
     d["components"][0]["_isSetPosition"] = False
-    return {"palette": P(("#118AB2", "#E6FAFF"), "#F1E3D3", "#06D6A0", "#FFD166", TEAL_HILLS, 0.5),
-            "decor": window(-1.4, sky="#BDEFFF"),
+    return {"room": room, "killer": "Rope",
             "things": [d,
-                       prop("Rope", "rope", [0.5, 5.9, 0], name="Rope", components=[
+                       # It gives a little short of the usual stretch: straight down the floor
+                       # stops the dog first.
+                       prop("Rope", "rope", [-0.6, 3.8, z], name="Rope", components=[
                            {"type": "RopeAttachment", "_body": "#doll/Pelvis:Rigidbody"},
-                           {"type": "RopeController", "_dogDollController": "#doll:RagdollController"}]),
-                       prop("Spikes", "prop0", [0.5, 0.2, 0])]}
+                           {"type": "RopeController", "_dogDollController": "#doll:RagdollController",
+                            "_limitBreak": 4.2}]),
+                       obj("Pull", [8.0, -3.0, 0.0], id="pull"),
+                       # The garage's side wall, where the bubble pulls to: thick, so nothing is
+                       # pulled through it.
+                       box("SideWall", [3.2, 1.8, z], [1.2, 3.6, 3.0], "#8FA3B5"),
+                       prop("GravityZone", "zone", [2.4, 1.35, z], name="GravityZone",
+                            components=[{"type": "GravityZone", "targetPoint": "#pull"}]),
+                       prop("Boulder", "ball", [-1.6, 0.46, z])],
+            "plan": [step("doll", target="zone")]}
