@@ -99,8 +99,13 @@ void RagdollController::OnSelect(Transform* transformSelect, Vector3 screenPoint
 
 void RagdollController::OnDrag(Vector3 screenPoint) {
     ObjectControllerBase::OnDrag(screenPoint);
-    // No _canDrag test: when the base skipped its update the last pull applies again.
-    if (!IsGameWon() && _pointClamp) AddforceRagdoll(_directVector, _distance);
+    // No _canDrag test: when the base skipped its update the last pull applies again (at each
+    // physics step from here, as the base runs it).
+    if (!IsGameWon() && _pointClamp) _pulling = true;
+}
+
+void RagdollController::PullStep(Vector3 directVector, float distance) {
+    AddforceRagdoll(directVector, distance);
 }
 
 void RagdollController::OnRelease() { ObjectControllerBase::OnRelease(); }

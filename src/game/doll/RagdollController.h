@@ -70,6 +70,7 @@ protected:
 
 private:
     void AddforceRagdoll(platform::Vector3 directVector, float distance);
+    void PullStep(platform::Vector3 directVector, float distance) override;
     // Contact route.
     platform::Routine HandleDestroyRagdoll(DestroyStatement typeDestroy, float forceImpact,
                                            platform::Ref<platform::Transform> itemInteract);

@@ -260,10 +260,13 @@ void GameManager::OnFingerUpdate(const Finger& finger) {
     if (ObjectControllerBase* held = _icontroller.Get()) held->OnDrag(ScreenPoint(finger));
 }
 
-void GameManager::OnFingerUp(const Finger& /*finger*/) {
+void GameManager::OnFingerUp(const Finger& finger) {
     if (StatusGame == GameplayEventType::WinGame) return;
-    // Lifting any finger lets go.
-    if (ObjectControllerBase* held = _icontroller.Get()) held->OnRelease();
+    // Lifting any finger lets go; with one finger down, its last stretch still pulls.
+    if (ObjectControllerBase* held = _icontroller.Get()) {
+        if (Fingers::Count() <= 1 && !finger.StartedOverGui) held->OnFingerLifted(ScreenPoint(finger));
+        held->OnRelease();
+    }
     _transformSelect = nullptr;
     _canDrag = false;
     _icontroller = nullptr;

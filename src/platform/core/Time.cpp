@@ -25,6 +25,9 @@ float Time::TimeSinceStart() {
 }
 double Time::TimeAsDouble() { return T().time; }
 float Time::UnscaledTime() { return static_cast<float>(T().unscaledTime); }
+double Time::UnscaledTimeAsDouble() {
+    return T().unscaledTime;
+}
 float Time::RealtimeSinceStartup() { return static_cast<float>(RealtimeSinceStartupAsDouble()); }
 double Time::RealtimeSinceStartupAsDouble() {
     Engine* e = Engine::Current();
@@ -33,6 +36,9 @@ double Time::RealtimeSinceStartupAsDouble() {
 float Time::FixedDeltaTime() { return T().fixedDeltaTime; }
 void Time::SetFixedDeltaTime(float s) { T().fixedDeltaTime = std::max(0.0f, s); }
 float Time::FixedTime() { return static_cast<float>(T().fixedTime); }
+double Time::FixedTimeAsDouble() {
+    return T().fixedTime;
+}
 float Time::TimeScale() { return T().timeScale; }
 void Time::SetTimeScale(float s) { T().timeScale = std::max(0.0f, s); }
 void Time::RestartFixedSteps() { T().fixedTime = T().time; }

@@ -13,12 +13,14 @@ public:
     static float UnscaledDeltaTime();
     static float TimeSinceStart();          // scaled game time, seconds
     static float UnscaledTime();
+    static double UnscaledTimeAsDouble();
     static double TimeAsDouble();
     static float RealtimeSinceStartup();    // real time, seconds
     static double RealtimeSinceStartupAsDouble();
     static float FixedDeltaTime();
     static void SetFixedDeltaTime(float seconds);
     static float FixedTime();
+    static double FixedTimeAsDouble();
     static float TimeScale();
     static void SetTimeScale(float scale);  // negative values are clamped to 0
     static float MaximumDeltaTime();
