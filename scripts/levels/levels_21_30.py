@@ -176,12 +176,19 @@ def _():
 
 @level(24)
 def _():
-    # A buzz saw hovers in the air, spinning, under a wall fan: guide it into the dog.
-    return {"palette": P(("#F77F00", "#FFF3B0"), "#EDE0D4", "#FCBF49", "#D62828", GOLD_HILLS, -0.9),
-            "decor": plant(-2.7, pot="#003049") + picture(0.3, 2.4, "#EAE2B7"),
-            "things": [doll([-0.9, 0.05, 0], "jab"),
-                       prop("Spinner", "fan", [0.3, 3.0, 1.0], name="Spinner"),
-                       spinner("prop0", [1.2, 1.6, 0])]}
+    # A saw runs back and forth along the garage floor; the dog, who shrugs off knocks, stands
+    # above it on a ladder laid across two stools: pull the ladder away.
+    z = 0.5
+    room = garage(rug_x=-1.9, rug_z=z)
+    return {"room": room, "killer": "Blade",
+            "things": [prop("Saw", "saw", [0, 0.42, z]),
+                       # Set back behind the blade's path, so it passes clear of them.
+                       box("StoolL", [-1.05, 0.6, z + 0.3], [0.35, 1.2, 0.3], "#E8C547"),
+                       box("StoolR", [1.05, 0.6, z + 0.3], [0.35, 1.2, 0.3], "#E8C547"),
+                       prop("Ladder", "ladder", [0, 1.25, z], components=[
+                           {"type": "LadderAction", "_ragdollDriver": "#doll:ActiveRagdoll"}]),
+                       doll([0, 1.45, z], "bow", endurance=HARD)],
+            "plan": [step("ladder", point=[-2.6, 1.6, z])]}
 
 
 @level(25)
