@@ -176,19 +176,21 @@ def _():
 
 @level(24)
 def _():
-    # A saw runs back and forth along the garage floor; the dog, who shrugs off knocks, stands
-    # above it on a ladder laid across two stools: pull the ladder away.
+    # The oven stands open again, the dog, who shrugs off knocks, well away from it; a humming
+    # gravity bubble in between pulls whatever enters it toward the oven: drag the dog into it.
     z = 0.5
-    room = garage(rug_x=-1.9, rug_z=z)
-    return {"room": room, "killer": "Blade",
-            "things": [prop("Saw", "saw", [0, 0.42, z]),
-                       # Set back behind the blade's path, so it passes clear of them.
-                       box("StoolL", [-1.05, 0.6, z + 0.3], [0.35, 1.2, 0.3], "#E8C547"),
-                       box("StoolR", [1.05, 0.6, z + 0.3], [0.35, 1.2, 0.3], "#E8C547"),
-                       prop("Ladder", "ladder", [0, 1.25, z], components=[
-                           {"type": "LadderAction", "_ragdollDriver": "#doll:ActiveRagdoll"}]),
-                       doll([0, 1.45, z], "bow", endurance=HARD)],
-            "plan": [step("ladder", point=[-2.6, 1.6, z])]}
+    room = kitchen(rug_x=2.35, rug_z=z, dz=-2.0, fridge_x=-3.3)
+    return {"room": room, "killer": "Microwave",
+            "things": [prop("Microwave", "oven", [-1.0, 0.0, z], name="Microwave", components=[
+                           {"type": "MicrowaveBehavior", "_dogDoll": "#doll",
+                            "_dogDollController": "#doll:RagdollController"}]),
+                       obj("Pull", [-8.0, 1.0, 0.0], id="pull"),
+                       prop("GravityZone", "zone", [0.55, 1.1, z], name="GravityZone",
+                            components=[{"type": "GravityZone", "targetPoint": "#pull"}]),
+                       doll([2.4, 0.05, z], "jab", endurance=HARD),
+                       # Left on the oven: a knock with it is nothing to this dog.
+                       prop("Boulder", "ball", [-1.4, 2.78, z])],
+            "plan": [step("doll", target="zone")]}
 
 
 @level(25)
@@ -209,17 +211,56 @@ def _():
             "plan": [step("doll", point=[-2.4, 0.2, 0])]}
 
 
+GLASS = "#D6F1FF40"
+
+
+def glass_box(x, z, width=1.5, height=2.3, depth=1.0, thick=0.3, guard=0.4):
+    """A closed glass case standing on the floor: it stops props, flames and the dog, shows what
+    is inside and lets a finger press through (its panes are on no layer a press looks at). A
+    guard of bare panes `guard` outside it keeps a prop's nozzle off the glass, so a flame held
+    to the case meets the glass instead of starting inside it; flames pass the guard."""
+    pane = lambda name, pos, scale: obj(name, pos, scale, components=[
+        {"type": "BoxCollider"}, mesh("box", GLASS, 0.9, shadows=False)])
+    out = [pane("GlassLeft", [x - width / 2, height / 2, z], [thick, height, depth]),
+           pane("GlassRight", [x + width / 2, height / 2, z], [thick, height, depth]),
+           pane("GlassFront", [x, height / 2, z - depth / 2], [width + thick, height, thick]),
+           pane("GlassBack", [x, height / 2, z + depth / 2], [width + thick, height, thick]),
+           pane("GlassTop", [x, height, z], [width + thick, thick, depth]),
+           deco("CaseTrim", [x, height + thick / 2 + 0.03, z], [width + thick + 0.06, 0.05, depth + 0.06], "#50555C"),
+           deco("CaseFoot", [x, 0.02, z], [width + thick + 0.06, 0.04, depth + 0.06], "#50555C")]
+    w, h, d = width + thick + 2 * guard, height + thick / 2 + guard, depth + thick + 2 * guard
+    bare = lambda name, pos, scale: obj(name, pos, scale, layer="TransparentFX",
+                                        components=[{"type": "BoxCollider"}])
+    out += [bare("GuardLeft", [x - w / 2, h / 2, z], [0.1, h, d]),
+            bare("GuardRight", [x + w / 2, h / 2, z], [0.1, h, d]),
+            bare("GuardFront", [x, h / 2, z - d / 2], [w, h, 0.1]),
+            bare("GuardBack", [x, h / 2, z + d / 2], [w, h, 0.1]),
+            bare("GuardTop", [x, h, z], [w, 0.1, d])]
+    return out
+
+
+# A finger-wide pick area round the blowtorch's thin tank and nozzle: pressed, not felt.
+TORCH_PICK = obj("PickArea", [0.15, 0.05, 0], layer="Obstacle", tag="Obstacle", components=[
+    {"type": "BoxCollider", "_isTrigger": True, "_size": [1.3, 0.45, 0.45]}])
+
+
 @level(26)
 def _():
-    # A huge microwave with its door open and a torch left inside: put the dog in.
-    return {"palette": P(("#2B2D42", "#EDF2F4"), "#D8C8B8", "#8D99AE", "#EF233C", DUSK_HILLS, 1.5,
-                         sun="#FFE8CC"),
-            "decor": window(1.4, 2.7, sky="#FFD6A0"),
-            "things": [doll([1.5, 0.05, 0], "dance"),
-                       prop("Microwave", "oven", [-0.35, 0.12, 0.2], name="Microwave", components=[
-                           {"type": "MicrowaveBehavior", "_dogDoll": "#doll",
-                            "_dogDollController": "#doll:RagdollController"}]),
-                       prop("Torch", "prop0", [-0.35, 0.3, 0.1], rot=[0, 0, 80])]}
+    # The dog sits shut in a glass case; a gas drum waits up on a shelf and a blowtorch lies
+    # burning on the workbench, its flame on the glass: lift the torch and turn its flame on the
+    # drum, and the blast reaches the dog.
+    room = garage(rug_x=1.5)
+    return {"room": room, "killer": "GasDrum",
+            "things": glass_box(1.5, 0) + [
+                       doll([1.5, 0.05, 0], "sit"),
+                       box("Shelf", [-0.2, 1.9, 0.1], [0.8, 0.1, 0.7], "#7D8893"),
+                       box("Bracket", [-0.2, 1.7, 0.4], [0.1, 0.3, 0.1], "#5E6873", collider=False),
+                       box("Bench", [-1.65, 0.42, 0.1], [1.0, 0.84, 0.8], "#8B5A2B"),
+                       prop("FlameThrower", "torch", [-1.7, 1.04, 0], name="Blowtorch", components=[
+                           {"type": "ItemController", "_force": PULL_FORCE, "_dragForce": PULL_DAMPING},
+                           dict(OUTLINE)], children=[TORCH_PICK])]
+            + ext_blast("drum", "GasDrum", [-0.2, 1.96, 0], [-0.2, 2.4, 0]),
+            "plan": [step("torch", point=[-1.85, 2.45, 0])]}
 
 
 @level(27)
