@@ -283,10 +283,11 @@ def _():
     # back each time it has run its distance: bring the dog down into its lane.
     room = garage(rug_x=-1.9)
     lift = [box("LiftDeck", [0.9, 1.3, 0], [0.8, 0.12, 1.7], "#C0392B"),
-            box("LiftPost", [0.9, 0.65, -0.78], [0.16, 1.3, 0.14], "#5E6873"),
-            box("LiftPost2", [0.9, 0.65, 0.78], [0.16, 1.3, 0.14], "#5E6873"),
-            box("LiftBase", [0.9, 0.02, -0.78], [0.5, 0.04, 0.3], "#3D4650", collider=False)]
-    return {"room": room, "killer": "Chassis",
+            # Both posts behind the lane, so the car shows whole as it passes under.
+            box("LiftPost", [0.6, 0.65, 0.78], [0.14, 1.3, 0.14], "#5E6873"),
+            box("LiftPost2", [1.2, 0.65, 0.78], [0.14, 1.3, 0.14], "#5E6873"),
+            box("LiftBase", [0.9, 0.02, 0.78], [0.9, 0.04, 0.3], "#3D4650", collider=False)]
+    return {"room": room, "killer": "Cabin",
             "things": lift + [doll([0.9, 1.5, 0], "dance"),
                               # Without its prop link the car drives from the start.
                               prop("CarDraggable", "car", [-1.35, 0, 0], rot=[0, 90, 0], name="Car",
