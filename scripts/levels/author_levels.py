@@ -25,16 +25,29 @@ def idea(fn):
     return " ".join(lines)
 
 
+# Levels 1-10 are written by hand in LevelData; a row here puts one in Levels.md, e.g.
+#   3: {"idea": "A bat on the floor: knock the dog over with it.", "props": "Bat", "killer": "Bat"},
+HAND_WRITTEN = {}
+
+
 def write_idea_list():
-    """LevelData/Levels.md: what each of levels 11-40 asks of the player, as shipped now."""
-    rows = ["# Levels 11-40", "", "Written by scripts/levels/author_levels.py; one idea per level, in file order.", "",
-            "| level | idea | props |", "|---|---|---|"]
+    """LevelData/Levels.md: what each level asks of the player, as shipped now, and what is meant
+    to break the dog: a layout's "killer" (an object's or prop's name as the autoplay bot reports
+    it, e.g. "CannonBall(Clone)", "Blade" or "Saw/Blade"; alternatives joined by " or "). Tests
+    check the bot's planned wins, and that naive play wins by nothing else, on every row that
+    names one."""
+    rows = ["# Levels", "", "Written by scripts/levels/author_levels.py; one idea per level, in file order.", "",
+            "| level | idea | props | killer |", "|---|---|---|---|"]
+    for n in sorted(HAND_WRITTEN):
+        row = HAND_WRITTEN[n]
+        rows.append("| %d | %s | %s | %s |" % (n, row["idea"], row.get("props", ""), row.get("killer", "")))
     for n in sorted(LEVELS):
         layout = LEVELS[n]
-        names = sorted({c["prefab"][6:] for c in layout()["things"] if c.get("prefab", "").startswith("Props/")}
-                       | {c["name"] for c in layout()["things"] if c.get("name") in ("Torch", "BuzzSaw")
+        built = layout()
+        names = sorted({c["prefab"][6:] for c in built["things"] if c.get("prefab", "").startswith("Props/")}
+                       | {c["name"] for c in built["things"] if c.get("name") in ("Torch", "BuzzSaw")
                           and "prefab" not in c})
-        rows.append("| %d | %s | %s |" % (n, idea(layout), ", ".join(names)))
+        rows.append("| %d | %s | %s | %s |" % (n, idea(layout), ", ".join(names), built.get("killer", "")))
     with open(os.path.join(OUT, "Levels.md"), "w") as f:
         f.write("\n".join(rows) + "\n")
 

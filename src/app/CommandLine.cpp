@@ -33,8 +33,8 @@ bool ParsePositiveDouble(const std::string& text, double& out) {
 
 const char* CommandLine::Usage() {
     return "usage: ragdoll [--headless [--realtime] [--frame-time S]] [--data-dir DIR] [--scene NAME]\n"
-           "               [--frames N | --seconds S] [--offline | --online] [--config FILE] [--screenshot FILE]\n"
-           "               [--level N | --autoplay [--levels A-B]]\n"
+           "               [--frames N | --seconds S] [--offline | --online] [--config FILE]\n"
+           "               [--screenshot FILE] [--level N | --autoplay [--levels A-B] [--no-plans]]\n"
            "       ragdoll --prefs | --set-pref KEY=VALUE [--data-dir DIR]\n"
            "       ragdoll --events [--tail N] [--data-dir DIR]\n";
 }
@@ -56,6 +56,8 @@ std::string CommandLine::Parse(int argc, const char* const* argv, CommandLine& o
         else if (flag == "--prefs") c.printPrefs = true;
         else if (flag == "--events") c.printEvents = true;
         else if (flag == "--autoplay") c.autoplay = true;
+        else if (flag == "--no-plans")
+            c.noPlans = true;
         else if (flag == "--help" || flag == "-h") c.help = true;
         else if (flag == "--frame-time") {
             if (!value(v)) return "--frame-time needs a number of seconds";
@@ -121,6 +123,7 @@ std::string CommandLine::Parse(int argc, const char* const* argv, CommandLine& o
     if (c.frames && c.seconds) return "--frames and --seconds cannot be combined";
     if (c.offline && c.online) return "--offline and --online cannot be combined";
     if (c.levelsGiven && !c.autoplay) return "--levels works only with --autoplay";
+    if (c.noPlans && !c.autoplay) return "--no-plans works only with --autoplay";
     // The bot saves the first level of its range itself.
     if (c.autoplay && c.level) return "--level and --autoplay cannot be combined (use --levels A-B)";
     if (c.tail && !c.printEvents) return "--tail works only with --events";

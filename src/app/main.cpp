@@ -77,6 +77,8 @@ int Run(const CommandLine& cl) {
         AutoplayBot::Options options;
         options.firstLevel = static_cast<int>(cl.firstLevel);
         options.lastLevel = static_cast<int>(cl.lastLevel);
+        options.usePlans = !cl.noPlans;
+        options.goOnAfterLoss = cl.noPlans;
         bot = std::make_unique<AutoplayBot>(options);
     }
 
