@@ -135,7 +135,7 @@ def _():
                        box("Shelf", [-1.45, 2.0, 0.1], [0.9, 0.1, 0.7], "#7D8893"),
                        box("Bracket", [-1.45, 1.8, 0.4], [0.1, 0.3, 0.1], "#5E6873", collider=False),
                        prop("Boulder", "boulder", [-1.45, 2.52, 0])] + bars,
-            "plan": [step("boulder", point=[-2.85, 0.9, 0])]}
+            "plan": [step("boulder", point=[-2.85, 0.9, 0], wait="spawned", name="CannonBall(Clone)")]}
 
 
 def table(x, z, top="#B07A4F", leg="#8A5A3A", width=1.5, depth=1.0, height=0.8, name="Table"):
@@ -157,7 +157,7 @@ def _():
                 prop("Switch", "switch", [-0.9, 0, z], name="Switch"),
                 doll([1.1, 0.05, z], "dance", endurance=HARD),
                 prop("Boulder", "ball", [0.1, 0.46, z])],
-            "plan": [step("ball", point=[-1.2, 0.4, z])]}
+            "plan": [step("ball", point=[-1.2, 0.4, z], wait="seconds", seconds=3)]}
 
 
 @level(23)
@@ -171,7 +171,7 @@ def _():
                        doll([1.35, 0.05, 0.5], "wave", endurance=HARD),
                        # A knock with it is nothing to this dog.
                        prop("Boulder", "boulder", [2.4, 0.45, 0.5])],
-            "plan": [step("doll", point=[-1.4, 1.0, 0.5])]}
+            "plan": [step("doll", point=[-1.4, 1.0, 0.5], wait="seconds", seconds=10, timeout=12)]}
 
 
 @level(24)
@@ -190,7 +190,7 @@ def _():
                        doll([2.4, 0.05, z], "jab", endurance=HARD),
                        # Left on the oven: a knock with it is nothing to this dog.
                        prop("Boulder", "ball", [-1.4, 2.78, z])],
-            "plan": [step("doll", target="zone")]}
+            "plan": [step("doll", target="zone", wait="seconds", seconds=10, timeout=12)]}
 
 
 @level(25)
@@ -208,7 +208,7 @@ def _():
                            {"type": "RopeAttachment", "_body": "#doll/Pelvis:Rigidbody"},
                            {"type": "RopeController", "_dogDollController": "#doll:RagdollController"}]),
                        prop("Boulder", "ball", [2.0, 0.46, 0])],
-            "plan": [step("doll", point=[-2.4, 0.2, 0])]}
+            "plan": [step("doll", point=[-2.4, 0.2, 0], wait="seconds", seconds=3)]}
 
 
 GLASS = "#D6F1FF40"
@@ -260,7 +260,7 @@ def _():
                            {"type": "ItemController", "_force": PULL_FORCE, "_dragForce": PULL_DAMPING},
                            dict(OUTLINE)], children=[TORCH_PICK])]
             + ext_blast("drum", "GasDrum", [-0.2, 1.96, 0], [-0.2, 2.4, 0]),
-            "plan": [step("torch", point=[-1.85, 2.45, 0])]}
+            "plan": [step("torch", point=[-1.85, 2.45, 0], wait="inactive", watch="#drum")]}
 
 
 @level(27)
@@ -268,13 +268,13 @@ def _():
     # A toy car stands in its bay facing the dog: pick it once and it drives on its own, looping
     # back to its bay each time it has run its distance.
     room = garage(rug_x=1.4)
-    return {"room": room, "killer": "Chassis",
+    return {"room": room, "killer": "Chassis or Cabin",
             "things": [doll([1.4, 0.05, 0], "fruit"),
                        box("BayLine", [-1.2, 0.006, -0.6], [2.2, 0.01, 0.06], "#E8C547", collider=False),
                        box("BayLine2", [-1.2, 0.006, 0.6], [2.2, 0.01, 0.06], "#E8C547", collider=False),
                        prop("CarDraggable", "car", [-1.35, 0, 0], rot=[0, 90, 0], name="Car",
                             components=[{"type": "Car", "_distanceCar": 2.6, "_speedCar": 4}])],
-            "plan": [step("car", point=[-1.35, 0.5, 0])]}
+            "plan": [step("car", point=[-1.35, 0.5, 0], wait="seconds", seconds=3)]}
 
 
 @level(28)
@@ -287,13 +287,13 @@ def _():
             box("LiftPost", [0.6, 0.65, 0.78], [0.14, 1.3, 0.14], "#5E6873"),
             box("LiftPost2", [1.2, 0.65, 0.78], [0.14, 1.3, 0.14], "#5E6873"),
             box("LiftBase", [0.9, 0.02, 0.78], [0.9, 0.04, 0.3], "#3D4650", collider=False)]
-    return {"room": room, "killer": "Cabin",
+    return {"room": room, "killer": "Chassis or Cabin",
             "things": lift + [doll([0.9, 1.5, 0], "dance"),
                               # Without its prop link the car drives from the start.
                               prop("CarDraggable", "car", [-1.35, 0, 0], rot=[0, 90, 0], name="Car",
                                    components=[{"type": "Car", "_distanceCar": 2.6, "_speedCar": 4,
                                                 "_itemController": None}])],
-            "plan": [step("doll", point=[-0.9, -0.4, 0])]}
+            "plan": [step("doll", point=[-0.9, -0.4, 0], wait="seconds", seconds=3)]}
 
 
 @level(29)
@@ -308,7 +308,7 @@ def _():
                        box("Beam", [0.05, 2.85, 0], [1.0, 0.12, 0.3], "#5E6873", collider=False),
                        prop("HangContainer", "crate", [0.05, 1.45, 0], children=CRATE_GRIP),
                        doll([1.3, 0.05, 0], "look", endurance=HARD)],
-            "plan": [step("crate", point=[-1.2, 4.6, 0])]}
+            "plan": [step("crate", point=[-1.2, 4.6, 0], wait="jointBroken")]}
 
 
 @level(30)
@@ -334,4 +334,4 @@ def _():
                        prop("GravityZone", "zone", [2.4, 1.35, z], name="GravityZone",
                             components=[{"type": "GravityZone", "targetPoint": "#pull"}]),
                        prop("Boulder", "ball", [-1.6, 0.46, z])],
-            "plan": [step("doll", target="zone")]}
+            "plan": [step("doll", target="zone", wait="seconds", seconds=3)]}
