@@ -265,16 +265,20 @@ def _():
 
 @level(27)
 def _():
-    # A toy car stands in its bay facing the dog: pick it once and it drives on its own, looping
-    # back to its bay each time it has run its distance.
-    room = garage(rug_x=1.4)
+    # A toy car stands in its bay behind the dog, facing away into the garage: pick it once and it drives
+    # off toward the door; past its distance it comes round again from its start mark in front
+    # of the dog, straight into it.
+    room = garage(rug_x=0.0)
     return {"room": room, "killer": "Chassis or Cabin",
-            "things": [doll([1.4, 0.05, 0], "fruit"),
-                       box("BayLine", [-1.2, 0.006, -0.6], [2.2, 0.01, 0.06], "#E8C547", collider=False),
-                       box("BayLine2", [-1.2, 0.006, 0.6], [2.2, 0.01, 0.06], "#E8C547", collider=False),
-                       prop("CarDraggable", "car", [-1.35, 0, 0], rot=[0, 90, 0], name="Car",
-                            components=[{"type": "Car", "_distanceCar": 2.6, "_speedCar": 4}])],
-            "plan": [step("car", point=[-1.35, 0.5, 0], wait="seconds", seconds=3)]}
+            "things": [doll([0.0, 0.05, 0.0], "fruit"),
+                       box("StartMark", [0.0, 0.006, -1.5], [1.1, 0.01, 0.08], "#E8C547", collider=False),
+                       box("BayLine", [0.3, 0.006, 2.5], [0.06, 0.01, 2.0], "#E8C547", collider=False),
+                       box("BayLine2", [1.5, 0.006, 2.5], [0.06, 0.01, 2.0], "#E8C547", collider=False),
+                       obj("CarStart", [0.0, 0.0, -1.5], id="carstart"),
+                       prop("CarDraggable", "car", [0.9, 0, 2.5], name="Car",
+                            components=[{"type": "Car", "_distanceCar": 4.4, "_speedCar": 3,
+                                         "_startTransform": "#carstart"}])],
+            "plan": [step("car", point=[0.9, 0.5, 2.5], wait="seconds", seconds=3)]}
 
 
 @level(28)
