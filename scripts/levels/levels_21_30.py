@@ -171,7 +171,7 @@ def _():
                        doll([1.35, 0.05, 0.5], "wave", endurance=HARD),
                        # A knock with it is nothing to this dog.
                        prop("Boulder", "boulder", [2.4, 0.45, 0.5])],
-            "plan": [step("doll", point=[-1.4, 1.0, 0.5], wait="seconds", seconds=10, timeout=12)]}
+            "plan": [step("doll", point=[-1.6, 1.1, 0.5], overshoot=2.0, travel=0.3, wait="seconds", seconds=10, timeout=12)]}
 
 
 @level(24)
