@@ -169,12 +169,6 @@ bool DollBreaking(GameObject* level) {
     return doll && (doll->IsDestroy() || doll->IsCollision());
 }
 
-// "Prop/Part" when the part that hurt is not the prop's root, else the one name.
-std::string KillerName(const RagdollController::KillRecord& k) {
-    if (k.prop.empty() || k.prop == k.object) return k.object;
-    return k.prop + "/" + k.object;
-}
-
 int JointsIntact(GameObject* object) {
     std::vector<Joint*> joints;
     object->GetComponentsInChildren<Joint>(joints);
@@ -230,6 +224,10 @@ const char* AutoplayBot::DeathName(DestroyStatement kind) {
     case DestroyStatement::BurnDestroy: return "burning";
     default: return "none";
     }
+}
+
+int AutoplayBot::LevelSeed(int level) {
+    return SeedFor(level);
 }
 
 std::string AutoplayBot::Line(const LevelResult& r) {
@@ -676,7 +674,7 @@ void AutoplayBot::WatchTheBreak() {
         for (RagdollController* doll : FindObjectsOfType<RagdollController>())
             if (doll->KillKind() != DestroyStatement::None) {
                 _death = doll->KillKind();
-                _killer = KillerName(doll->Killer());
+                _killer = doll->Killer().Name();
                 _killerComponent = doll->Killer().component;
             }
         if (_death == DestroyStatement::None) return;

@@ -100,6 +100,8 @@ public:
     static std::string Line(const LevelResult& result);
     // "touch", "collision", "electric", "explosion", "burning"; "none" before a kill.
     static const char* DeathName(DestroyStatement kind);
+    // The seed the bot gives the random stream of level `level` as it is built.
+    static int LevelSeed(int level);
 
 private:
     enum class Phase { Waiting, Moving, Holding, Tapping };

@@ -17,6 +17,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Layers.h"
 #include "platform/core/PlayerPrefs.h"
+#include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
@@ -261,6 +262,7 @@ void RagdollController::MarkDestroyed(DestroyStatement kind, const KillRecord& b
     if (_killKind != DestroyStatement::None) return;
     _killKind = kind;
     _killer = by;
+    _killStep = Time::FixedStepCount();
 }
 
 void RagdollController::ShowHitLanded() {
