@@ -132,6 +132,8 @@ def _():
                        doll([0.95, 0.05, 0], "sit", endurance=HARD),
                        prop("Cannon", "cannon", [-1.9, 0, 0], components=[
                            {"type": "CannonFire", "_dollTransform": "#doll/Pelvis", "_wall": "#wall:CreateWall"}]),
+                       # A stun gun left on the kennel roof: the cage keeps it off the dog.
+                       prop("Taser", "taser", [0.9, 2.5, 0]),
                        box("Shelf", [-1.45, 2.0, 0.1], [0.9, 0.1, 0.7], "#7D8893"),
                        box("Bracket", [-1.45, 1.8, 0.4], [0.1, 0.3, 0.1], "#5E6873", collider=False),
                        prop("Boulder", "boulder", [-1.45, 2.52, 0])] + bars,
@@ -214,7 +216,7 @@ def _():
 GLASS = "#D6F1FF40"
 
 
-def glass_box(x, z, width=1.5, height=2.3, depth=1.0, thick=0.3, guard=0.4):
+def glass_box(x, z, width=1.5, height=2.3, depth=1.0, thick=0.5, guard=0.5):
     """A closed glass case standing on the floor: it stops props, flames and the dog, shows what
     is inside and lets a finger press through (its panes are on no layer a press looks at). A
     guard of bare panes `guard` outside it keeps a prop's nozzle off the glass, so a flame held
@@ -256,6 +258,8 @@ def _():
                        box("Shelf", [-0.2, 1.9, 0.1], [0.8, 0.1, 0.7], "#7D8893"),
                        box("Bracket", [-0.2, 1.7, 0.4], [0.1, 0.3, 0.1], "#5E6873", collider=False),
                        box("Bench", [-1.65, 0.42, 0.1], [1.0, 0.84, 0.8], "#8B5A2B"),
+                       # A stun gun on the floor: the glass keeps it off the dog.
+                       prop("Taser", "taser", [-0.6, 0.45, 0]),
                        prop("FlameThrower", "torch", [-1.7, 1.04, 0], name="Blowtorch", components=[
                            {"type": "ItemController", "_force": PULL_FORCE, "_dragForce": PULL_DAMPING},
                            dict(OUTLINE)], children=[TORCH_PICK])]
