@@ -341,19 +341,23 @@ void AutoplayBot::Lift() {
     _waitGame = SETTLE_GAME;
 }
 
+void AutoplayBot::PrepareScreen(GamePlayController* gameplay) {
+    // A new gameplay screen, its level not built yet: the level starts from the same random
+    // stream and physics step phase whichever level came before it.
+    if (gameplay && !gameplay->CurrentLevel() && _preparedFor.Get() != gameplay) {
+        _preparedFor = gameplay;
+        Random::InitState(SeedFor(_level));
+        Time::RestartFixedSteps();
+        _seeded = true;
+    }
+}
+
 void AutoplayBot::Step() {
     if (_outcome != Outcome::Playing) return;
     GamePlayController* gameplay = GamePlayController::Instance();
 
     if (!_inLevel) {
-        // A new gameplay screen, its level not built yet: the level starts from the same random
-        // stream and physics step phase whichever level came before it.
-        if (gameplay && !gameplay->CurrentLevel() && _preparedFor.Get() != gameplay) {
-            _preparedFor = gameplay;
-            Random::InitState(SeedFor(_level));
-            Time::RestartFixedSteps();
-            _seeded = true;
-        }
+        PrepareScreen(gameplay);
         // Between levels: wait for the screen that plays the next one.
         if (gameplay && gameplay->CurrentLevel() && gameplay->CurrentLevelIndex() == _level) {
             BeginLevel(gameplay);
@@ -397,6 +401,9 @@ void AutoplayBot::Step() {
                            gameplay->CurrentLevel() && gameplay->CurrentLevel() != _levelObject.Get();
     if (_winSeen && (advanced || keptAtMax)) {
         FinishLevel(true);
+        // The next level's screen may already be up, its level to be built by the coming frame:
+        // seeded now, as it would be were it played alone.
+        if (_outcome == Outcome::Playing) PrepareScreen(gameplay);
         return;
     }
     if (_gameTime >= _options.levelTimeLimit || _realTime >= _options.levelTimeLimit * REAL_LIMIT_FACTOR) {

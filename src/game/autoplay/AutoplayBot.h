@@ -143,6 +143,8 @@ private:
     };
     enum class Next { None, Drag, Wait };
 
+    // Seeds a gameplay screen whose level is not built yet, once.
+    void PrepareScreen(GamePlayController* gameplay);
     void BeginLevel(GamePlayController* gameplay);
     void FinishLevel(bool won);
     void SkipToNextLevel();
