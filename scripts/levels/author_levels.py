@@ -27,7 +27,21 @@ def idea(fn):
 
 # Levels 1-10 are written by hand in LevelData; a row here puts one in Levels.md, e.g.
 #   3: {"idea": "A bat on the floor: knock the dog over with it.", "props": "Bat", "killer": "Bat"},
-HAND_WRITTEN = {}
+HAND_WRITTEN = {
+    1: {"idea": "A blade on the floor: drag it into the dog.", "props": "Blade", "killer": "Blade"},
+    2: {"idea": "A boulder in front: roll it back into the dog.", "props": "Boulder", "killer": "Boulder"},
+    3: {"idea": "A bat on the floor: knock the dog over with it.", "props": "Bat", "killer": "Bat"},
+    4: {"idea": "A taser on a shelf: zap the dog.", "props": "Taser", "killer": "Taser"},
+    5: {"idea": "A board of spikes and a dog that takes two hits.", "props": "Spikes", "killer": "Spikes"},
+    6: {"idea": "An anvil on a high shelf: bring it down on the dog.", "props": "Anvil", "killer": "Anvil"},
+    7: {"idea": "A bomb across the room: throw it at the dog.", "props": "Bomb", "killer": "Bomb"},
+    8: {"idea": "A live wire on the floor and the dog up on a step: touch it with the wire.",
+        "props": "LiveWire", "killer": "LiveWire"},
+    9: {"idea": "A bat and a boulder, and a dog that takes two hits.", "props": "Bat, Boulder",
+        "killer": "Boulder or Bat"},
+    10: {"idea": "An anvil and a board of spikes, and a tough dog that takes three hits.",
+         "props": "Anvil, Spikes", "killer": "Spikes or Anvil"},
+}
 
 
 def write_idea_list():

@@ -35,6 +35,8 @@ const char* CommandLine::Usage() {
     return "usage: ragdoll [--headless [--realtime] [--frame-time S]] [--data-dir DIR] [--scene NAME]\n"
            "               [--frames N | --seconds S] [--offline | --online] [--config FILE]\n"
            "               [--screenshot FILE] [--level N | --autoplay [--levels A-B] [--no-plans]]\n"
+           "               [--record FILE]\n"
+           "       ragdoll --replay FILE [--headless] [--data-dir DIR] [--config FILE] [--screenshot FILE]\n"
            "       ragdoll --prefs | --set-pref KEY=VALUE [--data-dir DIR]\n"
            "       ragdoll --events [--tail N] [--data-dir DIR]\n";
 }
@@ -104,6 +106,12 @@ std::string CommandLine::Parse(int argc, const char* const* argv, CommandLine& o
         } else if (flag == "--screenshot") {
             if (!value(v) || v.empty()) return "--screenshot needs a PNG file name";
             c.screenshot = v;
+        } else if (flag == "--record") {
+            if (!value(v) || v.empty()) return "--record needs a file name";
+            c.recordFile = v;
+        } else if (flag == "--replay") {
+            if (!value(v) || v.empty()) return "--replay needs a recording file";
+            c.replayFile = v;
         } else if (flag == "--tail") {
             long long n = 0;
             if (!value(v)) return "--tail needs a number of events";
@@ -127,6 +135,20 @@ std::string CommandLine::Parse(int argc, const char* const* argv, CommandLine& o
     // The bot saves the first level of its range itself.
     if (c.autoplay && c.level) return "--level and --autoplay cannot be combined (use --levels A-B)";
     if (c.tail && !c.printEvents) return "--tail works only with --events";
+    if (!c.recordFile.empty() && c.autoplay && c.firstLevel != c.lastLevel)
+        return "--record records one level: with --autoplay give --levels N-N";
+    if (!c.replayFile.empty()) {
+        // The recording says where and how the play starts.
+        const std::pair<bool, const char*> clashes[] = {
+            {c.autoplay, "--autoplay"},         {c.level.has_value(), "--level"},
+            {!c.scene.empty(), "--scene"},      {!c.recordFile.empty(), "--record"},
+            {c.frameTimeGiven, "--frame-time"}, {c.realtime, "--realtime"},
+            {c.offline, "--offline"},           {c.online, "--online"}};
+        for (const auto& [given, name] : clashes)
+            if (given)
+                return std::string("--replay and ") + name +
+                       " cannot be combined (the recording says how the play starts)";
+    }
     out = std::move(c);
     return {};
 }

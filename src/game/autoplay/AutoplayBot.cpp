@@ -169,12 +169,6 @@ bool DollBreaking(GameObject* level) {
     return doll && (doll->IsDestroy() || doll->IsCollision());
 }
 
-// "Prop/Part" when the part that hurt is not the prop's root, else the one name.
-std::string KillerName(const RagdollController::KillRecord& k) {
-    if (k.prop.empty() || k.prop == k.object) return k.object;
-    return k.prop + "/" + k.object;
-}
-
 int JointsIntact(GameObject* object) {
     std::vector<Joint*> joints;
     object->GetComponentsInChildren<Joint>(joints);
@@ -230,6 +224,10 @@ const char* AutoplayBot::DeathName(DestroyStatement kind) {
     case DestroyStatement::BurnDestroy: return "burning";
     default: return "none";
     }
+}
+
+int AutoplayBot::LevelSeed(int level) {
+    return SeedFor(level);
 }
 
 std::string AutoplayBot::Line(const LevelResult& r) {
@@ -343,19 +341,23 @@ void AutoplayBot::Lift() {
     _waitGame = SETTLE_GAME;
 }
 
+void AutoplayBot::PrepareScreen(GamePlayController* gameplay) {
+    // A new gameplay screen, its level not built yet: the level starts from the same random
+    // stream and physics step phase whichever level came before it.
+    if (gameplay && !gameplay->CurrentLevel() && _preparedFor.Get() != gameplay) {
+        _preparedFor = gameplay;
+        Random::InitState(SeedFor(_level));
+        Time::RestartFixedSteps();
+        _seeded = true;
+    }
+}
+
 void AutoplayBot::Step() {
     if (_outcome != Outcome::Playing) return;
     GamePlayController* gameplay = GamePlayController::Instance();
 
     if (!_inLevel) {
-        // A new gameplay screen, its level not built yet: the level starts from the same random
-        // stream and physics step phase whichever level came before it.
-        if (gameplay && !gameplay->CurrentLevel() && _preparedFor.Get() != gameplay) {
-            _preparedFor = gameplay;
-            Random::InitState(SeedFor(_level));
-            Time::RestartFixedSteps();
-            _seeded = true;
-        }
+        PrepareScreen(gameplay);
         // Between levels: wait for the screen that plays the next one.
         if (gameplay && gameplay->CurrentLevel() && gameplay->CurrentLevelIndex() == _level) {
             BeginLevel(gameplay);
@@ -399,6 +401,9 @@ void AutoplayBot::Step() {
                            gameplay->CurrentLevel() && gameplay->CurrentLevel() != _levelObject.Get();
     if (_winSeen && (advanced || keptAtMax)) {
         FinishLevel(true);
+        // The next level's screen may already be up, its level to be built by the coming frame:
+        // seeded now, as it would be were it played alone.
+        if (_outcome == Outcome::Playing) PrepareScreen(gameplay);
         return;
     }
     if (_gameTime >= _options.levelTimeLimit || _realTime >= _options.levelTimeLimit * REAL_LIMIT_FACTOR) {
@@ -676,7 +681,7 @@ void AutoplayBot::WatchTheBreak() {
         for (RagdollController* doll : FindObjectsOfType<RagdollController>())
             if (doll->KillKind() != DestroyStatement::None) {
                 _death = doll->KillKind();
-                _killer = KillerName(doll->Killer());
+                _killer = doll->Killer().Name();
                 _killerComponent = doll->Killer().component;
             }
         if (_death == DestroyStatement::None) return;

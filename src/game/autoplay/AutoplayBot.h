@@ -100,6 +100,8 @@ public:
     static std::string Line(const LevelResult& result);
     // "touch", "collision", "electric", "explosion", "burning"; "none" before a kill.
     static const char* DeathName(DestroyStatement kind);
+    // The seed the bot gives the random stream of level `level` as it is built.
+    static int LevelSeed(int level);
 
 private:
     enum class Phase { Waiting, Moving, Holding, Tapping };
@@ -141,6 +143,8 @@ private:
     };
     enum class Next { None, Drag, Wait };
 
+    // Seeds a gameplay screen whose level is not built yet, once.
+    void PrepareScreen(GamePlayController* gameplay);
     void BeginLevel(GamePlayController* gameplay);
     void FinishLevel(bool won);
     void SkipToNextLevel();

@@ -263,6 +263,7 @@ void RagdollController::MarkDestroyed(DestroyStatement kind, const KillRecord& b
     if (_killKind != DestroyStatement::None) return;
     _killKind = kind;
     _killer = by;
+    _killStep = Time::FixedStepCount();
     ItemController* killer = _itemInteract.Get();
     if (AnimatorManager* anim = _animManager.Get())
         anim->AnimKillCues(kind, killer ? killer->GetTransform() : nullptr);

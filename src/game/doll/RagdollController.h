@@ -45,6 +45,9 @@ public:
         std::string object;
         std::string prop;
         std::string component;
+
+        // "Prop/Part" when the part that hurt is not the prop's root, else the one name.
+        std::string Name() const { return prop.empty() || prop == object ? object : prop + "/" + object; }
     };
 
     // An editor list this long or shorter is rebuilt from the doll's own colliders.
@@ -73,6 +76,8 @@ public:
     bool IsDestroy() const { return _isDestroy; }
     // How the doll was first destroyed; None while it is whole. Never cleared.
     DestroyStatement KillKind() const { return _killKind; }
+    // The engine's fixed step count when that kill began (0 while whole).
+    std::uint64_t KillStep() const { return _killStep; }
     // Who made that kill; empty fields while the doll is whole. Never cleared.
     const KillRecord& Killer() const { return _killer; }
     ItemController* ItemInteract() const;
@@ -127,5 +132,6 @@ private:
     bool _canDragDefaulValue = true;
     DestroyStatement _killKind = DestroyStatement::None;
     KillRecord _killer;
+    std::uint64_t _killStep = 0;
     float _lastHitTime = -1e9f;
 };

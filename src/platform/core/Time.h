@@ -30,6 +30,12 @@ public:
     // The next fixed step falls a whole step from now, as after a start: a replay (the bot) starts
     // a level on the same step phase whatever ran before it.
     static void RestartFixedSteps();
+    // Fixed steps begun so far; inside a step, that step's number.
+    static std::uint64_t FixedStepCount();
+    // How far game time is past the last fixed step, as a share of the fixed step (0 up to 1); a
+    // recorded play restores it so its steps fall on the same frames.
+    static double FixedStepPhase();
+    static void SetFixedStepPhase(double share);
 };
 
 } // namespace platform
