@@ -10,6 +10,7 @@
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Layers.h"
+#include "platform/core/Resources.h"
 #include "platform/core/Transform.h"
 #include "platform/kit/ActiveRagdoll.h"
 #include "platform/physics/Collider.h"
@@ -53,6 +54,8 @@ const Color SPARK_WARM{1, 0.72f, 0.12f, 1};
 const Color SPARK_COLD{0.25f, 0.7f, 1, 1};
 const Color SCORCH{0.09f, 0.08f, 0.075f, 1};
 const Color SINGE{0.23f, 0.15f, 0.1f, 1};
+
+const char* const KILL_CUES = "Doll/KillCues";
 
 // Seconds of game time per half flash of the shock.
 constexpr float TWINKLE_STEP = 0.08f;
@@ -167,13 +170,17 @@ void AnimatorManager::AnimHitSurvived(float impact, HitCost cost, Transform* by)
     Vector3 away = by ? centre - by->Position() : Vector3::zero();
     away.y = 0;
     away = away.Magnitude() > 1e-3f ? away.Normalized() : Vector3::zero();
-    const Vector3 knock = away * (0.4f + 1.4f * strength) + Vector3::up() * (0.6f * strength);
-    for (auto& rb : _rgbodies)
-        if (Rigidbody* body = rb.Get(); body && !body->IsKinematic())
-            body->AddForce(knock, ForceMode::VelocityChange);
-
-    Burst(_hitDust.Get(), by ? Vector3::Lerp(centre, by->Position(), 0.3f) : centre, away,
-          6 + static_cast<int>(16 * strength));
+    // A few sparks of the hit flash where the prop struck; the flash itself stays where it was
+    // authored for the kill.
+    if (ParticleSystem* flash = _hitDestroy.Get()) {
+        Transform* t = flash->GetTransform();
+        const Vector3 at = t->LocalPosition();
+        const Quaternion turn = t->LocalRotation();
+        Burst(flash, by ? Vector3::Lerp(centre, by->Position(), 0.3f) : centre, away,
+              4 + static_cast<int>(10 * strength));
+        t->SetLocalPosition(at);
+        t->SetLocalRotation(turn);
+    }
     if (_sfxHit) SoundAndVibration::Instance()->PlaySound(_sfxHit, 0.3f + 0.7f * strength, 0.1f);
     if (last) {
         if (_sfxLastHit) SoundAndVibration::Instance()->PlaySound(_sfxLastHit, 1, 0);
@@ -219,6 +226,16 @@ void AnimatorManager::Burst(ParticleSystem* fx, Vector3 at, Vector3 toward, int 
     fx->Emit(count);
 }
 
+ParticleSystem* AnimatorManager::KillCue(const char* name) {
+    if (!_killCues) {
+        GameObject* proto = Resources::Load(KILL_CUES);
+        if (!proto) return nullptr;
+        _killCues = Instantiate(proto, GetTransform());
+    }
+    Transform* t = _killCues->GetTransform()->Find(name);
+    return t ? t->GetGameObject()->GetComponent<ParticleSystem>() : nullptr;
+}
+
 void AnimatorManager::MarkFloor(Vector3 above, float size, Color tint, float darkness) {
     MeshRenderer* mark = _floorMark.Get();
     if (!mark) return;
@@ -253,30 +270,30 @@ void AnimatorManager::AnimKillCues(DestroyStatement kind, Transform* killer) {
     switch (kind) {
     case DestroyStatement::TouchDestroy:
         // Cut or pierced: metal sparks where the edge went in, bits flung on through.
-        if (ParticleSystem* sparks = _killSparks.Get()) sparks->SetStartColor(SPARK_WARM);
-        Burst(_killSparks.Get(), centre - away * 0.2f, away, 45);
-        Burst(_killDebris.Get(), centre, away, 24);
+        if (ParticleSystem* sparks = KillCue("Sparks")) sparks->SetStartColor(SPARK_WARM);
+        Burst(KillCue("Sparks"), centre - away * 0.2f, away, 45);
+        Burst(KillCue("Debris"), centre, away, 24);
         play(_sfxCut, 1);
         break;
     case DestroyStatement::CollisionDestroy:
         // Crushed: a dust cloud off the floor and chips thrown away from the blow.
-        Burst(_killDust.Get(), {centre.x, centre.y * 0.3f, centre.z}, away, 30);
-        Burst(_killDebris.Get(), centre, away, 30);
+        Burst(KillCue("Dust"), {centre.x, centre.y * 0.3f, centre.z}, away, 30);
+        Burst(KillCue("Debris"), centre, away, 30);
         play(_sfxThud, 1);
         break;
     case DestroyStatement::ElectricDestroy:
-        if (ParticleSystem* sparks = _killSparks.Get()) sparks->SetStartColor(SPARK_COLD);
-        Burst(_killSparks.Get(), centre, Vector3::up(), 90);
+        if (ParticleSystem* sparks = KillCue("Sparks")) sparks->SetStartColor(SPARK_COLD);
+        Burst(KillCue("Sparks"), centre, Vector3::up(), 90);
         MarkFloor(centre, 1.1f, SCORCH, 0.6f);
         play(_sfxSizzle, 1);
         break;
     case DestroyStatement::Explosion:
-        Burst(_killDebris.Get(), centre, away, 40);
-        Burst(_killSmoke.Get(), centre, Vector3::up(), 26);
+        Burst(KillCue("Debris"), centre, away, 40);
+        Burst(KillCue("Smoke"), centre, Vector3::up(), 26);
         MarkFloor(centre, 1.9f, SCORCH, 0.7f);
         break;
     case DestroyStatement::BurnDestroy:
-        Burst(_killSmoke.Get(), centre, Vector3::up(), 18);
+        Burst(KillCue("Smoke"), centre, Vector3::up(), 18);
         MarkFloor(centre, 1.0f, SINGE, 0.55f);
         play(_sfxSinge, 0.8f);
         break;
@@ -434,10 +451,5 @@ void AnimatorManager::VisitFields(FieldVisitor& v) {
     v("_sfxThud", _sfxThud);
     v("_sfxSizzle", _sfxSizzle);
     v("_sfxSinge", _sfxSinge);
-    v("_hitDust", _hitDust);
-    v("_killDebris", _killDebris);
-    v("_killSparks", _killSparks);
-    v("_killDust", _killDust);
-    v("_killSmoke", _killSmoke);
     v("_floorMark", _floorMark);
 }

@@ -52,9 +52,9 @@ public:
     // What a hit the doll lives through cost it.
     enum class HitCost { Absorbed, HitPoint, LastHitPoint };
     // A hit the doll survives, `impact` m/s, from the prop at `by` (may be null): the body flashes,
-    // flinches (knocked away, the muscles let go and come back to their strength) and keeps a
-    // bruise that deepens hit by hit; a knock sounds as loud as the hit, dust flies. The hit that
-    // leaves one hit point flashes red, cracks and shakes the camera. Any death stops the flash.
+    // flinches (the muscles let go and come back to their strength) and keeps a bruise that
+    // deepens hit by hit; a knock sounds as loud as the hit, dust flies. The hit that leaves one
+    // hit point flashes red, cracks and shakes the camera. Any death stops the flash.
     void AnimHitSurvived(float impact, HitCost cost, platform::Transform* by);
     // On top of a death's own effects: what the kind of kill leaves (sparks, debris, dust, smoke,
     // a scorch or singe mark on the floor) and its sound, aimed away from `killer` (may be null).
@@ -83,6 +83,7 @@ private:
     void StopHitFlash();
     platform::Vector3 Centre() const;
     void Burst(platform::ParticleSystem* fx, platform::Vector3 at, platform::Vector3 toward, int count);
+    platform::ParticleSystem* KillCue(const char* name);
     // A dark disc on what lies below `above`: its own colour taken `darkness` of the way to `tint`.
     void MarkFloor(platform::Vector3 above, float size, platform::Color tint, float darkness);
 
@@ -108,11 +109,10 @@ private:
     platform::AudioClipPtr _sfxThud;
     platform::AudioClipPtr _sfxSizzle;
     platform::AudioClipPtr _sfxSinge;
-    platform::Ref<platform::ParticleSystem> _hitDust;
-    platform::Ref<platform::ParticleSystem> _killDebris;
-    platform::Ref<platform::ParticleSystem> _killSparks;
-    platform::Ref<platform::ParticleSystem> _killDust;
-    platform::Ref<platform::ParticleSystem> _killSmoke;
+    // The kill's own particles, made from the "Doll/KillCues" template at the first kill: every
+    // particle system made takes the next random stream, so one made before the kill would
+    // change how the level's own effects play.
+    platform::Ref<platform::GameObject> _killCues;
     platform::Ref<platform::MeshRenderer> _floorMark;
     float _bruise = 0;
     float _muscleBeforeFlinch = -1; // the strength a flinch returns to; -1 when none runs

@@ -268,17 +268,17 @@ TEST_F(DollOnScreen, ASurvivedHitShowsWhatItCost) {
 TEST_F(DollOnScreen, EachKindOfKillLeavesItsOwnCues) {
     struct Case {
         DestroyStatement kind;
-        std::vector<const char*> effects; // under Effects, with particles in the air
+        std::vector<const char*> effects; // the kill's own, with particles in the air
         float mark;                       // floor mark across, 0 = none
         const char* sound;                // besides the death's own
     } cases[] = {
-        {DestroyStatement::TouchDestroy, {"KillSparks", "KillDebris"}, 0, "Creak"},
-        {DestroyStatement::CollisionDestroy, {"KillDust", "KillDebris"}, 0, "DoorClose"},
-        {DestroyStatement::ElectricDestroy, {"KillSparks"}, 1.1f, "Electric"},
-        {DestroyStatement::Explosion, {"KillDebris", "KillSmoke"}, 1.9f, nullptr},
-        {DestroyStatement::BurnDestroy, {"KillSmoke"}, 1.0f, "Crackle"},
+        {DestroyStatement::TouchDestroy, {"Sparks", "Debris"}, 0, "Creak"},
+        {DestroyStatement::CollisionDestroy, {"Dust", "Debris"}, 0, "DoorClose"},
+        {DestroyStatement::ElectricDestroy, {"Sparks"}, 1.1f, "Electric"},
+        {DestroyStatement::Explosion, {"Debris", "Smoke"}, 1.9f, nullptr},
+        {DestroyStatement::BurnDestroy, {"Smoke"}, 1.0f, "Crackle"},
     };
-    const std::vector<const char*> all{"KillSparks", "KillDebris", "KillDust", "KillSmoke"};
+    const std::vector<const char*> all{"Sparks", "Debris", "Dust", "Smoke"};
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.kind));
         Place();
@@ -290,10 +290,12 @@ TEST_F(DollOnScreen, EachKindOfKillLeavesItsOwnCues) {
         for (const char* name : all) {
             const bool expected =
                 std::find(c.effects.begin(), c.effects.end(), std::string(name)) != c.effects.end();
-            auto* fx = doll->GetTransform()
-                           ->Find(std::string("Effects/") + name)
-                           ->GetGameObject()
-                           ->GetComponent<ParticleSystem>();
+            ParticleSystem* fx = nullptr;
+            std::vector<ParticleSystem*> systems;
+            doll->GetGameObject()->GetComponentsInChildren<ParticleSystem>(systems);
+            for (ParticleSystem* ps : systems)
+                if (ps->GetGameObject()->Name() == name) fx = ps;
+            ASSERT_NE(fx, nullptr) << name;
             EXPECT_EQ(fx->ParticleCount() > 0, expected) << name;
         }
         auto* mark =

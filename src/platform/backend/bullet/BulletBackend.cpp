@@ -150,8 +150,8 @@ void BulletBackend::Step(float seconds) {
 
 namespace {
 
-// The nearest thing a moving shape runs into; what it leaves, slides along or already
-// overlaps at the start is no strike.
+// The nearest continuous body a moving shape runs into; what it leaves, slides along or
+// already overlaps at the start is no strike.
 struct StrikeCallback : btCollisionWorld::ClosestConvexResultCallback {
     StrikeCallback(btCollisionObject* me, btOverlappingPairCache* pairs, btDispatcher* dispatcher,
                    btVector3 motion)
@@ -160,6 +160,10 @@ struct StrikeCallback : btCollisionWorld::ClosestConvexResultCallback {
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         auto* other = static_cast<btCollisionObject*>(proxy->m_clientObject);
         if (other == me || !other->hasContactResponse() || !me->getBroadphaseHandle()) return false;
+        // Only against bodies that ask for continuous contact too (the doll's limbs): the
+        // library's own sweep already keeps a fast body out of floors and walls.
+        const btRigidBody* body = btRigidBody::upcast(other);
+        if (!body || body->getCcdMotionThreshold() <= 0 || body->isStaticOrKinematicObject()) return false;
         if (!pairs->needsBroadphaseCollision(proxy, me->getBroadphaseHandle())) return false;
         return dispatcher->needsCollision(me, other) && dispatcher->needsResponse(me, other);
     }

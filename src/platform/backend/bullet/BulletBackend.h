@@ -93,7 +93,8 @@ private:
     void SetContinuous(BackendObject* o, bool continuous);
     // The library sweeps only single convex shapes, and those as a small sphere: a fast compound
     // or thin body would pass through a limb unseen. Bodies that moved further than their
-    // threshold in the step are swept with their own shapes and stopped where they first strike.
+    // threshold in the step are swept with their own shapes and stopped where they first strike
+    // another continuous body.
     void StopAtStrikes();
     void Release(BackendJoint* j);            // takes the constraint or action out of the world
     void BuildShapes(BackendObject* o, const ObjectDesc& desc);
