@@ -47,7 +47,7 @@ const Color BRUISE{0.42f, 0.26f, 0.42f, 1};
 constexpr float MAX_BRUISE = 0.8f;
 // Impact speed (m/s) that reads as a full blow.
 constexpr float HARD_HIT = 8;
-// Real seconds the muscles take to come back after a flinch.
+// Real seconds a flinch lasts.
 constexpr float FLINCH_SECONDS = 0.45f;
 // Sparks of metal on a cut, of a short on a shock; scorch of a blast or a shock, singe of a fire.
 const Color SPARK_WARM{1, 0.72f, 0.12f, 1};
@@ -149,22 +149,16 @@ void AnimatorManager::AnimHitSurvived(float impact, HitCost cost, Transform* by)
             .SetUpdate(true);
     }
 
-    // The flinch: the muscles let go for a moment and come back to the strength they had.
-    if (ActiveRagdoll* driver = _ragdollDriver.Get()) {
-        if (_muscleBeforeFlinch < 0) _muscleBeforeFlinch = driver->MuscleWeight();
-        Tweens::Kill(driver);
-        driver->SetMuscleWeight(_muscleBeforeFlinch * (1 - 0.6f * strength));
-        Ref<ActiveRagdoll> held(driver);
-        Ref<AnimatorManager> self(this);
-        Tweens::To([held] { return held ? held->MuscleWeight() : 0.0f; },
-                   [held](float w) {
-                       if (held) held->SetMuscleWeight(w);
-                   },
-                   _muscleBeforeFlinch, FLINCH_SECONDS, driver)
-            .SetUpdate(true)
-            .OnComplete([self] {
-                if (self) self->_muscleBeforeFlinch = -1;
-            });
+    // The flinch: the head winces. Drawn only; the body's physics stay as they were, so a hit
+    // the doll lives through plays out as before.
+    if (MeshRenderer* head = _headMesh.Get()) {
+        Transform* t = head->GetTransform();
+        if (_headScale.x < 0) _headScale = t->LocalScale();
+        Tweens::Kill(t);
+        t->SetLocalScale(_headScale);
+        Tweens::PunchScale(t, Vector3{0.25f, -0.3f, 0.25f} * (0.4f + 0.6f * strength), FLINCH_SECONDS, 8,
+                           0.6f)
+            .SetUpdate(true);
     }
     const Vector3 centre = Centre();
     Vector3 away = by ? centre - by->Position() : Vector3::zero();
@@ -181,10 +175,9 @@ void AnimatorManager::AnimHitSurvived(float impact, HitCost cost, Transform* by)
         t->SetLocalPosition(at);
         t->SetLocalRotation(turn);
     }
-    if (_sfxHit) SoundAndVibration::Instance()->PlaySound(_sfxHit, 0.3f + 0.7f * strength, 0.1f);
+    if (_sfxHit) SoundAndVibration::Instance()->PlaySound(_sfxHit, 0.3f + 0.7f * strength, 0);
     if (last) {
         if (_sfxLastHit) SoundAndVibration::Instance()->PlaySound(_sfxLastHit, 1, 0);
-        if (GameManager* m = Manager()) m->CameraShake(3, 10, 0.05f, 0.6f);
         SoundAndVibration::Instance()->Vibrate(HapticPreset::HeavyImpact);
     }
 }
@@ -195,12 +188,10 @@ void AnimatorManager::StopHitFlash() {
             Tweens::Kill(r);
             r->GetMaterial()->SetColor(Color::Lerp(color, BRUISE, _bruise));
         }
-    // The death starts from the strength the flinch would have come back to.
-    if (ActiveRagdoll* driver = _ragdollDriver.Get()) {
-        Tweens::Kill(driver);
-        if (_muscleBeforeFlinch >= 0) driver->SetMuscleWeight(_muscleBeforeFlinch);
+    if (MeshRenderer* head = _headMesh.Get(); head && _headScale.x >= 0) {
+        Tweens::Kill(head->GetTransform());
+        head->GetTransform()->SetLocalScale(_headScale);
     }
-    _muscleBeforeFlinch = -1;
 }
 
 Vector3 AnimatorManager::Centre() const {

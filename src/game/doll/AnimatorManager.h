@@ -51,10 +51,11 @@ public:
     void AnimDestroyByFire();
     // What a hit the doll lives through cost it.
     enum class HitCost { Absorbed, HitPoint, LastHitPoint };
-    // A hit the doll survives, `impact` m/s, from the prop at `by` (may be null): the body flashes,
-    // flinches (the muscles let go and come back to their strength) and keeps a bruise that
-    // deepens hit by hit; a knock sounds as loud as the hit, dust flies. The hit that leaves one
-    // hit point flashes red, cracks and shakes the camera. Any death stops the flash.
+    // A hit the doll survives, `impact` m/s, from the prop at `by` (may be null): the body flashes
+    // and keeps a bruise that deepens hit by hit, the head winces, a knock sounds as loud as the
+    // hit and sparks of the hit flash fly where it struck. The hit that leaves one hit point
+    // flashes red and cracks. Drawn and heard only: the hit plays out in physics as before. Any
+    // death stops the flash.
     void AnimHitSurvived(float impact, HitCost cost, platform::Transform* by);
     // On top of a death's own effects: what the kind of kill leaves (sparks, debris, dust, smoke,
     // a scorch or singe mark on the floor) and its sound, aimed away from `killer` (may be null).
@@ -115,7 +116,7 @@ private:
     platform::Ref<platform::GameObject> _killCues;
     platform::Ref<platform::MeshRenderer> _floorMark;
     float _bruise = 0;
-    float _muscleBeforeFlinch = -1; // the strength a flinch returns to; -1 when none runs
+    platform::Vector3 _headScale{-1, -1, -1}; // the head's own scale, once a flinch has run
     // Each body renderer's colour before the first flash, to come back to.
     std::vector<std::pair<platform::Ref<platform::SkinnedMeshRenderer>, platform::Color>> _colorsBeforeHit;
 };

@@ -198,8 +198,8 @@ TEST_F(DollOnScreen, CollisionsSpendTheEnduranceFirstThenHitPoints) {
 
 // A hit that leaves the doll whole shows what it cost: the body flashes (in real time, even under
 // slow motion) and keeps a bruise, deeper for a hit point than for a bump the endurance took; the
-// muscles let go and come back; a knock sounds as loud as the hit. The hit that leaves the last
-// hit point flashes red and cracks. A kill shows no flash.
+// head winces; a knock sounds as loud as the hit. The hit that leaves the last hit point flashes
+// red and cracks. A kill shows no flash.
 TEST_F(DollOnScreen, ASurvivedHitShowsWhatItCost) {
     enum class Shows { Nothing, Bump, HitPoint, LastHitPoint };
     struct Case {
@@ -225,6 +225,9 @@ TEST_F(DollOnScreen, ASurvivedHitShowsWhatItCost) {
         });
         auto* anim = doll->GetComponent<AnimatorManager>();
         auto* driver = doll->GetComponent<ActiveRagdoll>();
+        Transform* head = doll->GetTransform()->Find("Pelvis/Chest/Head/HeadMesh");
+        ASSERT_NE(head, nullptr);
+        const Vector3 headScale = head->LocalScale();
         ASSERT_FALSE(anim->SkinMeshs().empty());
         Renderer* body = anim->SkinMeshs()[0].Get();
         const Color before = body->GetMaterial()->GetColor();
@@ -242,15 +245,17 @@ TEST_F(DollOnScreen, ASurvivedHitShowsWhatItCost) {
         const float knock = playing("DoorClose");
         EXPECT_EQ(knock > 0, survives) << "knocked";
         EXPECT_EQ(body->GetMaterial()->GetColor() != before, survives) << "flashed";
-        // (A kill sets the muscles and plays the break itself.)
-        if (survives) EXPECT_LT(driver->MuscleWeight(), 1) << "flinched";
+        h->Frame();
+        // (A kill plays the break itself.)
+        if (survives) EXPECT_NE(head->LocalScale(), headScale) << "the head winced";
+        if (survives) EXPECT_FLOAT_EQ(driver->MuscleWeight(), 1) << "drawn only: the body is not weakened";
         if (survives) EXPECT_EQ(playing("Break") > 0, c.shows == Shows::LastHitPoint) << "cracked";
         if (c.shows == Shows::LastHitPoint) EXPECT_LT(body->GetMaterial()->GetColor().g, 0.2f) << "red";
         if (c.speed == 1) gentleKnock = knock;
         if (c.speed == 8) EXPECT_GT(knock, gentleKnock) << "a harder hit knocks louder";
         h->RunFor(1);
         if (survives) {
-            EXPECT_FLOAT_EQ(driver->MuscleWeight(), 1) << "the muscles came back";
+            EXPECT_EQ(head->LocalScale(), headScale) << "the wince is over";
             EXPECT_NE(body->GetMaterial()->GetColor(), before) << "a bruise stays";
             if (c.shows == Shows::Bump)
                 bumpBruise = anim->Bruise();

@@ -183,14 +183,20 @@ struct StrikeCallback : btCollisionWorld::ClosestConvexResultCallback {
 
 } // namespace
 
+// Metres a step (10 m/s at 50 steps a second) below which a body is left to the contacts.
+constexpr btScalar STRIKE_STEP = 0.2f;
+
 void BulletBackend::StopAtStrikes() {
     for (BackendObject* b : _bodies) {
         btRigidBody* body = b->body;
         const btScalar threshold = body->getCcdMotionThreshold();
-        if (threshold <= 0 || b->kind != BodyKind::Dynamic || !body->isActive()) continue;
+        // Free bodies only: a rig's arm (a hammer, a swing) moves as its joints let it.
+        if (threshold <= 0 || b->kind != BodyKind::Dynamic || !body->isActive() || b->joints > 0) continue;
         const btTransform from = b->preTransform, to = body->getWorldTransform();
         const btVector3 motion = to.getOrigin() - from.getOrigin();
-        if (motion.length2() <= threshold * threshold) continue;
+        // Slower than a thrown prop, the contacts of the step catch what it meets.
+        const btScalar reach = std::max(threshold, STRIKE_STEP);
+        if (motion.length2() <= reach * reach) continue;
         btScalar nearest = 1;
         auto sweep = [&](const btCollisionShape* shape, const btTransform& local) {
             if (!shape->isConvex()) return;
