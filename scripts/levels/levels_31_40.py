@@ -146,7 +146,8 @@ def zone_toward(zid, pos, tid):
 @level(31)
 def _():
     # The dog stands on a ladder across two sawhorses in the garden; a bouncy ball lies under it,
-    # by the spiked fence post: pull the ladder away and the ball throws the dog onto the spikes.
+    # by the fence post a live wire is strapped to: pull the ladder away and the ball throws the
+    # dog onto the wire.
     return {"room": garden(),
             "things": [box("SawhorseL", [-1.3, 0.45, 0.1], [0.3, 0.9, 0.7], "#C8A165"),
                        box("SawhorseR", [0.9, 0.45, 0.1], [0.3, 0.9, 0.7], "#C8A165"),
@@ -157,10 +158,11 @@ def _():
                             components=[{"type": "CustomForceBehavior",
                                          "_additionForce": {"PushForce": 40, "Torque": [0, 0, 1], "Force": [0, 0, 0]}}]),
                        box("Post", [2.0, 0.9, 0.1], [0.3, 1.8, 0.6], "#C8A165"),
-                       prop("Spikes", "spikes", [1.72, 0.9, 0.1], rot=[0, 0, 90],
+                       # Strapped to the post, bare end up: it stays where the ball throws the dog.
+                       prop("LiveWire", "wire", [1.76, 1.35, 0.1], rot=[0, 0, 90],
                             components=[{"type": "Rigidbody", "_isKinematic": True}])],
             "plan": [step("ladder", point=[-2.6, 1.4, 0.1])],
-            "killer": "Spikes"}
+            "killer": "LiveWire"}
 
 
 @level(32)
