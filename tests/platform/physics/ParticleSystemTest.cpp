@@ -119,7 +119,8 @@ TEST(ParticleSystem, TemplatesParsedAfterASeedingDoNotShiftTheStreamsOfWhatPlays
         ps->GetShape().angle = 40;
         h.Frames(5, 0.02);
         std::vector<Vector3> out;
-        for (const Particle& p : ps->Particles()) out.push_back(p.velocity);
+        for (const Particle& p : ps->Particles())
+            out.push_back(p.velocity);
         Destroy(ps->GetGameObject());
         h.Frame();
         return out;
