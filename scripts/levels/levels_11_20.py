@@ -281,7 +281,8 @@ def _():
                        obj("PullBeam", [0.35, 0.72, 1.3], [0.05, 1.5, 0.05], [96.7, 0, 0],
                            [mesh("cylinder", "#C8C0FF70", 0.9, unlit=True, shadows=False)]),
                        doll([-1.3, 0.05, z], "wave")],
-            "plan": [step("doll", "zone")]}
+            # The finger takes the dog 2 m, into the bubble; its pull carries it the rest of the way.
+            "plan": [step("doll", "zone", wait="moved", watch="#doll/Pelvis", distance=3.0)]}
 
 
 @level(18)

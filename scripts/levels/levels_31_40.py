@@ -161,7 +161,8 @@ def _():
                        # Strapped to the post, bare end up: it stays where the ball throws the dog.
                        prop("LiveWire", "wire", [1.76, 1.35, 0.1], rot=[0, 0, 90],
                             components=[{"type": "Rigidbody", "_isKinematic": True}])],
-            "plan": [step("ladder", point=[-2.6, 1.4, 0.1])],
+            # The finger only takes the ladder: the ball throws the dog across to the post.
+            "plan": [step("ladder", point=[-2.6, 1.4, 0.1], wait="moved", watch="#doll/Pelvis", distance=1.5)],
             "killer": "LiveWire"}
 
 
@@ -355,7 +356,7 @@ def _():
                            {"type": "LadderAction", "_ragdollDriver": "#doll:ActiveRagdoll"}]),
                        doll([0.3, 1.45, 0], "dance", endurance=300),
                        prop("Saw", "saw", [0.25, 0.45, 0])],
-            "plan": [step("ladder", point=[-2.6, 2.0, 0])],
+            "plan": [step("ladder", point=[-2.6, 2.0, 0], wait="moved")],
             "killer": "Blade"}
 
 
@@ -383,5 +384,5 @@ def _():
                        # Raised on its stand, clear of the cannon's plate.
                        box("BrazierStand", [-3.0, 0.55, 0], [0.5, 1.1, 0.5], "#5B5F6B"),
                        prop("Campfire", "brazier", [-3.0, 1.1, 0], name="Brazier")],
-            "plan": [step("crate", point=[-2.2, -3.0, 0])],
+            "plan": [step("crate", point=[-2.2, -3.0, 0], wait="jointBroken")],
             "killer": "CannonBall(Clone)"}
