@@ -1,4 +1,4 @@
-// The shipped levels 1-10 as the bot plays them, headless at 1/60 s per frame: the time of each
+// The shipped levels 1-40 as the bot plays them, headless at 1/60 s per frame: the time of each
 // play frame (physics and game logic, the frames that build or tear down a level left out), as
 // p50 and p99 of the worst level; and the cost of building a level, from instantiating its
 // template to the end of its first frame, worst level. Each benchmark runs once.
@@ -34,7 +34,7 @@ using Clock = std::chrono::steady_clock;
 using Tessarine::ScenesManager::Manager;
 using VarkoGames::UserSaveData::UserDataLevelManager;
 
-constexpr int LAST_LEVEL = 10;
+constexpr int LAST_LEVEL = 40;
 
 // Filled by the benchmarks below, read by the figures; a figure whose benchmark did not finish
 // is left out.
@@ -78,7 +78,8 @@ void BM_LevelPlayFrames(benchmark::State& state) {
     for (auto _ : state) {
         Harness h;
         Random::InitState(BOT_SEED); // the same play every run, as the program's bot runs
-        OpenGameplay(h, 1, true);
+        // The tutorials' frozen starts are not play; they are left out.
+        OpenGameplay(h, 1, false);
         AutoplayBot::Options options;
         options.lastLevel = LAST_LEVEL;
         std::string lastLine;
@@ -102,7 +103,8 @@ void BM_LevelPlayFrames(benchmark::State& state) {
             if (level && framesInPlace >= 1 && after == before && after->CurrentLevel() == level) frames[index].push_back(us);
         }
         if (bot.State() != AutoplayBot::Outcome::AllWon) {
-            state.SkipWithError(("the bot did not win levels 1-10: " + lastLine).c_str());
+            state.SkipWithError(
+                ("the bot did not win levels 1-" + std::to_string(LAST_LEVEL) + ": " + lastLine).c_str());
             break;
         }
         double p50 = 0, p99 = 0;

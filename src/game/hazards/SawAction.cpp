@@ -9,7 +9,7 @@ using namespace platform;
 
 REGISTER_COMPONENT(SawAction);
 
-void SawAction::Update() {
+void SawAction::FixedUpdate() {
     RotateAround();
     MoveAtoB();
 }

@@ -14,7 +14,9 @@ class SawAction : public platform::Component {
 public:
     static constexpr float TURN_DISTANCE = 1; // world units from an end
 
-    void Update() override;
+    // At each physics step: the blade is a body the saw moves, so it meets the doll alike at
+    // any frame rate.
+    void FixedUpdate() override;
     void VisitFields(platform::FieldVisitor& v) override;
 
     bool IsMoveA() const { return _isMoveA; }
