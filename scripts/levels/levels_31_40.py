@@ -206,7 +206,8 @@ def sawhorse(name, x, top, z=0.0, color="#C8A165", spread=0.3):
 def _():
     # A ladder laid across two trestles with the dog on it; under it a gun on the lawn fires
     # between the trestles' legs: pull the ladder away and the dog drops into the line of fire.
-    return {"room": garden(bbq=True, shed=False),
+    # The view stands a little to the left, so the whole gun shows.
+    return {"room": garden(bbq=True, shed=False, cam=[-0.25, 2.1, -6.8]),
             "things": sawhorse("TrestleL", -0.85, 1.2) + sawhorse("TrestleR", 1.25, 1.2) + [
                        prop("Ladder", "ladder", [0.2, 1.2, 0], components=[
                            {"type": "LadderAction", "_ragdollDriver": "#doll:ActiveRagdoll"}]),
