@@ -51,13 +51,18 @@ void AudioSource::SetMute(bool mute) {
 }
 
 void AudioSource::PushParams() {
-    if (_voice) _system->Backend().SetParams(_voice, _mute ? 0.0f : _volume, _pitch, _loop);
+    if (!_voice) return;
+    if (_state == State::Playing) _system->Limit();
+    _system->Backend().SetParams(_voice, _mute ? 0.0f : _volume, _pitch, _loop);
 }
 
 void AudioSource::SetTime(float seconds) {
     float length = _clip ? _clip->Length() : 0.0f;
     _time = length > 0 ? std::clamp(static_cast<double>(seconds), 0.0, static_cast<double>(length)) : 0.0;
-    if (_state == State::Playing && _voice) _system->Backend().Play(_voice, static_cast<float>(_time));
+    if (_state == State::Playing && _voice) {
+        _system->Limit();
+        _system->Backend().Play(_voice, static_cast<float>(_time));
+    }
 }
 
 void AudioSource::Play() {
@@ -89,7 +94,10 @@ void AudioSource::Pause() {
 void AudioSource::UnPause() {
     if (_state != State::Paused) return;
     _state = State::Playing;
-    if (_voice) _system->Backend().Play(_voice, static_cast<float>(_time));
+    if (_voice) {
+        _system->Limit();
+        _system->Backend().Play(_voice, static_cast<float>(_time));
+    }
 }
 
 void AudioSource::Stop() {
