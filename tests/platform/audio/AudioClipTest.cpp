@@ -190,9 +190,12 @@ namespace {
 
 TEST(SoundBank, EveryGeneratedClipLoadsAsSmallMonoAudio) {
     Harness h;
-    const char* names[] = {"Click",   "Break",   "Explosion", "Burn",      "Electric",  "LevelComplete",
-                           "Gunshot", "Cannon",  "Hammer",    "Whoosh",    "DoorOpen",  "DoorClose",
-                           "SawLoop", "MicrowaveHum", "BackgroundMusic", "Honk", "Boing", "ZoneHum", "Creak"};
+    const char* names[] = {"Click",         "Break",       "Explosion",  "Burn",         "Electric",
+                           "LevelComplete", "Gunshot",     "Cannon",     "Hammer",       "Whoosh",
+                           "DoorOpen",      "DoorClose",   "SawLoop",    "MicrowaveHum", "BackgroundMusic",
+                           "Honk",          "Boing",       "ZoneHum",    "Creak",        "FlameJet",
+                           "Crackle",       "SwitchClunk", "MetalClang", "WoodKnock",    "StoneThud",
+                           "BladeSlice",    "SpikeStab",   "SawCut"};
     for (const char* n : names) {
         auto clip = AudioClip::Load(std::string("Audio/") + n);
         ASSERT_NE(clip, nullptr) << n;
