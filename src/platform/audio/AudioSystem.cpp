@@ -105,6 +105,10 @@ void AudioSystem::Limit() {
     PushListenerGain();
 }
 
+double AudioSystem::Now() const {
+    return _engine.GetClock().Now();
+}
+
 void AudioSystem::SetListenerPaused(bool paused) {
     _listenerPaused = paused;
     ApplyPause();
@@ -128,7 +132,9 @@ void AudioSystem::PollEvents() {
     double dt = _engine.GetTime().unscaledDeltaTime;
     if (dt <= 0) return;
     // By index: a source that stops may run code that adds or removes sources.
-    for (size_t i = 0; i < _sources.size(); ++i) _sources[i]->Advance(dt);
+    double now = Now();
+    for (size_t i = 0; i < _sources.size(); ++i)
+        _sources[i]->Advance(dt, now);
     float target = LimiterTarget();
     if (target < _limiterGain)
         _limiterGain = target;

@@ -47,9 +47,9 @@ public:
     static constexpr float MixCeiling = 0.84f;
     // The window of a voice's clip its peak is taken from, in seconds of play around the
     // position kept here: the device may be a little behind or ahead of it, and the gain set
-    // now holds until the next frame.
-    static constexpr double PeakLookBehind = 0.1;
-    static constexpr double PeakLookAhead = 0.3;
+    // now holds until the next frame, which may be a slow one (a level loading).
+    static constexpr double PeakLookBehind = 0.15;
+    static constexpr double PeakLookAhead = 0.5;
     // Time constant of the limiter's gain coming back up.
     static constexpr double LimiterRelease = 0.25;
 
@@ -69,6 +69,8 @@ public:
     float MixPeakBound() const;
     // A playing source got louder (started, resumed, turned up): the gain drops now if it must.
     void Limit();
+    // The engine clock's time now (sources note when they start, which may be late in a frame).
+    double Now() const;
 
     void PollEvents() override;
 

@@ -220,6 +220,46 @@ TEST(MixerLimiter, ManyLoudVoicesNeverReachFullScale) {
     AudioClip::ClearCache();
 }
 
+TEST(MixerLimiter, AVoiceStartedLateInALongFrameIsCountedFromWhenItStarted) {
+    // A loud tenth of a second, then quiet: the limiter must know the device is still in it.
+    std::vector<std::int16_t> burst(22050, 200);
+    for (int i = 0; i < 2205; ++i)
+        burst[static_cast<size_t>(i)] =
+            static_cast<std::int16_t>(30000 * std::sin(2 * 3.14159265 * 220 * i / 22050));
+    AudioClipPtr clip = AudioClip::Create("burst", 1, 22050, std::move(burst));
+    AudioSystem::SetOutput(AudioOutput::Loopback);
+    {
+        Harness h;
+        auto* backend = dynamic_cast<OpenAlBackend*>(&AudioSystem::Current()->Backend());
+        if (!backend) {
+            AudioSystem::SetOutput(AudioOutput::Auto);
+            GTEST_SKIP() << "no OpenAL loopback device";
+        }
+        auto render = [&](double seconds) {
+            std::vector<std::int16_t> buf(static_cast<size_t>(seconds * OpenAlBackend::LoopbackFrequency) *
+                                          2);
+            backend->Render(buf.data(), static_cast<int>(buf.size() / 2));
+            int peak = 0;
+            for (auto v : buf)
+                peak = std::max(peak, std::abs(static_cast<int>(v)));
+            return peak;
+        };
+        // A slow frame: most of it passes before the sounds start.
+        h.AdvanceReal(0.2);
+        render(0.2);
+        for (int i = 0; i < 8; ++i)
+            Voice(clip, 1)->Play();
+        int peak = render(1.0 / 60);
+        h.Frame(1.0 / 60);
+        for (int f = 0; f < 12; ++f) {
+            peak = std::max(peak, render(1.0 / 60));
+            h.Frame(1.0 / 60);
+        }
+        EXPECT_LT(peak, CEILING);
+    }
+    AudioSystem::SetOutput(AudioOutput::Auto);
+}
+
 TEST(MixerLimiter, OneVoiceAndTheMusicAloneAreUntouched) {
     // The limiter's sum counts on a mono voice giving a channel no more than ChannelGain.
     MixRun full = PlayThroughSources(30, [](int f) {
