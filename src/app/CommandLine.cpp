@@ -33,8 +33,10 @@ bool ParsePositiveDouble(const std::string& text, double& out) {
 
 const char* CommandLine::Usage() {
     return "usage: ragdoll [--headless [--realtime] [--frame-time S]] [--data-dir DIR] [--scene NAME]\n"
-           "               [--frames N | --seconds S] [--offline | --online] [--config FILE] [--screenshot FILE]\n"
-           "               [--level N | --autoplay [--levels A-B]]\n"
+           "               [--frames N | --seconds S] [--offline | --online] [--config FILE]\n"
+           "               [--screenshot FILE] [--level N | --autoplay [--levels A-B] [--no-plans]]\n"
+           "               [--record FILE]\n"
+           "       ragdoll --replay FILE [--headless] [--data-dir DIR] [--config FILE] [--screenshot FILE]\n"
            "       ragdoll --prefs | --set-pref KEY=VALUE [--data-dir DIR]\n"
            "       ragdoll --events [--tail N] [--data-dir DIR]\n";
 }
@@ -56,6 +58,8 @@ std::string CommandLine::Parse(int argc, const char* const* argv, CommandLine& o
         else if (flag == "--prefs") c.printPrefs = true;
         else if (flag == "--events") c.printEvents = true;
         else if (flag == "--autoplay") c.autoplay = true;
+        else if (flag == "--no-plans")
+            c.noPlans = true;
         else if (flag == "--help" || flag == "-h") c.help = true;
         else if (flag == "--frame-time") {
             if (!value(v)) return "--frame-time needs a number of seconds";
@@ -102,6 +106,12 @@ std::string CommandLine::Parse(int argc, const char* const* argv, CommandLine& o
         } else if (flag == "--screenshot") {
             if (!value(v) || v.empty()) return "--screenshot needs a PNG file name";
             c.screenshot = v;
+        } else if (flag == "--record") {
+            if (!value(v) || v.empty()) return "--record needs a file name";
+            c.recordFile = v;
+        } else if (flag == "--replay") {
+            if (!value(v) || v.empty()) return "--replay needs a recording file";
+            c.replayFile = v;
         } else if (flag == "--tail") {
             long long n = 0;
             if (!value(v)) return "--tail needs a number of events";
@@ -121,9 +131,24 @@ std::string CommandLine::Parse(int argc, const char* const* argv, CommandLine& o
     if (c.frames && c.seconds) return "--frames and --seconds cannot be combined";
     if (c.offline && c.online) return "--offline and --online cannot be combined";
     if (c.levelsGiven && !c.autoplay) return "--levels works only with --autoplay";
+    if (c.noPlans && !c.autoplay) return "--no-plans works only with --autoplay";
     // The bot saves the first level of its range itself.
     if (c.autoplay && c.level) return "--level and --autoplay cannot be combined (use --levels A-B)";
     if (c.tail && !c.printEvents) return "--tail works only with --events";
+    if (!c.recordFile.empty() && c.autoplay && c.firstLevel != c.lastLevel)
+        return "--record records one level: with --autoplay give --levels N-N";
+    if (!c.replayFile.empty()) {
+        // The recording says where and how the play starts.
+        const std::pair<bool, const char*> clashes[] = {
+            {c.autoplay, "--autoplay"},         {c.level.has_value(), "--level"},
+            {!c.scene.empty(), "--scene"},      {!c.recordFile.empty(), "--record"},
+            {c.frameTimeGiven, "--frame-time"}, {c.realtime, "--realtime"},
+            {c.offline, "--offline"},           {c.online, "--online"}};
+        for (const auto& [given, name] : clashes)
+            if (given)
+                return std::string("--replay and ") + name +
+                       " cannot be combined (the recording says how the play starts)";
+    }
     out = std::move(c);
     return {};
 }

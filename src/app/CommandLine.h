@@ -25,6 +25,9 @@ struct CommandLine {
     long long firstLevel = 1;      // --levels A-B, with --autoplay only
     long long lastLevel = 10;
     bool levelsGiven = false;
+    bool noPlans = false; // --no-plans: the bot ignores the levels' plans
+    std::string recordFile; // --record FILE: the level's play as JSON lines
+    std::string replayFile; // --replay FILE: plays such a file back
     bool printPrefs = false;
     bool printEvents = false;      // --events: stored analytics and attribution events
     std::optional<long long> tail; // --tail N: only the newest N of them

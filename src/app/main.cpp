@@ -1,9 +1,11 @@
 // ragdoll: the game, windowed or headless, and the inspection flags for testers.
 #include "app/CommandLine.h"
 
-#include "game/autoplay/AutoplayBot.h"
-#include "game/common/Const.h"
 #include "Tessarine/Utils/ErrorLogger.h"
+#include "game/autoplay/AutoplayBot.h"
+#include "game/autoplay/PlayRecorder.h"
+#include "game/autoplay/PlayReplayer.h"
+#include "game/common/Const.h"
 #include "platform/math/Random.h"
 
 #include "VarkoGames/UserSaveData/UserDataLevelManager.h"
@@ -18,6 +20,7 @@
 #include "platform/core/SceneManager.h"
 #include "platform/render/Display.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/render/Screen.h"
 #include "platform/sdk/local/LocalSdk.h"
 
 #include <algorithm>
@@ -42,28 +45,90 @@ int Fail(const std::string& line) {
     return 2;
 }
 
+// Writes the recording's end; 1 with a line when nothing or not all of it was written.
+int FinishRecording(PlayRecorder& recorder, const std::string& file) {
+    recorder.Finish();
+    if (!recorder.Started()) {
+        std::fprintf(stderr, "ragdoll: --record: no level was played, '%s' holds nothing\n", file.c_str());
+        return 1;
+    }
+    if (!recorder.WroteAll()) {
+        std::fprintf(stderr, "ragdoll: --record: could not write all of '%s'\n", file.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+// Prints the replayed outcome; 1 with the recorded one on stderr when they differ.
+int ReportReplay(const PlayReplayer& replayer) {
+    const PlayRecording::Outcome& played = replayer.Outcome();
+    const int level = replayer.Recording().header.level;
+    std::printf("%s\n", PlayRecording::Describe(level, played).c_str());
+    std::fflush(stdout);
+    PlayRecording::Outcome recorded = replayer.Recording().outcome;
+    recorded.templateIndex = played.templateIndex;
+    if (played.SameAs(recorded)) return 0;
+    std::fprintf(stderr, "ragdoll: --replay: the play went otherwise than recorded: %s\n",
+                 PlayRecording::Describe(level, recorded).c_str());
+    return 1;
+}
+
 // The main loop until a quit, a frame or time limit, or Ctrl+C; then the orderly quit.
-int Run(const CommandLine& cl) {
+// `replay`: the recording to play back, or null.
+int Run(const CommandLine& cl, PlayRecording* replay) {
     std::unique_ptr<Clock> clock;
     VirtualClock* virtualClock = nullptr;
-    if (cl.headless) {
+    // A replay's clock moves by the recorded steps, in a window too (paced to the wall clock).
+    if (cl.headless || replay) {
         auto v = std::make_unique<VirtualClock>();
         virtualClock = v.get();
         clock = std::move(v);
     } else {
         clock = std::make_unique<MonotonicClock>();
-        std::string why;
-        if (!Display::OpenWindow(WindowOptions{}, &why))
-            Debug::LogWarning("No window (" + why + "): running without one (Ctrl+C quits).");
     }
+    int screenWidth = Screen::DefaultWidth, screenHeight = Screen::DefaultHeight;
+    if (replay) {
+        screenWidth = replay->header.screenWidth;
+        screenHeight = replay->header.screenHeight;
+    }
+    if (!cl.headless) {
+        WindowOptions options;
+        options.width = screenWidth;
+        options.height = screenHeight;
+        // Recorded finger positions are pixels of one screen size.
+        options.resizable = cl.recordFile.empty() && !replay;
+        std::string why;
+        if (!Display::OpenWindow(options, &why))
+            Debug::LogWarning("No window (" + why + "): running without one (Ctrl+C quits).");
+        if (replay && Display::IsOpen() &&
+            (Screen::Width() != screenWidth || Screen::Height() != screenHeight)) {
+            std::fprintf(
+                stderr, "ragdoll: --replay: the window draws %dx%d pixels, the recording's screen is %dx%d\n",
+                Screen::Width(), Screen::Height(), screenWidth, screenHeight);
+            return 1;
+        }
+    }
+    if (replay && !Display::IsOpen()) Screen::SetSize(screenWidth, screenHeight);
     // Headless screenshots need a context of their own; it draws only the final frame.
     if (!cl.screenshot.empty() && !Display::IsOpen()) {
         std::string why;
-        if (!Display::OpenOffscreen(540, 960, &why)) {
+        if (!Display::OpenOffscreen(screenWidth, screenHeight, &why)) {
             std::fprintf(stderr, "ragdoll: --screenshot: %s\n", why.c_str());
             return 1;
         }
     }
+    std::unique_ptr<PlayRecorder> recorder;
+    if (!cl.recordFile.empty()) {
+        PlayRecorder::Options options;
+        // The bot seeds each level itself, in the same frame the recording starts.
+        if (cl.autoplay) options.seed = AutoplayBot::LevelSeed(static_cast<int>(cl.firstLevel));
+        options.adsCloseThemselves = AppSettings::Current().testAdNetwork.autoClose;
+        recorder = std::make_unique<PlayRecorder>(cl.recordFile, options);
+        std::string why;
+        if (!recorder->Open(why)) return Fail("--record: " + why);
+    }
+    std::unique_ptr<PlayReplayer> replayer;
+    if (replay) replayer = std::make_unique<PlayReplayer>(std::move(*replay));
     // A bot run is repeatable: the same seed gives the same sparks, debris and bot choices.
     if (cl.autoplay) Random::InitState(AUTOPLAY_SEED);
     Engine engine(std::move(clock));
@@ -77,6 +142,8 @@ int Run(const CommandLine& cl) {
         AutoplayBot::Options options;
         options.firstLevel = static_cast<int>(cl.firstLevel);
         options.lastLevel = static_cast<int>(cl.lastLevel);
+        options.usePlans = !cl.noPlans;
+        options.goOnAfterLoss = cl.noPlans;
         bot = std::make_unique<AutoplayBot>(options);
     }
 
@@ -98,15 +165,22 @@ int Run(const CommandLine& cl) {
             } else {
                 PendingIo::WaitAll();
             }
+            if (replayer) step = replayer->StepBefore(step);
             virtualClock->Advance(step);
         }
         if (bot) {
             bot->Step();
             if (bot->State() != AutoplayBot::Outcome::Playing) break;
         }
+        if (recorder) recorder->BeforeFrame();
         engine.Frame();
         ++frames;
-        if (virtualClock && cl.realtime) {
+        if (recorder) recorder->AfterFrame();
+        if (replayer) {
+            replayer->AfterFrame();
+            if (replayer->Done()) break;
+        }
+        if (virtualClock && (cl.realtime || !cl.headless)) {
             auto due = wallStart + std::chrono::duration<double>(virtualClock->Now() - start);
             std::this_thread::sleep_until(due);
         } else if (!virtualClock) {
@@ -120,6 +194,8 @@ int Run(const CommandLine& cl) {
         }
     }
     int status = 0;
+    if (recorder) status = std::max(status, FinishRecording(*recorder, cl.recordFile));
+    if (replayer) status = std::max(status, ReportReplay(*replayer));
     if (bot) {
         // Stopped early (a frame or time limit, Ctrl+C): the level in play is not won.
         if (bot->State() == AutoplayBot::Outcome::Playing) bot->Abandon();
@@ -191,6 +267,16 @@ int main(int argc, char** argv) {
     AppSettings::Current().testAdNetwork.autoClose = cl.headless || cl.autoplay;
     if (cl.offline) Application::SetReachabilityOverride(NetworkReachability::NotReachable);
     if (cl.online) Application::SetReachabilityOverride(NetworkReachability::ReachableViaLocalAreaNetwork);
+    std::optional<PlayRecording> replay;
+    if (!cl.replayFile.empty()) {
+        replay.emplace();
+        if (!PlayRecording::Load(cl.replayFile, *replay, error))
+            return Fail("--replay: " + cl.replayFile + ": " + error);
+        AppSettings::Current().testAdNetwork.autoClose = replay->header.adsCloseThemselves;
+        Application::SetReachabilityOverride(replay->header.online
+                                                 ? NetworkReachability::ReachableViaLocalAreaNetwork
+                                                 : NetworkReachability::NotReachable);
+    }
 
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
@@ -204,5 +290,6 @@ int main(int argc, char** argv) {
         if (cl.firstLevel > 1) PlayerPrefs::SetInt(Const::Tutorial_Level_1, 1);
         if (cl.firstLevel > 2) PlayerPrefs::SetInt(Const::Tutorial_Level_2, 2);
     }
-    return Run(cl);
+    if (replay) PlayReplayer::PrepareSave(replay->header);
+    return Run(cl, replay ? &*replay : nullptr);
 }

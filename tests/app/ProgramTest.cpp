@@ -44,6 +44,12 @@ TEST_F(Program, MalformedFlagsPrintOneLineAndExitTwo) {
         "--config /nonexistent/settings.json --headless --frames 1",
         "--scene ../../etc/passwd",
         "--frames 2 --seconds 1",
+        "--record",
+        "--replay",
+        "--headless --autoplay --levels 1-2 --record play.jsonl",
+        "--headless --replay play.jsonl --level 3",
+        "--headless --replay play.jsonl --online",
+        "--headless --replay /nonexistent/play.jsonl",
     };
     for (const char* args : cases) {
         ProgramRun r = RunRagdoll(std::string(args) + " " + DataDir());

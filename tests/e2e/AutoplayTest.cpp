@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -64,7 +65,8 @@ TEST_P(AutoplayRangeE2E, WinsEveryLevelOfTheRangeWithAtLeastOneDragEach) {
                                 " --data-dir " + (dir.Path() / "data").string());
     EXPECT_EQ(run.exitCode, 0) << run.output;
 
-    const std::regex won(R"(level (\d+) template (\d+): won in (\d+\.\d) s game time, (\d+) drags, (touch|collision|electric|explosion|burning))");
+    const std::regex won(
+        R"(level (\d+) template (\d+): won in (\d+\.\d) s game time, (\d+) drags, (touch|collision|electric|explosion|burning) by .+)");
     std::istringstream lines(run.output);
     std::string line;
     int next = first;
@@ -102,6 +104,237 @@ TEST_P(AutoplayRangeE2E, WinsEveryLevelOfTheRangeWithAtLeastOneDragEach) {
 INSTANTIATE_TEST_SUITE_P(Levels, AutoplayRangeE2E,
                          ::testing::Values(LevelRange{1, 3}, LevelRange{4, 6}, LevelRange{7, 8},
                                            LevelRange{9, 10}),
+                         [](const auto& info) {
+                             return "Levels" + std::to_string(info.param.first) + "To" +
+                                    std::to_string(info.param.last);
+                         });
+
+// ---- the expected killers of LevelData/Levels.md -----------------------------------------------
+// Only levels whose row names a killer are checked below; the others are not designed yet.
+
+// Level number to the killer its row names, for every row that names one.
+std::map<int, std::string> ExpectedKillers() {
+    std::ifstream in(std::filesystem::path(RAGDOLL_ASSET_DIR) / "Resources" / "LevelData" / "Levels.md");
+    std::map<int, std::string> out;
+    std::string line;
+    int killerColumn = -1;
+    while (std::getline(in, line)) {
+        if (line.rfind("|", 0) != 0) continue;
+        std::vector<std::string> cells;
+        std::stringstream row(line.substr(1));
+        for (std::string cell; std::getline(row, cell, '|');) {
+            const auto a = cell.find_first_not_of(' '), b = cell.find_last_not_of(' ');
+            cells.push_back(a == std::string::npos ? "" : cell.substr(a, b - a + 1));
+        }
+        if (!cells.empty() && cells[0] == "level") {
+            for (std::size_t i = 0; i < cells.size(); ++i)
+                if (cells[i] == "killer") killerColumn = static_cast<int>(i);
+            continue;
+        }
+        if (killerColumn < 0 || static_cast<int>(cells.size()) <= killerColumn) continue;
+        const int level = std::atoi(cells[0].c_str());
+        if (level > 0 && !cells[static_cast<std::size_t>(killerColumn)].empty())
+            out[level] = cells[static_cast<std::size_t>(killerColumn)];
+    }
+    return out;
+}
+
+std::string WithoutClone(std::string name) {
+    const std::string clone = "(Clone)";
+    if (name.size() > clone.size() && name.compare(name.size() - clone.size(), clone.size(), clone) == 0)
+        name.erase(name.size() - clone.size());
+    return name;
+}
+
+// The bot names a killer "Prop/Part" or "Object"; a row names the whole, the prop or the part,
+// with or without "(Clone)", and may join alternatives with " or ".
+bool KillerMatches(const std::string& expected, const std::string& killer) {
+    const auto slash = killer.find('/');
+    const std::string whole = WithoutClone(killer);
+    const std::string prop = slash == std::string::npos ? whole : WithoutClone(killer.substr(0, slash));
+    const std::string part = slash == std::string::npos ? whole : WithoutClone(killer.substr(slash + 1));
+    std::size_t from = 0;
+    while (from <= expected.size()) {
+        const auto to = expected.find(" or ", from);
+        const std::string one =
+            WithoutClone(expected.substr(from, to == std::string::npos ? std::string::npos : to - from));
+        if (one == whole || one == prop || one == part) return true;
+        if (to == std::string::npos) break;
+        from = to + 4;
+    }
+    return false;
+}
+
+// One line of the bot about a level: "won" with its drags, the bot's own drags past the plan and
+// the killer, or not won.
+struct BotLine {
+    bool won = false;
+    int ownDrags = 0;
+    std::string killer;
+    std::string text;
+};
+
+std::map<int, BotLine> BotLines(const std::string& output) {
+    const std::regex won(
+        R"(level (\d+) template \d+: won in \d+\.\d s game time, \d+ drags( \(plan \d+ \+ (\d+) own\))?, \w+( by (.+))?)");
+    const std::regex lost(R"(level (\d+) template \d+: NOT WON after .*)");
+    std::map<int, BotLine> out;
+    std::istringstream lines(output);
+    std::string line;
+    std::smatch m;
+    while (std::getline(lines, line)) {
+        BotLine b;
+        b.text = line;
+        if (std::regex_match(line, m, won)) {
+            b.won = true;
+            b.ownDrags = m[3].matched ? std::stoi(m[3]) : 0;
+            b.killer = m[5].matched ? m[5].str() : "";
+            out[std::stoi(m[1])] = b;
+        } else if (std::regex_match(line, m, lost)) {
+            out[std::stoi(m[1])] = b;
+        }
+    }
+    return out;
+}
+
+// The necessary steps logged while the level was played.
+std::vector<std::string> StepLines(const std::string& output, int level) {
+    std::vector<std::string> out;
+    std::istringstream lines(output);
+    const std::string prefix = "autoplay: level " + std::to_string(level) + " step ";
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind(prefix, 0) == 0) out.push_back(line);
+    return out;
+}
+
+bool HasPlanSteps(int level) {
+    std::ifstream in(std::filesystem::path(RAGDOLL_ASSET_DIR) / "Resources" / "LevelData" /
+                     ("LevelStage_" + std::to_string(level) + ".json"));
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto at = text.find("\"AutoplayPlan\"");
+    return at != std::string::npos && text.find("\"object\"", at) != std::string::npos;
+}
+
+// The levels of [first, last] whose row names a killer, as runs of consecutive levels.
+std::vector<std::pair<int, int>> StretchesWithKillers(int first, int last) {
+    const std::map<int, std::string> killers = ExpectedKillers();
+    std::vector<std::pair<int, int>> out;
+    for (int n = first; n <= last; ++n) {
+        if (!killers.count(n)) continue;
+        if (!out.empty() && out.back().second == n - 1)
+            out.back().second = n;
+        else
+            out.push_back({n, n});
+    }
+    return out;
+}
+
+TEST(ExpectedKillers, RowsMatchTheWholeThePropOrThePartWithOrWithoutClone) {
+    struct Case {
+        const char *expected, *killer;
+        bool match;
+    } cases[] = {
+        {"CannonBall", "CannonBall(Clone)", true},
+        {"CannonBall(Clone)", "CannonBall(Clone)", true},
+        {"Saw", "Saw/Blade", true},
+        {"Blade", "Saw/Blade", true},
+        {"Saw/Blade", "Saw/Blade", true},
+        {"Saw/Blade", "Saw/RailGrip", false},
+        {"Blade", "Saw/RailGrip", false},
+        {"Microwave or Torch", "Torch/Flame", true},
+        {"Microwave or Torch", "Bat/Barrel", false},
+        {"Weight", "", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(KillerMatches(c.expected, c.killer), c.match) << c.expected << " / " << c.killer;
+}
+
+struct KillerRange {
+    int first, last;
+};
+void PrintTo(const KillerRange& r, std::ostream* os) {
+    *os << r.first << "-" << r.last;
+}
+
+class PlannedKillsE2E : public ::testing::TestWithParam<KillerRange> {};
+
+// Every level whose row names a killer ships a plan, and the bot with plans wins it within the
+// plan's steps, broken by that killer; played alone it plays the same as inside the run: the same
+// line (time, drags, death kind, killer) and the same necessary steps.
+TEST_P(PlannedKillsE2E, WinsWithinThePlanByTheExpectedKillerAloneAsInARun) {
+    const auto [first, last] = GetParam();
+    const auto stretches = StretchesWithKillers(first, last);
+    if (stretches.empty()) GTEST_SKIP() << "no level of " << first << "-" << last << " names its killer yet";
+    const std::map<int, std::string> killers = ExpectedKillers();
+    TempDir dir("ragdoll-planned-kills");
+    const std::string config = NoFillSettings(dir.Path());
+    for (auto [a, b] : stretches) {
+        TempDir data("ragdoll-planned-run");
+        const std::string range = std::to_string(a) + "-" + std::to_string(b);
+        ProgramRun run = RunRagdoll("--headless --online --autoplay --levels " + range + " --config " +
+                                    config + " --data-dir " + data.Path().string());
+        const std::map<int, BotLine> lines = BotLines(run.output);
+        for (int n = a; n <= b; ++n) {
+            SCOPED_TRACE("level " + std::to_string(n) + ", expected killer " + killers.at(n));
+            EXPECT_TRUE(HasPlanSteps(n)) << "a level with an expected killer ships its plan";
+            auto it = lines.find(n);
+            ASSERT_NE(it, lines.end()) << "not played in " << range << ":\n" << run.output;
+            const BotLine& l = it->second;
+            EXPECT_TRUE(l.won) << l.text;
+            EXPECT_EQ(l.ownDrags, 0) << "won after the plan ran out: " << l.text;
+            EXPECT_TRUE(KillerMatches(killers.at(n), l.killer)) << l.text;
+
+            if (a == b) continue; // a run of one is the level alone
+            TempDir aloneData("ragdoll-planned-alone");
+            ProgramRun alone = RunRagdoll("--headless --online --autoplay --levels " + std::to_string(n) +
+                                          "-" + std::to_string(n) + " --config " + config + " --data-dir " +
+                                          aloneData.Path().string());
+            const std::map<int, BotLine> one = BotLines(alone.output);
+            ASSERT_TRUE(one.count(n)) << alone.output;
+            EXPECT_EQ(one.at(n).text, l.text) << "alone and inside " << range;
+            EXPECT_EQ(StepLines(alone.output, n), StepLines(run.output, n)) << "alone and inside " << range;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, PlannedKillsE2E,
+                         ::testing::Values(KillerRange{1, 10}, KillerRange{11, 20}, KillerRange{21, 30},
+                                           KillerRange{31, 40}),
+                         [](const auto& info) {
+                             return "Levels" + std::to_string(info.param.first) + "To" +
+                                    std::to_string(info.param.last);
+                         });
+
+class NaivePlayE2E : public ::testing::TestWithParam<KillerRange> {};
+
+// Without plans the bot's own drags may win a level only by the level's idea: on every level whose
+// row names a killer, a naive win is by that killer.
+TEST_P(NaivePlayE2E, WinsNoLevelWithAKillerOtherThanTheExpectedOne) {
+    const auto [first, last] = GetParam();
+    const auto stretches = StretchesWithKillers(first, last);
+    if (stretches.empty()) GTEST_SKIP() << "no level of " << first << "-" << last << " names its killer yet";
+    const std::map<int, std::string> killers = ExpectedKillers();
+    TempDir dir("ragdoll-naive");
+    const std::string config = NoFillSettings(dir.Path());
+    for (auto [a, b] : stretches) {
+        TempDir data("ragdoll-naive-run");
+        const std::string range = std::to_string(a) + "-" + std::to_string(b);
+        ProgramRun run = RunRagdoll("--headless --online --autoplay --no-plans --levels " + range +
+                                    " --config " + config + " --data-dir " + data.Path().string());
+        const std::map<int, BotLine> lines = BotLines(run.output);
+        for (int n = a; n <= b; ++n) {
+            auto it = lines.find(n);
+            ASSERT_NE(it, lines.end()) << "level " << n << " not played in " << range << ":\n" << run.output;
+            if (!it->second.won) continue;
+            EXPECT_TRUE(KillerMatches(killers.at(n), it->second.killer))
+                << "won by naive play past its idea (" << killers.at(n) << "): " << it->second.text;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, NaivePlayE2E,
+                         ::testing::Values(KillerRange{11, 15}, KillerRange{16, 20}, KillerRange{21, 25},
+                                           KillerRange{26, 30}, KillerRange{31, 35}, KillerRange{36, 40}),
                          [](const auto& info) {
                              return "Levels" + std::to_string(info.param.first) + "To" +
                                     std::to_string(info.param.last);

@@ -1,7 +1,10 @@
 // The web build in headless Chromium, played only through the browser's own touch and mouse
-// input: level 1 shows, a touch drag of the blade into the doll wins it, the save survives a
-// reload, a damaged saved record recovers, and on a phone-sized touch screen the HUD buttons sit
-// inside the screen and work. Prints the web figures as "name value" lines.
+// input: level 1 shows; levels 1 to 3 are won by touch, one after the other in the same page,
+// the replay button is tapped once and the settings pop-up opened on level 2, and after every
+// level change the game's frames go on and a tap answers; the save survives a reload, a damaged
+// saved record recovers, and on a phone-sized touch screen the HUD buttons sit inside the screen
+// and work. Any page error or console error fails the test. Prints the web figures as
+// "name value" lines.
 //
 // usage: node tests/web/browser_test.mjs URL PREFS_WITH_BAD_RECORD [SCREENSHOT_DIR]
 // playwright-core is looked up in NODE_PATH; Chromium is the `chromium` on PATH.
@@ -21,11 +24,17 @@ if (!url || !badPrefsFile) {
 }
 const PHONE = { width: 390, height: 844 };
 // On the phone-sized screen of level 1: the blade on its stand, the doll's chest, the settings
-// gear and the settings pop-up's close button.
+// gear, the replay button and the settings pop-up's close button.
 const BLADE = { x: 68, y: 490 };
 const DOLL = { x: 290, y: 480 };
 const GEAR = { x: 338, y: 48 };
+const REPLAY = { x: 52, y: 48 };
 const CLOSE = { x: 366, y: 242 };
+// Level 2: the boulder in front, rolled up the room at the dog; level 3: the bat, swung at the dog.
+const BOULDER = { x: 85, y: 555 };
+const DOLL2 = { x: 238, y: 380 };
+const BAT = { x: 320, y: 532 };
+const DOLL3 = { x: 112, y: 430 };
 // The test ad network's full-screen card: its close button, which works once the count-down ends.
 const AD_CLOSE = { x: 195, y: 576 };
 
@@ -51,18 +60,26 @@ async function launch(options) {
   });
 }
 
-// The game's console lines, kept per page, with a wait for a line that contains a text.
+// The game's console lines, kept per page, with a wait for a line that contains a text. Page
+// errors and console errors are kept apart too (a missing page asked for on purpose aside).
 function listen(page) {
   const lines = [];
+  const errors = [];
   const waiters = [];
   page.on('console', (m) => {
     const text = m.text();
     lines.push(text);
+    const where = (m.location() && m.location().url) || '';
+    if (m.type() === 'error' && !where.includes('/no-such-page') && !where.endsWith('/favicon.ico')) errors.push(text);
     for (const w of waiters.slice()) if (text.includes(w.text)) { waiters.splice(waiters.indexOf(w), 1); w.resolve(); }
   });
-  page.on('pageerror', (e) => lines.push('pageerror: ' + e.message));
+  page.on('pageerror', (e) => {
+    lines.push('pageerror: ' + e.message);
+    errors.push('pageerror: ' + e.message);
+  });
   return {
     lines,
+    errors,
     clear() { lines.length = 0; },
     async waitFor(text, ms) {
       if (lines.some((l) => l.includes(text))) return true;
@@ -95,7 +112,7 @@ async function countColour(page, png, rgb, box, tolerance = 40) {
 
 // A finger's drag: pressed, moved over two seconds (slow frames of a loaded machine keep up), held on the target for three seconds while
 // the prop, which trails the finger, slides there.
-async function touchDrag(page, from, to, steps = 60) {
+async function touchDrag(page, from, to, steps = 60, holdSteps = 90) {
   const cdp = await page.context().newCDPSession(page);
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: from.x, y: from.y }] });
   for (let i = 1; i <= steps; i++) {
@@ -103,7 +120,7 @@ async function touchDrag(page, from, to, steps = 60) {
     await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [{ x, y }] });
     await page.waitForTimeout(33);
   }
-  for (let i = 0; i < 90; i++) {
+  for (let i = 0; i < holdSteps; i++) {
     await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [{ x: to.x + (i % 2), y: to.y }] });
     await page.waitForTimeout(33);
   }
@@ -146,6 +163,57 @@ async function dragToWin(page, log, drag) {
     log.clear();
     await drag(page, BLADE, DOLL);
     if (await log.waitFor('Load Level 2', 12000)) return true;
+  }
+  return false;
+}
+
+// Frames the game has run so far: its main loop counts them.
+const gameFrames = (page) => page.evaluate(() => Module.ccall('RagdollWebFrames', 'number', [], []));
+
+// A full-screen test ad that came up (after a win or a replay): closed by its button once its
+// count-down has run, as a player does.
+async function closeAdIfShown(page, log) {
+  if (!log.lines.some((l) => l.includes('Request_Show_Interstitial_'))) return;
+  await page.waitForTimeout(3500);
+  await tap(page, AD_CLOSE);
+  await page.waitForTimeout(800);
+}
+
+// After a level change: the game goes on drawing frames, and a tap on the settings gear opens its
+// pop-up, whose close button shuts it again.
+async function checkAlive(page, log, what) {
+  const before = await gameFrames(page);
+  await page.waitForTimeout(1000);
+  const after = await gameFrames(page);
+  check(after - before > 10, `${what}: the game runs on (${after - before} frames in 1 s)`, log);
+  const titleBar = { x: 40, y: 255, w: 310, h: 50 };
+  await tap(page, GEAR);
+  await page.waitForTimeout(1200);
+  const opened = await countColour(page, await page.screenshot(), [255, 140, 60], titleBar, 40);
+  check(opened > 3000, `${what}: a tap on the gear opens the settings (${opened} title pixels)`, log);
+  await tap(page, CLOSE);
+  await page.waitForTimeout(1200);
+  const closed = await countColour(page, await page.screenshot(), [255, 140, 60], titleBar, 40);
+  check(closed < 300, `${what}: and its close button shuts them (${closed} title pixels left)`, log);
+}
+
+// Drags `from` to `to` until level `next` loads; a throw that falls short is tried again on the
+// level replayed from its button (a loaded machine's slow frames make throws uneven).
+async function winByTouch(page, log, from, to, next, drag = touchDrag, tries = 4) {
+  for (let attempt = 0; attempt < tries; attempt++) {
+    if (attempt > 0) {
+      log.clear();
+      await tap(page, REPLAY);
+      if (!(await log.waitFor(`Load Level ${next - 1}`, 15000))) return false;
+      await closeAdIfShown(page, log);
+      await page.waitForTimeout(1500);
+    }
+    log.clear();
+    await drag(page, from, to);
+    if (await log.waitFor(`Load Level ${next}`, 12000)) {
+      await closeAdIfShown(page, log);
+      return true;
+    }
   }
   return false;
 }
@@ -219,12 +287,33 @@ async function plantPrefs(page, bytes) {
   const closed = await countColour(page, await page.screenshot(), [255, 140, 60], titleBar, 40);
   check(closed < 300, `its close button shuts it (${closed} title pixels left)`);
 
+  // Levels 1 to 3 in one go, as a player meets them: every level change must leave a live game.
   const syncedBefore = await savesSynced(page);
-  check(await dragToWin(page, log, touchDrag), 'a touch drag of the blade into the doll wins level 1');
+  check(await winByTouch(page, log, BLADE, DOLL, 2), 'a touch drag of the blade into the doll wins level 1', log);
+  await page.waitForTimeout(1500);
   await page.screenshot({ path: path.join(shotDir, 'level2.png') });
+  await checkAlive(page, log, 'level 2');
   const deadline = Date.now() + 10000;
   while ((await savesSynced(page)) <= syncedBefore && Date.now() < deadline) await page.waitForTimeout(100);
   check((await savesSynced(page)) > syncedBefore, 'the win\'s save is written back to IndexedDB');
+  check(await winByTouch(page, log, BOULDER, DOLL2, 3), 'a touch drag of the boulder wins level 2', log);
+  await page.waitForTimeout(1500);
+  await page.screenshot({ path: path.join(shotDir, 'level3.png') });
+  await checkAlive(page, log, 'level 3');
+  log.clear();
+  await tap(page, REPLAY);
+  check(await log.waitFor('Load Level 3', 15000), 'the replay button starts level 3 again', log);
+  await closeAdIfShown(page, log);
+  await page.waitForTimeout(1000);
+  await checkAlive(page, log, 'level 3 replayed');
+  const syncedBeforeLevel4 = await savesSynced(page);
+  // A bat hurts only when it is swung: a quick swipe through the dog.
+  const swipe = (p, from, to) => touchDrag(p, from, { x: to.x - 60, y: to.y }, 12, 4);
+  check(await winByTouch(page, log, BAT, DOLL3, 4, swipe), 'a quick swipe of the bat wins level 3', log);
+  await page.waitForTimeout(1500);
+  await checkAlive(page, log, 'level 4');
+  const deadline4 = Date.now() + 10000;
+  while ((await savesSynced(page)) <= syncedBeforeLevel4 && Date.now() < deadline4) await page.waitForTimeout(100);
   log.clear();
   await page.reload();
   // A second session opens with the app-open ad; a player closes it.
@@ -232,7 +321,7 @@ async function plantPrefs(page, bytes) {
   await page.waitForTimeout(3500);
   await page.screenshot({ path: path.join(shotDir, 'app-open.png') });
   await tap(page, AD_CLOSE);
-  check(await log.waitFor('Load Level 2', 20000), 'after a reload the game starts on level 2', log);
+  check(await log.waitFor('Load Level 4', 20000), 'after a reload the game starts on level 4', log);
 
   // A damaged record: the game starts on defaults, says what was wrong and keeps the old text.
   await page.goto(new URL('/no-such-page', url).href);
@@ -244,6 +333,7 @@ async function plantPrefs(page, bytes) {
   check(await log.waitFor('Load Level 1', 20000), 'a bad JSON save record starts level 1 again');
   check(log.lines.some((l) => l.includes('USER_DATA_LEVEL cannot be read') && l.includes('USER_DATA_LEVEL_CORRUPT')),
     'the bad record is reported and kept aside');
+  check(log.errors.length === 0, `no page or console errors on the phone (${log.errors.slice(0, 3).join(' | ')})`);
   await ctx.close();
 }
 
@@ -256,6 +346,7 @@ async function plantPrefs(page, bytes) {
   check(await log.waitFor('Load Level 1', 20000), 'mouse: level 1 starts');
   await page.waitForTimeout(1500);
   check(await dragToWin(page, log, mouseDrag), 'a mouse drag of the blade into the doll wins level 1');
+  check(log.errors.length === 0, `no page or console errors with the mouse (${log.errors.slice(0, 3).join(' | ')})`);
   await ctx.close();
 }
 

@@ -46,6 +46,11 @@ void UserDataLevelManager::UpdateFreeHint() {
     Save();
 }
 
+void UserDataLevelManager::SetFreeHint(std::int32_t count) {
+    data().NumFreeHint = count;
+    Save();
+}
+
 void UserDataLevelManager::SetLevelIndex(std::int32_t level) {
     data().LevelIndex = level;
     Save();

@@ -28,6 +28,8 @@ public:
     std::int32_t GetIndexLevel() const;
     std::int32_t IsFreeHint() const;
     void UpdateFreeHint();
+    // Stores the free hints left (a replayed play starts with the count it was recorded with).
+    void SetFreeHint(std::int32_t count);
     // Stores a level number (the --level flag of the program).
     void SetLevelIndex(std::int32_t level);
 };

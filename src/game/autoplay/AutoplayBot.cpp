@@ -4,16 +4,21 @@
 #include "game/autoplay/AutoplayStrategy.h"
 #include "game/common/Const.h"
 #include "game/common/GameplayEvents.h"
+#include "game/common/LogText.h"
 #include "game/doll/RagdollController.h"
 #include "game/level/GameManager.h"
 #include "game/level/GamePlayController.h"
 #include "game/props/ObjectControllerBase.h"
 
+#include "Tessarine/ScenesManager/Manager.h"
 #include "VarkoGames/UserSaveData/UserDataLevelManager.h"
 #include "VarkoGames/VarkoAdsManager/VarkoAdsManager.h"
 
+#include "platform/core/Debug.h"
+#include "platform/core/Engine.h"
 #include "platform/core/EventBus.h"
 #include "platform/core/Layers.h"
+#include "platform/core/PlayerPrefs.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
@@ -22,6 +27,7 @@
 #include "platform/math/Bounds.h"
 #include "platform/math/Mathf.h"
 #include "platform/math/Random.h"
+#include "platform/physics/Joint.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
@@ -53,9 +59,19 @@ constexpr double SETTLE_REAL_MAX = 6;
 constexpr double IDLE_REPLAY = 2;
 // The HUD button that starts the level again, by the name the gameplay screen gives it.
 constexpr const char* REPLAY_BUTTON = "ReplayButton";
-// Frames the finger stays at the end of a drag before it lifts, still pulling: a flick, then
+// Seconds the finger stays at the end of a drag before it lifts, still pulling: a flick, then
 // longer holds for heavy or weakly pulled props.
-constexpr int HOLD_FRAMES[] = {4, 30, 60};
+constexpr double HOLD_SECONDS[] = {4.0 / 60, 0.5, 1.0};
+// A wait that has this little left is over: sums of frame times are not exact.
+constexpr double TIME_SLACK = 1e-6;
+
+// Frames of the current frame time that make `seconds`, at least one. Counted once per
+// gesture, so a drag at 60 fps moves exactly as many frames as its seconds say.
+int FramesFor(double seconds) {
+    double dt = Time::UnscaledDeltaTime();
+    if (!(dt > 0)) dt = 1.0 / 60;
+    return std::max(1, static_cast<int>(std::lround(seconds / dt)));
+}
 // A level whose game time stands still (time scale 0) is given up after this many times the
 // game-time limit in real time.
 constexpr double REAL_LIMIT_FACTOR = 5;
@@ -153,6 +169,24 @@ bool DollBreaking(GameObject* level) {
     return doll && (doll->IsDestroy() || doll->IsCollision());
 }
 
+int JointsIntact(GameObject* object) {
+    std::vector<Joint*> joints;
+    object->GetComponentsInChildren<Joint>(joints);
+    int n = 0;
+    for (Joint* j : joints)
+        n += !j->IsBroken();
+    return n;
+}
+
+std::vector<GameObject*> Named(const std::string& name) {
+    std::vector<GameObject*> out;
+    if (Engine* e = Engine::Current())
+        e->ForEachWorldObject([&](GameObject* go) {
+            if (!go->IsDestroyMarked() && go->Name() == name) out.push_back(go);
+        });
+    return out;
+}
+
 int TemplateOf(const std::string& levelName, int level) {
     auto at = levelName.find("LevelStage_");
     if (at != std::string::npos) {
@@ -192,14 +226,26 @@ const char* AutoplayBot::DeathName(DestroyStatement kind) {
     }
 }
 
+int AutoplayBot::LevelSeed(int level) {
+    return SeedFor(level);
+}
+
 std::string AutoplayBot::Line(const LevelResult& r) {
     char buf[160];
-    if (r.won)
-        std::snprintf(buf, sizeof buf, "level %d template %d: won in %.1f s game time, %d drags, %s", r.level,
-                      r.templateIndex, r.seconds, r.drags, DeathName(r.death));
-    else
+    if (!r.won) {
         std::snprintf(buf, sizeof buf, "level %d template %d: NOT WON after %.1f s", r.level, r.templateIndex, r.seconds);
-    return buf;
+        return buf;
+    }
+    std::snprintf(buf, sizeof buf, "level %d template %d: won in %.1f s game time, %d drags", r.level,
+                  r.templateIndex, r.seconds, r.drags);
+    std::string line = buf;
+    if (r.hasPlan && r.drags > r.planDrags)
+        line +=
+            " (plan " + std::to_string(r.planDrags) + " + " + std::to_string(r.drags - r.planDrags) + " own)";
+    line += ", ";
+    line += DeathName(r.death);
+    if (!r.killer.empty()) line += " by " + r.killer;
+    return line;
 }
 
 void AutoplayBot::OnWinGame() {
@@ -213,6 +259,15 @@ void AutoplayBot::BeginLevel(GamePlayController* gameplay) {
     _templateIndex = TemplateOf(_levelObject->Name(), _level);
     _gameTime = _realTime = 0;
     _drags = 0;
+    _planDrags = 0;
+    auto* plan = _options.usePlans ? _levelObject->GetComponent<AutoplayPlan>() : nullptr;
+    _hasPlan = plan && !plan->steps.empty();
+    _killDrag = 0;
+    _killSeconds = 0;
+    _killer.clear();
+    _killerComponent.clear();
+    _stepEvents.clear();
+    _await = Await{};
     _winSeen = false;
     _planStep = 0;
     _attempt = 0;
@@ -232,14 +287,45 @@ void AutoplayBot::BeginLevel(GamePlayController* gameplay) {
 
 void AutoplayBot::FinishLevel(bool won) {
     Lift();
-    LevelResult r{_level, _templateIndex, won, _gameTime, _drags, _death, _pelvisInView, _worstShare, _viewFrames};
+    LevelResult r;
+    r.level = _level;
+    r.templateIndex = _templateIndex;
+    r.won = won;
+    r.seconds = _gameTime;
+    r.drags = _drags;
+    r.death = _death;
+    r.pelvisInView = _pelvisInView;
+    r.worstShareInView = _worstShare;
+    r.viewFrames = _viewFrames;
+    r.killer = _killer;
+    r.killerComponent = _killerComponent;
+    r.hasPlan = _hasPlan;
+    r.planDrags = _planDrags;
+    r.killDrag = _killDrag;
+    r.killSeconds = _killSeconds;
+    r.steps = _stepEvents;
     _results.push_back(r);
     _report(Line(r));
     _inLevel = false;
     _levelObject = nullptr;
+    if (!won) _anyLost = true;
+    if (!won && _options.goOnAfterLoss && _level < _options.lastLevel) {
+        SkipToNextLevel();
+        return;
+    }
     if (!won) _outcome = Outcome::NotWon;
-    else if (_level >= _options.lastLevel) _outcome = Outcome::AllWon;
+    else if (_level >= _options.lastLevel)
+        _outcome = _anyLost ? Outcome::NotWon : Outcome::AllWon;
     else ++_level;
+}
+
+void AutoplayBot::SkipToNextLevel() {
+    ++_level;
+    UserDataLevelManager::Instance().SetLevelIndex(_level);
+    // As for a run that starts there: the tutorial levels before it count as won.
+    if (_level > 1) PlayerPrefs::SetInt(Const::Tutorial_Level_1, 1);
+    if (_level > 2) PlayerPrefs::SetInt(Const::Tutorial_Level_2, 2);
+    Tessarine::ScenesManager::Manager::Load(GamePlayController::GAMEPLAY_SCENE_NAME);
 }
 
 void AutoplayBot::Abandon() {
@@ -255,19 +341,23 @@ void AutoplayBot::Lift() {
     _waitGame = SETTLE_GAME;
 }
 
+void AutoplayBot::PrepareScreen(GamePlayController* gameplay) {
+    // A new gameplay screen, its level not built yet: the level starts from the same random
+    // stream and physics step phase whichever level came before it.
+    if (gameplay && !gameplay->CurrentLevel() && _preparedFor.Get() != gameplay) {
+        _preparedFor = gameplay;
+        Random::InitState(SeedFor(_level));
+        Time::RestartFixedSteps();
+        _seeded = true;
+    }
+}
+
 void AutoplayBot::Step() {
     if (_outcome != Outcome::Playing) return;
     GamePlayController* gameplay = GamePlayController::Instance();
 
     if (!_inLevel) {
-        // A new gameplay screen, its level not built yet: the level starts from the same random
-        // stream and physics step phase whichever level came before it.
-        if (gameplay && !gameplay->CurrentLevel() && _preparedFor.Get() != gameplay) {
-            _preparedFor = gameplay;
-            Random::InitState(SeedFor(_level));
-            Time::RestartFixedSteps();
-            _seeded = true;
-        }
+        PrepareScreen(gameplay);
         // Between levels: wait for the screen that plays the next one.
         if (gameplay && gameplay->CurrentLevel() && gameplay->CurrentLevelIndex() == _level) {
             BeginLevel(gameplay);
@@ -278,7 +368,13 @@ void AutoplayBot::Step() {
                 _inLevel = true;
                 _templateIndex = TemplateOf({}, _level);
                 _gameTime = 0;
-                _drags = 0;
+                _drags = _planDrags = 0;
+                _hasPlan = false;
+                _death = DestroyStatement::None;
+                _killer.clear();
+                _killerComponent.clear();
+                _stepEvents.clear();
+                _await = Await{};
                 FinishLevel(false);
             }
             return;
@@ -305,6 +401,9 @@ void AutoplayBot::Step() {
                            gameplay->CurrentLevel() && gameplay->CurrentLevel() != _levelObject.Get();
     if (_winSeen && (advanced || keptAtMax)) {
         FinishLevel(true);
+        // The next level's screen may already be up, its level to be built by the coming frame:
+        // seeded now, as it would be were it played alone.
+        if (_outcome == Outcome::Playing) PrepareScreen(gameplay);
         return;
     }
     if (_gameTime >= _options.levelTimeLimit || _realTime >= _options.levelTimeLimit * REAL_LIMIT_FACTOR) {
@@ -312,6 +411,7 @@ void AutoplayBot::Step() {
         return;
     }
     WatchTheBreak();
+    WatchAwait();
     if (!gameplay || !gameplay->CurrentLevel() || _winSeen) return;
     // The screen was rebuilt without a win (a replay): the same level goes on, and so does its clock.
     if (gameplay->CurrentLevel() != _levelObject.Get()) {
@@ -319,6 +419,7 @@ void AutoplayBot::Step() {
         Lift();
         _levelObject = gameplay->CurrentLevel();
         _planStep = 0;
+        _await = Await{};
         _waitReal = FIRST_WAIT;
         return;
     }
@@ -335,9 +436,14 @@ void AutoplayBot::Step() {
             _waitReal = 0.25;
             return;
         }
+        if (AwaitPending()) return;
         Gesture g;
         Vector2 press;
-        if (!NextGesture(g) || !PressPoint(g, press)) {
+        const Next next = NextGesture(g);
+        if (next == Next::Wait) return;
+        if (next == Next::None || !PressPoint(g, press)) {
+            // A plan step that cannot be pressed waits for nothing.
+            if (next == Next::Drag && g.fromPlan) _await = Await{};
             // Nothing left to drag on screen: start the level again, as a player would.
             _idle += 0.25;
             if (_idle >= IDLE_REPLAY && TapReplay()) _idle = 0;
@@ -348,14 +454,18 @@ void AutoplayBot::Step() {
         _gesture = g;
         _start = _finger = press;
         _frame = 0;
+        _moveFrames = FramesFor(g.travel);
+        _holdFrames = FramesFor(g.hold);
         FingerInput::QueueDown(_options.fingerId, press);
         ++_drags;
+        _planDrags += g.fromPlan;
         _phase = Phase::Moving;
         return;
     }
     case Phase::Moving: {
         ++_frame;
-        const float t = static_cast<float>(_frame) / static_cast<float>(std::max(1, _gesture.frames));
+        const bool arrived = _frame >= _moveFrames;
+        const float t = static_cast<float>(_frame) / static_cast<float>(_moveFrames);
         // Ease in and out, as a finger speeds up and slows down.
         const float s = t * t * (3 - 2 * t);
         const Vector2 end = AimPoint(_gesture, _start);
@@ -363,9 +473,14 @@ void AutoplayBot::Step() {
         const float lift = _gesture.arc * static_cast<float>(Screen::Height()) * std::sin(Mathf::PI * t);
         _finger = ClampToScreen(_start + (end - _start) * s + Vector2{0, lift});
         FingerInput::QueueMove(_options.fingerId, _finger);
-        if (_frame >= _gesture.frames) {
+        if (arrived) {
             _phase = Phase::Holding;
             _frame = 0;
+            // The step's time-out runs from the end of its drag.
+            if (_gesture.fromPlan && _await.active && !_await.released) {
+                _await.released = true;
+                _await.releasedAt = _gameTime;
+            }
         }
         return;
     }
@@ -377,7 +492,10 @@ void AutoplayBot::Step() {
         return;
     case Phase::Holding:
         _finger = ClampToScreen(AimPoint(_gesture, _start));
-        if (++_frame < _gesture.holdFrames) {
+        const bool holdOn =
+            ++_frame < _holdFrames || (_gesture.holdUntil && _await.active && !_await.happened &&
+                                       _gameTime - _await.releasedAt < _await.timeout);
+        if (holdOn) {
             FingerInput::QueueMove(_options.fingerId, _finger);
             return;
         }
@@ -386,29 +504,44 @@ void AutoplayBot::Step() {
     }
 }
 
-bool AutoplayBot::NextGesture(Gesture& out) {
+AutoplayBot::Next AutoplayBot::NextGesture(Gesture& out) {
     GamePlayController* gameplay = GamePlayController::Instance();
     GameObject* level = gameplay ? gameplay->CurrentLevel() : nullptr;
-    if (!level) return false;
+    if (!level) return Next::None;
 
-    // The level's authored drags come first, once each.
-    if (AutoplayPlan* plan = level->GetComponent<AutoplayPlan>()) {
-        while (_planStep < plan->steps.size()) {
-            const AutoplayPlan::Step& step = plan->steps[_planStep++];
-            GameObject* object = step.object.Get();
-            if (!object || !object->ActiveInHierarchy()) continue;
-            out = Gesture{};
-            out.object = object;
-            out.target = step.target;
-            out.toObject = static_cast<bool>(step.target);
-            out.point = step.point;
-            out.overshoot = 1.2f;
-            return true;
+    // The level's authored steps come first, once each; a step whose object is gone is skipped.
+    AutoplayPlan* plan = _options.usePlans ? level->GetComponent<AutoplayPlan>() : nullptr;
+    while (plan && _planStep < plan->steps.size()) {
+        const int index = static_cast<int>(_planStep);
+        const AutoplayPlan::Step& step = plan->steps[_planStep++];
+        GameObject* object = step.object.Get();
+        if (!object) {
+            if (step.wait.empty()) continue;
+            // Only a wait: its time-out runs from now.
+            BeginAwait(step, index, nullptr);
+            _await.released = true;
+            _await.releasedAt = _gameTime;
+            return Next::Wait;
         }
+        if (!object->ActiveInHierarchy()) continue;
+        out = Gesture{};
+        out.object = object;
+        out.target = step.target;
+        out.toObject = static_cast<bool>(step.target);
+        out.point = step.point;
+        out.press = step.press;
+        out.overshoot = step.overshoot;
+        out.travel = step.travel;
+        out.hold = step.hold;
+        out.arc = step.arc;
+        out.fromPlan = true;
+        out.holdUntil = step.holdUntil;
+        if (!step.wait.empty()) BeginAwait(step, index, object);
+        return Next::Drag;
     }
 
     Draggables d = FindDraggables();
-    if (d.props.empty() && !d.doll) return false;
+    if (d.props.empty() && !d.doll) return Next::None;
     // Props nearest the doll first: they are the ones a player tries.
     if (d.doll) {
         const Vector3 doll = Middle(d.doll);
@@ -453,12 +586,89 @@ bool AutoplayBot::NextGesture(Gesture& out) {
     // Past the target by turns short and long, reaching further each round.
     static constexpr float OVERSHOOT[] = {1.0f, 1.4f, 0.8f, 1.8f, 1.2f, 2.4f};
     out.overshoot = OVERSHOOT[round % 6] + 0.3f * static_cast<float>(round / 6);
-    out.frames = std::max(18, 36 - 6 * round);
-    out.holdFrames = HOLD_FRAMES[round % 3];
+    // Quicker each round, from 36 frames' worth at 60 fps down to 18.
+    out.travel = std::max(18, 36 - 6 * round) / 60.0;
+    out.hold = HOLD_SECONDS[round % 3];
     out.arc = round % 2 == 1 ? 0.25f : 0.0f;
     out.alternatePress = round % 2 == 1;
     out.aimHigh = round % 2 == 1;
-    return true;
+    return Next::Drag;
+}
+
+void AutoplayBot::BeginAwait(const AutoplayPlan::Step& step, int index, GameObject* object) {
+    _await = Await{};
+    _await.active = true;
+    _await.step = index + 1;
+    _await.kind = step.wait;
+    _await.watch = step.watch ? step.watch.Get() : object;
+    _await.watchName = _await.watch ? _await.watch->Name() : std::string("nothing");
+    _await.name = step.name;
+    _await.distance = step.distance;
+    _await.seconds = step.seconds;
+    _await.timeout = std::max<double>(step.timeout, step.wait == "seconds" ? step.seconds : 0);
+    if (GameObject* w = _await.watch.Get()) {
+        _await.from = w->GetTransform()->Position();
+        _await.joints = JointsIntact(w);
+    }
+    if (step.wait == "spawned")
+        for (GameObject* go : Named(step.name))
+            _await.before.emplace_back(go);
+}
+
+std::string AutoplayBot::AwaitText() const {
+    const Await& a = _await;
+    if (a.kind == "seconds") return "waited " + FloatText(static_cast<float>(a.seconds)) + " s";
+    if (a.kind == "spawned") return a.name + " spawned";
+    if (a.kind == "moved") return a.watchName + " moved " + FloatText(a.distance) + " m";
+    if (a.kind == "jointBroken") return "a joint of " + a.watchName + " broke";
+    return a.watchName + " " + a.kind;
+}
+
+void AutoplayBot::WatchAwait() {
+    Await& a = _await;
+    if (!a.active || a.happened) return;
+    GameObject* w = a.watch.Get();
+    const bool gone = !w || w->IsDestroyMarked();
+    bool now = false;
+    if (a.kind == "seconds")
+        now = a.released && _gameTime - a.releasedAt >= a.seconds - TIME_SLACK;
+    else if (a.kind == "destroyed")
+        now = gone;
+    else if (a.kind == "inactive")
+        now = gone || !w->ActiveInHierarchy();
+    else if (a.kind == "active")
+        now = !gone && w->ActiveInHierarchy();
+    else if (a.kind == "moved")
+        now = !gone && Vector3::Distance(w->GetTransform()->Position(), a.from) > a.distance;
+    else if (a.kind == "jointBroken")
+        now = a.joints > 0 && (gone || JointsIntact(w) < a.joints);
+    else if (a.kind == "spawned")
+        for (GameObject* go : Named(a.name)) {
+            if (!go->ActiveInHierarchy()) continue;
+            const bool old = std::any_of(a.before.begin(), a.before.end(),
+                                         [&](const Ref<GameObject>& b) { return b.Get() == go; });
+            now |= !old;
+        }
+    if (!now) return;
+    a.happened = true;
+    _stepEvents.push_back({a.step, AwaitText(), true, _gameTime});
+    char at[32];
+    std::snprintf(at, sizeof at, "%.1f", _gameTime);
+    Debug::Log("autoplay: level " + std::to_string(_level) + " step " + std::to_string(a.step) + ": " +
+               AwaitText() + " at " + at + " s game time (a necessary step)");
+}
+
+bool AutoplayBot::AwaitPending() {
+    Await& a = _await;
+    if (!a.active) return false;
+    if (!a.happened) {
+        if (!a.released || _gameTime - a.releasedAt < a.timeout) return true;
+        _stepEvents.push_back({a.step, AwaitText(), false, _gameTime});
+        Debug::Log("autoplay: level " + std::to_string(_level) + " step " + std::to_string(a.step) +
+                   ": timed out waiting for " + AwaitText());
+    }
+    _await = Await{};
+    return false;
 }
 
 void AutoplayBot::WatchTheBreak() {
@@ -469,8 +679,14 @@ void AutoplayBot::WatchTheBreak() {
     if (!manager || !camera) return;
     if (_death == DestroyStatement::None) {
         for (RagdollController* doll : FindObjectsOfType<RagdollController>())
-            if (doll->KillKind() != DestroyStatement::None) _death = doll->KillKind();
+            if (doll->KillKind() != DestroyStatement::None) {
+                _death = doll->KillKind();
+                _killer = doll->Killer().Name();
+                _killerComponent = doll->Killer().component;
+            }
         if (_death == DestroyStatement::None) return;
+        _killDrag = _drags;
+        _killSeconds = _gameTime;
     }
     if (manager->CompleteShown()) {
         _cardSeen = true;
@@ -510,6 +726,7 @@ bool AutoplayBot::PressPoint(const Gesture& g, Vector2& out) const {
     std::vector<Vector3> candidates;
     Bounds b;
     VisibleBounds(object, b);
+    if (g.press != Vector3::zero()) candidates.push_back(b.center + g.press);
     if (g.alternatePress) candidates.push_back(object->GetTransform()->Position());
     candidates.push_back(b.center);
     candidates.push_back(b.center + Vector3{0, b.extents.y * 0.5f, 0});

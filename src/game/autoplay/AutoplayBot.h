@@ -2,15 +2,18 @@
 // objects and the doll are, how big they look) and plays with one finger, queued through the same
 // input feed as a touch screen: press on a prop, drag it into the doll over several frames, let
 // go, wait for the physics; drag the doll into props; fling harder as attempts fail. Which drags
-// a prop gets comes from its AutoplayStrategy; a level's AutoplayPlan, when it has one, goes
-// first. It never reads how a prop kills or how much the doll takes before choosing, and never
-// calls game code to win: a level counts as won once WinGame has been published and the next
-// level saved. Afterwards it reports how the doll died and, from the kill to the win card,
-// whether the broken doll stayed in the camera's view. Each level starts from a random stream
-// and physics step phase set by its number. Owned by its caller; main thread only; Step() once
-// before every frame.
+// a prop gets comes from its AutoplayStrategy; a level's AutoplayPlan, when it has one and plans
+// are on, goes first, step by step, each waiting for what it names (logged as a necessary step),
+// and the bot falls back to its own drags once the plan's steps ran out. Gestures are timed in
+// seconds, so any frame time makes the same drags. It never reads how a prop kills or how much
+// the doll takes before choosing, and never calls game code to win: a level counts as won once
+// WinGame has been published and the next level saved. Afterwards it reports how the doll died
+// and what killed it and, from the kill to the win card, whether the broken doll stayed in the
+// camera's view. Each level starts from a random stream and physics step phase set by its
+// number. Owned by its caller; main thread only; Step() once before every frame.
 #pragma once
 
+#include "game/autoplay/AutoplayPlan.h"
 #include "game/common/DestroyStatement.h"
 
 #include "game/level/GamePlayController.h"
@@ -32,6 +35,18 @@ public:
         int lastLevel = 10;            // the run ends after this level is won
         double levelTimeLimit = 120;   // seconds of game time per level before it counts as lost
         std::int64_t fingerId = 0;     // id the finger is queued with, as a touch screen numbers them
+        bool usePlans = true;          // false: levels' plans are ignored, only the bot's own drags
+        // A level not won is reported and the run goes on with the next one (saved as the player's
+        // level); the run then ends NotWon. false: the run ends at the first level not won.
+        bool goOnAfterLoss = false;
+    };
+
+    // A plan step's wait: what it waited for, and whether it came before the time-out.
+    struct StepEvent {
+        int step = 0;     // 1-based index in the plan
+        std::string what; // "CannonBall(Clone) spawned", "Boulder moved 1 m", ...
+        bool happened = false;
+        double seconds = 0; // level game time it happened (or timed out) at
     };
 
     struct LevelResult {
@@ -41,6 +56,15 @@ public:
         double seconds = 0;     // game time from the level being in place to the win (or the limit)
         int drags = 0;
         DestroyStatement death = DestroyStatement::None; // how the doll was destroyed
+        // What made the kill: "Prop/Part" or "Object" (see RagdollController::KillRecord), and the
+        // component type that did it; empty when no doll of the game's was killed.
+        std::string killer;
+        std::string killerComponent;
+        bool hasPlan = false;         // the level had plan steps and plans were on
+        int planDrags = 0;            // drags of `drags` the plan made; the rest were the bot's own
+        int killDrag = 0;             // drags made when the kill was first seen (0: none)
+        double killSeconds = 0;       // game time the kill was first seen at
+        std::vector<StepEvent> steps; // the plan's waits, in order
         // From the kill until the win card, as the game camera saw it: whether the pelvis always
         // projected inside the viewport, the smallest share of the limbs that did, and how many
         // frames were looked at (0: no kill or no card seen).
@@ -70,10 +94,14 @@ public:
     // True while a finger of the bot touches the screen.
     bool Touching() const { return _phase != Phase::Waiting; }
 
-    // "level N template T: won in S s game time, K drags, KIND" / "level N template T: NOT WON after S s"
+    // "level N template T: won in S s game time, K drags, KIND by KILLER" (with a plan the bot
+    // left: "K drags (plan P + O own)"; no " by" without a killer) /
+    // "level N template T: NOT WON after S s"
     static std::string Line(const LevelResult& result);
     // "touch", "collision", "electric", "explosion", "burning"; "none" before a kill.
     static const char* DeathName(DestroyStatement kind);
+    // The seed the bot gives the random stream of level `level` as it is built.
+    static int LevelSeed(int level);
 
 private:
     enum class Phase { Waiting, Moving, Holding, Tapping };
@@ -85,17 +113,49 @@ private:
         platform::Vector3 point;
         bool toObject = false;   // aim at `target` rather than at `point`
         float overshoot = 1.3f;  // how far past the target the finger goes, as a multiple
-        int frames = 30;         // frames the finger travels for
-        int holdFrames = 4;      // frames it then stays at the end, still pulling
+        double travel = 0.5;     // seconds the finger travels for
+        double hold = 4.0 / 60;  // seconds it then stays at the end, still pulling
         float arc = 0;           // how high the path bows up midway, as a share of the screen height
         bool alternatePress = false; // press where the object's origin shows instead of its middle
         bool aimHigh = false;        // aim at the upper part of the target
+        platform::Vector3 press;     // press this far from the middle (world metres)
+        bool fromPlan = false;
+        bool holdUntil = false; // stay down until the step's wait is over
     };
 
+    // The wait of the plan step in play, watched from its press on.
+    struct Await {
+        bool active = false;
+        int step = 0;
+        std::string kind;
+        platform::Ref<platform::GameObject> watch;
+        std::string watchName; // kept for the log once `watch` is gone
+        std::string name;
+        float distance = 0;
+        double seconds = 0;
+        double timeout = 0;
+        platform::Vector3 from; // where `watch` was at the press
+        int joints = 0;         // joints on `watch` and below it at the press
+        std::vector<platform::Ref<platform::GameObject>> before; // objects named `name` at the press
+        bool released = false; // the finger is up; the time-out runs from `releasedAt`
+        double releasedAt = 0;
+        bool happened = false;
+    };
+    enum class Next { None, Drag, Wait };
+
+    // Seeds a gameplay screen whose level is not built yet, once.
+    void PrepareScreen(GamePlayController* gameplay);
     void BeginLevel(GamePlayController* gameplay);
     void FinishLevel(bool won);
+    void SkipToNextLevel();
     void Lift();
-    bool NextGesture(Gesture& out);
+    Next NextGesture(Gesture& out);
+    void BeginAwait(const AutoplayPlan::Step& step, int index, platform::GameObject* object);
+    // Looks for the awaited event; logs and records it the first time it is seen.
+    void WatchAwait();
+    // True while the bot must hold off its next step for the awaited event.
+    bool AwaitPending();
+    std::string AwaitText() const;
     // Presses the HUD's replay button; false when it is not on screen.
     bool TapReplay();
     bool PressPoint(const Gesture& g, platform::Vector2& out) const;
@@ -108,6 +168,7 @@ private:
     std::function<void(const std::string&)> _report;
     std::vector<LevelResult> _results;
     Outcome _outcome = Outcome::Playing;
+    bool _anyLost = false;
 
     int _level = 0;                                 // saved level number being played
     bool _inLevel = false;                          // its screen is up and the clock runs
@@ -117,6 +178,13 @@ private:
     double _gameTime = 0;
     double _realTime = 0;
     int _drags = 0;
+    int _planDrags = 0;
+    bool _hasPlan = false;
+    int _killDrag = 0;
+    double _killSeconds = 0;
+    std::string _killer, _killerComponent;
+    std::vector<StepEvent> _stepEvents;
+    Await _await;
     bool _winSeen = false;
     std::size_t _planStep = 0;
     int _attempt = 0;
@@ -128,7 +196,9 @@ private:
     Gesture _gesture;
     platform::Vector2 _start;
     platform::Vector2 _finger;
-    int _frame = 0;
+    int _frame = 0;      // frames into the current move or hold
+    int _moveFrames = 1; // the gesture's travel and hold in frames of the frame time at its press
+    int _holdFrames = 1;
     DestroyStatement _death = DestroyStatement::None;
     bool _cardSeen = false;
     bool _pelvisInView = true;

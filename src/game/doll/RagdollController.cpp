@@ -17,6 +17,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Layers.h"
 #include "platform/core/PlayerPrefs.h"
+#include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
@@ -44,6 +45,17 @@ constexpr float ELECTRIC_WAIT = 5;
 constexpr float BURN_WAIT = 7;
 // What the electric kill hands to the shock animation, and when its shake lands (real time).
 constexpr float SHOCK_TIME = 4;
+
+// The object that hurt, the prop above it and which of its components did it.
+RagdollController::KillRecord RecordOf(const GameObject* object, const std::string& component) {
+    RagdollController::KillRecord r;
+    if (!object) return r;
+    r.object = object->Name();
+    if (const ItemController* prop = object->GetComponentInParent<ItemController>())
+        r.prop = prop->GetGameObject()->Name();
+    r.component = component;
+    return r;
+}
 
 void Vibrate() { SoundAndVibration::Instance()->Vibrate(HapticPreset::HeavyImpact); }
 
@@ -99,8 +111,13 @@ void RagdollController::OnSelect(Transform* transformSelect, Vector3 screenPoint
 
 void RagdollController::OnDrag(Vector3 screenPoint) {
     ObjectControllerBase::OnDrag(screenPoint);
-    // No _canDrag test: when the base skipped its update the last pull applies again.
-    if (!IsGameWon() && _pointClamp) AddforceRagdoll(_directVector, _distance);
+    // No _canDrag test: when the base skipped its update the last pull applies again (at each
+    // physics step from here, as the base runs it).
+    if (!IsGameWon() && _pointClamp) _pulling = true;
+}
+
+void RagdollController::PullStep(Vector3 directVector, float distance) {
+    AddforceRagdoll(directVector, distance);
 }
 
 void RagdollController::OnRelease() { ObjectControllerBase::OnRelease(); }
@@ -127,7 +144,9 @@ void RagdollController::OnRagdollCollision(const Collision* other, GameObject* i
     if (other) {
         _itemInteract = other->gameObject ? other->gameObject->GetComponentInParent<ItemController>() : nullptr;
         if (ItemController* prop = _itemInteract.Get())
-            StartRoutine(HandleDestroyRagdoll(prop->TypeDestroy(), other->relativeVelocity.Magnitude(), Ref<Transform>(other->transform)));
+            StartRoutine(HandleDestroyRagdoll(
+                prop->TypeDestroy(), other->relativeVelocity.Magnitude(), Ref<Transform>(other->transform),
+                RecordOf(other->gameObject, other->collider ? other->collider->TypeName() : "")));
     }
     if (item) {
         ItemController* prop = item->GetComponentInParent<ItemController>();
@@ -138,11 +157,13 @@ void RagdollController::OnRagdollCollision(const Collision* other, GameObject* i
         }
         if (SlowMotionEfx* slow = _slowMotion.Get()) slow->SlowMotionHandle();
         _itemInteract = prop;
-        StartRoutine(HandleDestroyRagdoll(prop->TypeDestroy(), 0, Ref<Transform>(item->GetTransform())));
+        StartRoutine(HandleDestroyRagdoll(prop->TypeDestroy(), 0, Ref<Transform>(item->GetTransform()),
+                                          RecordOf(item, "ParticleSystem")));
     }
 }
 
-Routine RagdollController::HandleDestroyRagdoll(DestroyStatement typeDestroy, float forceImpact, Ref<Transform> itemInteract) {
+Routine RagdollController::HandleDestroyRagdoll(DestroyStatement typeDestroy, float forceImpact,
+                                                Ref<Transform> itemInteract, KillRecord by) {
     if (ItemController* prop = _itemInteract.Get()) {
         prop->PlayVfxItemInteract();
         if (prop->_sfxItemInterract) SoundAndVibration::Instance()->PlaySoundFx(prop->_sfxItemInterract, 1, false);
@@ -159,7 +180,7 @@ Routine RagdollController::HandleDestroyRagdoll(DestroyStatement typeDestroy, fl
         }
         Debug::Log("Touch Destroy");
         HandleTouchDestroy(itemInteract.Get());
-        MarkDestroyed(typeDestroy);
+        MarkDestroyed(typeDestroy, by);
         if (Animator* flick = _animFlickLightning.Get()) flick->SetEnabled(true);
         if (slow) slow->SlowMotionHandle();
         Zoom();
@@ -181,8 +202,7 @@ Routine RagdollController::HandleDestroyRagdoll(DestroyStatement typeDestroy, fl
             Shake();
             Vibrate();
             if (GameManager* m = Manager()) PlayClip(m->FXdata().BreakAudio);
-            _isDestroy = true;
-            if (_killKind == DestroyStatement::None) _killKind = typeDestroy;
+            MarkDestroyed(typeDestroy, by);
             if (slow) slow->SlowMotionHandle();
             Zoom();
             co_await WaitForSecondsRealtime(_timeDestroy);
@@ -201,19 +221,19 @@ Routine RagdollController::HandleDestroyRagdoll(DestroyStatement typeDestroy, fl
         if (Animator* flick = _animFlickLightning.Get()) flick->SetEnabled(true);
         HandleDestroyByElectricSock();
         Debug::Log("TimeDestroy Destroy");
-        MarkDestroyed(typeDestroy);
+        MarkDestroyed(typeDestroy, by);
         co_await WaitForSecondsRealtime(ELECTRIC_WAIT);
         break;
     case DestroyStatement::Explosion:
         Debug::Log("Explosion Destroy");
-        MarkDestroyed(typeDestroy);
+        MarkDestroyed(typeDestroy, by);
         HandleDestroyExplosive(itemInteract.Get());
         co_await WaitForSecondsRealtime(_timeDestroy);
         break;
     case DestroyStatement::BurnDestroy:
         HandleDestroyBurn();
         Debug::Log("Burn Destroy");
-        MarkDestroyed(typeDestroy);
+        MarkDestroyed(typeDestroy, by);
         co_await WaitForSecondsRealtime(BURN_WAIT);
         break;
     default:
@@ -237,9 +257,12 @@ ItemController* RagdollController::ItemInteract() const { return _itemInteract.G
 void RagdollController::CalculatorImpactForce(float force) { _endurance -= force; }
 
 // The first kill under way names the death; a later one only keeps the doll destroyed.
-void RagdollController::MarkDestroyed(DestroyStatement kind) {
+void RagdollController::MarkDestroyed(DestroyStatement kind, const KillRecord& by) {
     _isDestroy = true;
-    if (_killKind == DestroyStatement::None) _killKind = kind;
+    if (_killKind != DestroyStatement::None) return;
+    _killKind = kind;
+    _killer = by;
+    _killStep = Time::FixedStepCount();
 }
 
 void RagdollController::ShowHitLanded() {
@@ -248,11 +271,17 @@ void RagdollController::ShowHitLanded() {
 
 // ---- direct route ------------------------------------------------------------------------------
 
-void RagdollController::TakeDame(DestroyStatement typeDestroy, Transform* ItemInteract) {
-    StartRoutine(HandleDestroyRagdoll(typeDestroy, Ref<Transform>(ItemInteract)));
+void RagdollController::TakeDame(DestroyStatement typeDestroy, Transform* ItemInteract, const Component* by) {
+    KillRecord record;
+    if (by)
+        record = RecordOf(by->GetGameObject(), by->TypeName());
+    else if (ItemInteract)
+        record = RecordOf(ItemInteract->GetGameObject(), "ItemController");
+    StartRoutine(HandleDestroyRagdoll(typeDestroy, Ref<Transform>(ItemInteract), std::move(record)));
 }
 
-Routine RagdollController::HandleDestroyRagdoll(DestroyStatement typeDestroy, Ref<Transform> itemInteract) {
+Routine RagdollController::HandleDestroyRagdoll(DestroyStatement typeDestroy, Ref<Transform> itemInteract,
+                                                KillRecord by) {
     // Without a node the prop that hit last stays, and its effect plays again.
     if (Transform* t = itemInteract.Get()) _itemInteract = t->GetGameObject()->GetComponentInParent<ItemController>();
     if (ItemController* prop = _itemInteract.Get()) prop->PlayVfxItemInteract();
@@ -262,7 +291,7 @@ Routine RagdollController::HandleDestroyRagdoll(DestroyStatement typeDestroy, Re
     case DestroyStatement::TouchDestroy:
         Debug::Log("Touch Destoy");
         HandleTouchDestroy(itemInteract.Get());
-        MarkDestroyed(typeDestroy);
+        MarkDestroyed(typeDestroy, by);
         if (SlowMotionEfx* slow = _slowMotion.Get()) slow->SlowMotionHandle();
         Zoom();
         co_await WaitForSecondsRealtime(_timeDestroy);
@@ -271,12 +300,12 @@ Routine RagdollController::HandleDestroyRagdoll(DestroyStatement typeDestroy, Re
         Debug::Log("Burn");
         HandleDestroyBurn();
         Debug::Log("Burn Destroy");
-        MarkDestroyed(typeDestroy);
+        MarkDestroyed(typeDestroy, by);
         co_await WaitForSecondsRealtime(BURN_WAIT);
         break;
     case DestroyStatement::Explosion:
         Debug::Log("Explosion Destroy");
-        MarkDestroyed(typeDestroy);
+        MarkDestroyed(typeDestroy, by);
         HandleDestroyExplosive(itemInteract.Get());
         // Game time here: the slow motion of the blast stretches the wait.
         co_await WaitForSeconds(_timeDestroy);

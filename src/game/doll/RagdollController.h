@@ -21,6 +21,7 @@
 #include "platform/core/Routine.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace platform {
@@ -37,6 +38,18 @@ class SlowMotionEfx;
 
 class RagdollController : public ObjectControllerBase {
 public:
+    // What made the first kill: the object whose contact, particles or call did it, the prop it
+    // belongs to (empty when none), and the component type (a collider's, "ParticleSystem", or
+    // the hazard's that called TakeDame).
+    struct KillRecord {
+        std::string object;
+        std::string prop;
+        std::string component;
+
+        // "Prop/Part" when the part that hurt is not the prop's root, else the one name.
+        std::string Name() const { return prop.empty() || prop == object ? object : prop + "/" + object; }
+    };
+
     // An editor list this long or shorter is rebuilt from the doll's own colliders.
     static constexpr size_t COLLIDERS_FROM_HIERARCHY = 18;
 
@@ -48,7 +61,9 @@ public:
 
     // Destroys the doll whatever its hit points, endurance or latch; `ItemInteract` is the
     // prop's node or null (then the prop that hit last plays its effect again).
-    void TakeDame(DestroyStatement typeDestroy, platform::Transform* ItemInteract);
+    // `by` is the hazard that calls, to name the killer; null: the prop's node names it.
+    void TakeDame(DestroyStatement typeDestroy, platform::Transform* ItemInteract,
+                  const platform::Component* by = nullptr);
     // From a limb: exactly one of a contact with a prop or a particle system's object.
     void OnRagdollCollision(const platform::Collision* other, platform::GameObject* item);
 
@@ -59,6 +74,10 @@ public:
     bool IsDestroy() const { return _isDestroy; }
     // How the doll was first destroyed; None while it is whole. Never cleared.
     DestroyStatement KillKind() const { return _killKind; }
+    // The engine's fixed step count when that kill began (0 while whole).
+    std::uint64_t KillStep() const { return _killStep; }
+    // Who made that kill; empty fields while the doll is whole. Never cleared.
+    const KillRecord& Killer() const { return _killer; }
     ItemController* ItemInteract() const;
 
     void Start() override;
@@ -70,11 +89,13 @@ protected:
 
 private:
     void AddforceRagdoll(platform::Vector3 directVector, float distance);
+    void PullStep(platform::Vector3 directVector, float distance) override;
     // Contact route.
     platform::Routine HandleDestroyRagdoll(DestroyStatement typeDestroy, float forceImpact,
-                                           platform::Ref<platform::Transform> itemInteract);
+                                           platform::Ref<platform::Transform> itemInteract, KillRecord by);
     // Direct route (TakeDame).
-    platform::Routine HandleDestroyRagdoll(DestroyStatement typeDestroy, platform::Ref<platform::Transform> itemInteract);
+    platform::Routine HandleDestroyRagdoll(DestroyStatement typeDestroy,
+                                           platform::Ref<platform::Transform> itemInteract, KillRecord by);
     void CalculatorImpactForce(float force);
     void HandleTouchDestroy(platform::Transform* transformExplosive);
     void HandleDestroyExplosive(platform::Transform* transformExplosive);
@@ -88,7 +109,7 @@ private:
     void FinishContact(bool logFlag);
     // A hit that leaves the doll whole still shows (a flash and a knock).
     void ShowHitLanded();
-    void MarkDestroyed(DestroyStatement kind);
+    void MarkDestroyed(DestroyStatement kind, const KillRecord& by);
 
     static GameManager* Manager();
     void Shake();
@@ -108,4 +129,6 @@ private:
     float screenWidth = 0;                             // pixels
     bool _canDragDefaulValue = true;
     DestroyStatement _killKind = DestroyStatement::None;
+    KillRecord _killer;
+    std::uint64_t _killStep = 0;
 };

@@ -50,7 +50,7 @@ void GasDrumAction::ExplosionDamage() {
             rb->AddExplosionForce(STRENGTH, centre, RADIUS, UPWARDS_MODIFIER, ForceMode::Impulse);
     }
     if (RagdollController* doll = _rdController.Get())
-        doll->TakeDame(item->TypeDestroy(), item->GetTransform());
+        doll->TakeDame(item->TypeDestroy(), item->GetTransform(), this);
 }
 
 void GasDrumAction::VisitFields(FieldVisitor& v) {

@@ -55,7 +55,7 @@ void MicrowaveBehavior::ShakeMicroWave() {
     }
     Play(_sfxCook);
     if (RagdollController* doll = _dogDollController.Get())
-        doll->TakeDame(DestroyStatement::BurnDestroy, nullptr);
+        doll->TakeDame(DestroyStatement::BurnDestroy, nullptr, this);
 }
 
 void MicrowaveBehavior::OpenDoorMicrowave() {

@@ -1,8 +1,13 @@
 #include "game/level/GameManager.h"
 #include "game/common/LogText.h"
 
+#include "game/autoplay/AutoplayPlan.h"
 #include "game/common/Const.h"
 #include "game/level/GamePlayController.h"
+#include "game/level/HintFinger.h"
+#include "game/level/LevelStars.h"
+#include "game/level/StarRule.h"
+#include "game/level/WinCard.h"
 #include "game/props/ObjectControllerBase.h"
 #include "game/sound/SoundAndVibration.h"
 
@@ -27,6 +32,7 @@
 #include "platform/input/Fingers.h"
 #include "platform/kit/CameraShaker.h"
 #include "platform/kit/Haptics.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderTweens.h"
@@ -62,6 +68,11 @@ int CurrentLevel() {
 }
 
 Vector3 ScreenPoint(const Finger& finger) { return {finger.ScreenPosition.x, finger.ScreenPosition.y, 0}; }
+
+GameObject* LevelOnScreen() {
+    GamePlayController* gameplay = GamePlayController::Instance();
+    return gameplay ? gameplay->CurrentLevel() : nullptr;
+}
 
 } // namespace
 
@@ -217,18 +228,8 @@ void GameManager::OnFingerDown(const Finger& finger) {
         Debug::Log("OVer UI ");
         return;
     }
-    const int dollLayer = LayerMask::NameToLayer(Const::LayerDoll);
-    const int obstacleLayer = LayerMask::NameToLayer(Const::LayerObstacle);
-    Camera* camera = _camera.Get();
-    if (!camera) return;
-
-    Ray ray = camera->ScreenPointToRay(ScreenPoint(finger));
     RaycastHit hit;
-    // Props take a thin ray and come first; the doll takes a fat sweep where no prop is.
-    bool picked = obstacleLayer >= 0 && Physics::Raycast(ray, hit, Physics::Infinity, 1u << obstacleLayer);
-    if (!picked && dollLayer >= 0)
-        picked = Physics::SphereCast(ray, _radiusSphereRaycast, hit, Physics::Infinity, 1u << dollLayer);
-    if (!picked || !hit.transform) return;
+    if (!Pick(finger.ScreenPosition, hit)) return;
     // One finger holds at a time.
     if (_icontroller) return;
 
@@ -237,36 +238,94 @@ void GameManager::OnFingerDown(const Finger& finger) {
     SelectItem(finger);
 }
 
+bool GameManager::Pick(Vector2 screen, RaycastHit& hit) const {
+    const int dollLayer = LayerMask::NameToLayer(Const::LayerDoll);
+    const int obstacleLayer = LayerMask::NameToLayer(Const::LayerObstacle);
+    Camera* camera = _camera.Get();
+    if (!camera) return false;
+    Ray ray = camera->ScreenPointToRay({screen.x, screen.y, 0});
+    // Props take a thin ray and come first; the doll takes a fat sweep where no prop is.
+    bool picked = obstacleLayer >= 0 && Physics::Raycast(ray, hit, Physics::Infinity, 1u << obstacleLayer);
+    if (!picked && dollLayer >= 0)
+        picked = Physics::SphereCast(ray, _radiusSphereRaycast, hit, Physics::Infinity, 1u << dollLayer);
+    return picked && hit.transform;
+}
+
+ObjectControllerBase* GameManager::ControllerAt(Vector2 screen) const {
+    RaycastHit hit;
+    if (!Pick(screen, hit)) return nullptr;
+    return hit.transform->GetGameObject()->GetComponentInParent<ObjectControllerBase>(true);
+}
+
 void GameManager::SelectItem(const Finger& finger) {
     StatusGame = GameplayEventType::PlayGame;
     _canDrag = true;
     Transform* selected = _transformSelect.Get();
     _icontroller = selected ? selected->GetGameObject()->GetComponentInParent<ObjectControllerBase>(true) : nullptr;
     if (ObjectControllerBase* held = _icontroller.Get()) {
-        ++_grabs;
+        SyncAttempt();
+        _pressCounted = false;
         held->OnSelect(selected, ScreenPoint(finger));
     }
-}
-
-int GameManager::Stars() const {
-    GamePlayController* gameplay = GamePlayController::Instance();
-    const bool hinted = gameplay && gameplay->UserDataTracking.hint_id > 0;
-    return std::max(1, 3 - (_grabs > 2) - (_grabs > 5) - (hinted ? 1 : 0));
 }
 
 void GameManager::OnFingerUpdate(const Finger& finger) {
     if (StatusGame == GameplayEventType::WinGame || finger.StartedOverGui || !_canDrag) return;
     // Every finger on the screen drives the held object.
-    if (ObjectControllerBase* held = _icontroller.Get()) held->OnDrag(ScreenPoint(finger));
+    ObjectControllerBase* held = _icontroller.Get();
+    if (!held) return;
+    if (!_pressCounted &&
+        Vector2::Distance(finger.ScreenPosition, finger.StartScreenPosition) >= DRAG_PIXELS) {
+        _pressCounted = true;
+        ++_drags;
+    }
+    held->OnDrag(ScreenPoint(finger));
 }
 
-void GameManager::OnFingerUp(const Finger& /*finger*/) {
+// ---- the attempt's count -----------------------------------------------------------------------
+
+void GameManager::SyncAttempt() {
+    GameObject* level = LevelOnScreen();
+    if (_attemptLevel.Get() == level) return;
+    _attemptLevel = level;
+    _drags = 0;
+    _hintsGranted = 0;
+    _winShown = false;
+    _winStars = 0;
+}
+
+int GameManager::Drags() const {
+    return _attemptLevel.Get() == LevelOnScreen() ? _drags : 0;
+}
+
+int GameManager::HintsGranted() const {
+    return _attemptLevel.Get() == LevelOnScreen() ? _hintsGranted : 0;
+}
+
+AutoplayPlan* GameManager::LevelPlan() const {
+    GameObject* level = LevelOnScreen();
+    return level ? level->GetComponent<AutoplayPlan>() : nullptr;
+}
+
+int GameManager::Par() const {
+    return StarRule::Par(LevelPlan());
+}
+
+int GameManager::Stars() const {
+    return StarRule::Stars(Drags(), Par(), HintsGranted());
+}
+
+void GameManager::OnFingerUp(const Finger& finger) {
     if (StatusGame == GameplayEventType::WinGame) return;
-    // Lifting any finger lets go.
-    if (ObjectControllerBase* held = _icontroller.Get()) held->OnRelease();
+    // Lifting any finger lets go; with one finger down, its last stretch still pulls.
+    if (ObjectControllerBase* held = _icontroller.Get()) {
+        if (Fingers::Count() <= 1 && !finger.StartedOverGui) held->OnFingerLifted(ScreenPoint(finger));
+        held->OnRelease();
+    }
     _transformSelect = nullptr;
     _canDrag = false;
     _icontroller = nullptr;
+    _pressCounted = true;
 }
 
 // ---- buttons -----------------------------------------------------------------------------------
@@ -275,7 +334,7 @@ void GameManager::OnClickHintButton() {
     auto& progress = UserDataLevelManager::Instance();
     if (progress.IsFreeHint() > 0) {
         Debug::Log("Free");
-        OnHint.Invoke();
+        GrantHint();
         progress.UpdateFreeHint();
     } else {
         Ref<GameManager> self(this);
@@ -289,12 +348,60 @@ void GameManager::OnClickHintButton() {
                 return;
             }
             Debug::Log("Free dell");
-            manager->OnHint.Invoke();
+            manager->GrantHint();
         });
     }
     RefreshIconAds();
     if (GamePlayController* gameplay = GamePlayController::Instance()) gameplay->UserDataTracking.hint_id += 1;
     FirebaseManager::LogEvent(TrackingName::Hint_Tap, TrackingParameter::stage_id, CurrentLevel());
+}
+
+void GameManager::GrantHint() {
+    SyncAttempt();
+    ++_hintsGranted;
+    OnHint.Invoke();
+    ShowHintFinger();
+}
+
+void GameManager::ShowHintFinger() {
+    HintFinger* finger = _hintFinger.Get();
+    AutoplayPlan* plan = LevelPlan();
+    Camera* camera = _camera.Get();
+    if (!finger || !plan || !camera) return;
+    // The first drag that can still be made: a prop already broken or burnt cannot be shown.
+    for (const AutoplayPlan::Step& step : plan->steps) {
+        GameObject* object = step.object.Get();
+        if (!object || !object->ActiveInHierarchy()) continue;
+        finger->Play(camera, object, PressPointOn(object, step.press), step.target.Get(), step.point);
+        return;
+    }
+}
+
+HintFinger::Press GameManager::PressPointOn(GameObject* object, Vector3 authored) const {
+    // Where the plan says to press, then the middle of what is drawn, else the middle of one of
+    // its colliders (a hammer's middle is air between head and handle), biggest first: the first
+    // one a press there picks.
+    Camera* camera = _camera.Get();
+    ObjectControllerBase* wanted = object->GetComponentInParent<ObjectControllerBase>(true);
+    if (!wanted) wanted = object->GetComponentInChildren<ObjectControllerBase>(true);
+    auto picks = [&](Vector3 world) {
+        const Vector3 p = camera->WorldToScreenPoint(world);
+        return p.z > 0 && ControllerAt({p.x, p.y}) == wanted;
+    };
+    const Vector3 middle = HintFinger::Middle(object);
+    if (authored != Vector3::zero() && picks(middle + authored)) return {nullptr, authored};
+    if (picks(middle)) return {};
+    std::vector<Collider*> colliders;
+    object->GetComponentsInChildren<Collider>(colliders);
+    std::erase_if(colliders, [](Collider* c) { return c->IsTrigger() || !c->Enabled(); });
+    std::stable_sort(colliders.begin(), colliders.end(), [](Collider* a, Collider* b) {
+        return a->GetBounds().extents.SqrMagnitude() > b->GetBounds().extents.SqrMagnitude();
+    });
+    for (Collider* c : colliders) {
+        const Vector3 centre = c->GetBounds().center;
+        if (picks(centre)) return {c->GetTransform(), c->GetTransform()->InverseTransformPoint(centre)};
+    }
+    return {nullptr, authored};
 }
 
 void GameManager::OnClickReplayBtn() {
@@ -335,11 +442,13 @@ void GameManager::OnWinLevel() {
     auto* sound = SoundAndVibration::Instance();
     if (_fxData.CompleteAudio) sound->PlaySound(_fxData.CompleteAudio, 0.5f, 0);
     UICompleteLevel(true);
-    if (Text* stars = _starsText.Get()) {
-        const int n = Stars();
-        std::string text;
-        for (int i = 0; i < 3; ++i) text += i < n ? "\u2605" : "\u2606";
-        stars->SetText(text);
+    SyncAttempt();
+    if (!_winShown) {
+        // The card keeps what this first win earned; later touches in the second do not change it.
+        _winShown = true;
+        _winStars = Stars();
+        if (WinCard* card = _winCard.Get()) card->Show(_winStars, Drags(), Par(), HintsGranted());
+        if (HintFinger* finger = _hintFinger.Get()) finger->Stop();
     }
     sound->Vibrate(HapticPreset::Success);
     // Real time, so slow motion on the last hit does not stretch it; dies with the screen.
@@ -355,6 +464,8 @@ void GameManager::WinStep() {
     name.replace(name.find("{0}"), 3, std::to_string(level));
     FirebaseManager::LogEvent(name, gameplay ? gameplay->CreateGameTrackingParameters() : std::vector<sdk::Parameter>{});
     StatusGame = GameplayEventType::WinGame;
+    // Kept only for a win that stands: a replay in the second before takes it back.
+    if (_winStars > 0) LevelStars::Keep(level, _winStars);
     if (level < _levelShowAd) {
         GameplayEvents::Trigger(GameplayEventType::WinGame);
         return;
@@ -401,7 +512,8 @@ void GameManager::VisitFields(FieldVisitor& v) {
     v("_animTutorial", _animTutorial);
     v("_tutorialCaption", _tutorialCaption);
     v("_tutorialCaptionLvl2", _tutorialCaptionLvl2);
-    v("_starsText", _starsText);
+    v("_winCard", _winCard);
+    v("_hintFinger", _hintFinger);
     v("_levelShowAd", _levelShowAd);
     v("_fxData", _fxData);
 }

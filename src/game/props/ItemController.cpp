@@ -72,8 +72,13 @@ void ItemController::OnDrag(Vector3 screenPoint) {
         }
         IsDrag = true;
     }
-    // With dragging switched off the last pull still applies until release.
-    AddforceItem(_directVector, _distance);
+    // From here the pull runs at each physics step; with dragging switched off the last pull
+    // still applies until release.
+    _pulling = true;
+}
+
+void ItemController::PullStep(Vector3 directVector, float distance) {
+    AddforceItem(directVector, distance);
 }
 
 void ItemController::OnRelease() {

@@ -45,6 +45,7 @@ public:
 protected:
     void DrawLine(const std::vector<platform::Vector3>& pointLine) override;
     virtual void AddforceItem(platform::Vector3 directVector, float distance);
+    void PullStep(platform::Vector3 directVector, float distance) override;
     virtual platform::Vector3 DirectConstrain();
     platform::Vector3 DirectContrain(platform::Vector3 vectorDir) override;
     virtual void EnableOutline();

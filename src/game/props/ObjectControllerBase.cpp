@@ -8,16 +8,62 @@
 
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/SpriteRenderer.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <string>
 
 using namespace platform;
+
+namespace {
+// Frames closer than this count as the same moment (times are sums of frame lengths).
+constexpr double SAME_TIME = 1e-5;
+// At most this many pushes in one step: a stalled frame does not turn into a fling.
+constexpr int MAX_PUSHES_PER_STEP = 8;
+} // namespace
+
+void ObjectControllerBase::FixedUpdate() {
+    if (!_pulling || !_pointClamp || !_rb || IsGameWon()) return;
+    PushUntil(Time::FixedTimeAsDouble(), true);
+}
+
+void ObjectControllerBase::PushUntil(double time, bool stepping) {
+    // A 60 fps frame's length in game time.
+    const double frame = PULL_REFERENCE_FRAME * Time::TimeScale();
+    if (frame <= 0) return;
+    for (int pushes = 0; pushes < MAX_PUSHES_PER_STEP; ++pushes) {
+        // A step takes the pushes of every frame up to the one it would have run in (one a little
+        // ahead of the last finger update finds the finger along its way); at release, those of
+        // the frames before the one the finger lifted in.
+        const bool due = stepping ? _nextPush - frame < time - SAME_TIME : _nextPush < time - SAME_TIME;
+        if (!due) return;
+        if (_fingerFresh) {
+            const Vector3 direct =
+                _finger.At(_nextPush, PULL_REFERENCE_FRAME) - _pointClamp->GetTransform()->Position();
+            PullStep(direct, direct.Magnitude());
+        } else {
+            // Dragging was switched off while held: the last pull goes on until release.
+            PullStep(_directVector, _distance);
+        }
+        _nextPush += frame;
+    }
+    // Too far behind (a long stall): the rest is dropped.
+    if (stepping) _nextPush = std::max(_nextPush, time);
+}
+
+void ObjectControllerBase::OnFingerLifted(Vector3 screenPoint) {
+    _liftTime = Time::TimeAsDouble();
+    Camera* camera = Camera::Main();
+    if (!_pulling || !_fingerFresh || !camera) return;
+    _finger.Add(camera->ScreenToWorldPoint({screenPoint.x, screenPoint.y, transformVector.z}), _liftTime);
+}
 
 bool ObjectControllerBase::IsGameWon() {
     GamePlayController* gameplay = GamePlayController::Instance();
@@ -30,12 +76,21 @@ void ObjectControllerBase::Start() {
     if (_lineRender) _lineRender->SetEnabled(false);
 }
 
-void ObjectControllerBase::OnSelect(Transform* transformSelect, Vector3 /*screenPoint*/) {
+void ObjectControllerBase::OnSelect(Transform* transformSelect, Vector3 screenPoint) {
     Debug::Log("OnSelect" + (transformSelect ? transformSelect->Name() : std::string()));
     if (!_canDrag || IsGameWon() || !transformSelect) return;
     Camera* camera = Camera::Main();
     if (!camera) return;
     transformVector = camera->WorldToScreenPoint(transformSelect->Position());
+    _pulling = false;
+    _fingerFresh = false;
+    const double now = Time::TimeAsDouble();
+    _finger.Reset(camera->ScreenToWorldPoint({screenPoint.x, screenPoint.y, transformVector.z}), now);
+    // The finger's first update comes in the frame of the select. The 60 fps frames keep to the
+    // grid of real time a 60 fps screen has, so a gesture meets them alike at any frame rate.
+    const double sinceGrid = std::fmod(Time::UnscaledTimeAsDouble() + 1e-7, PULL_REFERENCE_FRAME) - 1e-7;
+    _nextPush = now - std::max(0.0, sinceGrid) * Time::TimeScale();
+    _liftTime = now + PULL_REFERENCE_FRAME * Time::TimeScale();
 
     _pointClamp = transformSelect->GetGameObject()->GetComponentInChildren<PointClamp>();
     // A body found at an earlier pick must not be pulled through a part that has no pull point.
@@ -59,11 +114,16 @@ void ObjectControllerBase::OnSelect(Transform* transformSelect, Vector3 /*screen
 }
 
 void ObjectControllerBase::OnDrag(Vector3 screenPoint) {
+    _fingerFresh = false;
     if (!_canDrag || IsGameWon() || !_pointClamp || !_rb) return;
     Camera* camera = Camera::Main();
     if (!camera) return;
     // The finger moves in the plane at the picked part's depth.
     Vector3 finger = camera->ScreenToWorldPoint({screenPoint.x, screenPoint.y, transformVector.z});
+    _finger.Add(finger, Time::TimeAsDouble());
+    _fingerFresh = true;
+    // Until told otherwise, the finger lifts in the next frame.
+    _liftTime = Time::TimeAsDouble() + PULL_REFERENCE_FRAME * Time::TimeScale();
     Vector3 pullPoint = _pointClamp->GetTransform()->Position();
     _directVector = finger - pullPoint;
     _distance = _directVector.Magnitude();
@@ -79,6 +139,9 @@ void ObjectControllerBase::OnDrag(Vector3 screenPoint) {
 
 void ObjectControllerBase::OnRelease() {
     DeleteLine();
+    // The pushes of the last frames that no step has taken yet wait for the next one.
+    if (_pulling && _pointClamp && _rb && !IsGameWon()) PushUntil(_liftTime, false);
+    _pulling = false;
     if (_heavyBody) {
         _heavyBody->SetMass(_tempMass);
         _heavyBody = nullptr;

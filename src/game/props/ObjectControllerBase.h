@@ -4,6 +4,7 @@
 // subclass applies; on release the body keeps its momentum. Main thread only.
 #pragma once
 
+#include "game/props/FingerTrack.h"
 #include "game/props/IController.h"
 
 #include "platform/core/Component.h"
@@ -32,14 +33,19 @@ public:
     void OnSelect(platform::Transform* transformSelect, platform::Vector3 screenPoint) override;
     void OnDrag(platform::Vector3 screenPoint) override;
     void OnRelease() override;
+    // Where the finger was when it lifted, just before OnRelease: the pull of the frames between
+    // the last drag update and the lift is applied towards it.
+    void OnFingerLifted(platform::Vector3 screenPoint);
     virtual void DeleteLine();
 
     // Set-up: subclasses call it first.
     void Start() override;
+    // Runs the pull of a held object at each physics step (see PullStep).
+    void FixedUpdate() override;
     void VisitFields(platform::FieldVisitor& v) override;
 
-    float DistanceBreak = 0;   // world units from the pull point to the finger, last drag
-    bool _canDrag = true;      // may be picked and pulled; hazards and the doll switch it
+    float DistanceBreak = 0; // world units from the pull point to the finger, last drag
+    bool _canDrag = true;    // may be picked and pulled; hazards and the doll switch it
 
     // The axes the pull may act along.
     bool HorizontalMove() const { return _horizontalMove; }
@@ -52,24 +58,42 @@ protected:
     virtual platform::Vector3 DirectContrain(platform::Vector3 vectorDir);
     // The game manager's status says the level is won (no manager: not won).
     static bool IsGameWon();
+    // The pull is tuned as one push per finger update at 60 fps, each summed into the next
+    // physics step. It is replayed as such: every physics step applies the pushes of the frames
+    // of a steady 60 fps screen that would have been summed into it, each from the finger where it
+    // was then (between the real finger updates) and the body where it is now. So at 60 fps it is
+    // exactly one push per update, and at other frame rates, or with the uneven frames of a real
+    // screen, the same gesture adds up to the same motion.
+    static constexpr double PULL_REFERENCE_FRAME = 1.0 / 60.0; // seconds of real time
+    // One push of the pull, from the pull point to the finger; subclasses add their force here.
+    virtual void PullStep(platform::Vector3 /*directVector*/, float /*distance*/) {}
 
-    float _force = 0;          // pull strength, authored per object
-    float _dragForce = 1;      // velocity damping while pulled
+    float _force = 0;     // pull strength, authored per object
+    float _dragForce = 1; // velocity damping while pulled
     platform::Ref<platform::LineRenderer> _lineRender;
     platform::Ref<AnimatorManager> _animManager; // the doll's looks; empty on props
     platform::Ref<platform::SpriteRenderer> _fingerPoint;
     platform::Ref<PointClamp> _pointClamp;
     platform::Ref<platform::Rigidbody> _rb;
-    platform::Vector3 transformVector;   // picked part on screen: pixels and depth
+    platform::Vector3 transformVector; // picked part on screen: pixels and depth
     float _tempMass = 0;
-    platform::Vector3 _directVector;     // pull point to finger, world
+    platform::Vector3 _directVector; // pull point to finger, world
     float _distance = 0;
     std::vector<platform::Vector3> _pointLine = std::vector<platform::Vector3>(2); // finger, pull point
     bool _horizontalMove = false;
     bool _verticalMove = false;
     bool _depthMove = false;
+    bool _pulling = false; // a subclass's drag step started the pull; off at release
 
 private:
+    FingerTrack _finger;       // the finger in the world since the select
+    bool _fingerFresh = false; // the last drag update moved the pull; else it was skipped
+    double _nextPush = 0;      // game time of the first 60 fps frame not pushed yet
+    double _liftTime = 0;      // game time of the frame the finger lifted in
+
+    // Pushes for the 60 fps frames due by `time` (a step's, or the last finger update's at release).
+    void PushUntil(double time, bool stepping);
+
     // The body made heavy at select; its mass goes back at release even if other code has
     // repointed _rb or switched dragging off meanwhile, so no body stays at HELD_MASS for good.
     platform::Ref<platform::Rigidbody> _heavyBody;

@@ -34,7 +34,7 @@ void RopeController::FixedUpdate() {
 void RopeController::DollBreak() {
     SplitRope();
     if (RagdollController* doll = _dogDollController.Get())
-        doll->TakeDame(DestroyStatement::TouchDestroy, nullptr);
+        doll->TakeDame(DestroyStatement::TouchDestroy, nullptr, this);
 }
 
 void RopeController::SplitRope() {

@@ -226,6 +226,7 @@ void Engine::RunFixedSteps() {
     }
     while (_time.fixedTime + fdt <= _time.time + 1e-9) {
         _time.fixedTime += fdt;
+        ++_time.fixedStepCount;
         _time.inFixedStep = true;
         ForEachListed(detail::FixedUpdateList,
                       [](Component* c) { CallHook(c, "FixedUpdate", [c] { c->FixedUpdate(); }); });

@@ -78,6 +78,7 @@ struct TimeState {
     float timeScale = 1;
     float maximumDeltaTime = 1.0f / 3.0f;
     std::uint64_t frameCount = 0;
+    std::uint64_t fixedStepCount = 0; // fixed steps begun since the engine started
     bool inFixedStep = false;
 };
 

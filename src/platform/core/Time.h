@@ -13,12 +13,14 @@ public:
     static float UnscaledDeltaTime();
     static float TimeSinceStart();          // scaled game time, seconds
     static float UnscaledTime();
+    static double UnscaledTimeAsDouble();
     static double TimeAsDouble();
     static float RealtimeSinceStartup();    // real time, seconds
     static double RealtimeSinceStartupAsDouble();
     static float FixedDeltaTime();
     static void SetFixedDeltaTime(float seconds);
     static float FixedTime();
+    static double FixedTimeAsDouble();
     static float TimeScale();
     static void SetTimeScale(float scale);  // negative values are clamped to 0
     static float MaximumDeltaTime();
@@ -28,6 +30,12 @@ public:
     // The next fixed step falls a whole step from now, as after a start: a replay (the bot) starts
     // a level on the same step phase whatever ran before it.
     static void RestartFixedSteps();
+    // Fixed steps begun so far; inside a step, that step's number.
+    static std::uint64_t FixedStepCount();
+    // How far game time is past the last fixed step, as a share of the fixed step (0 up to 1); a
+    // recorded play restores it so its steps fall on the same frames.
+    static double FixedStepPhase();
+    static void SetFixedStepPhase(double share);
 };
 
 } // namespace platform

@@ -8,6 +8,7 @@ namespace {
 struct Queue {
     std::mutex mutex; // the backend may feed from its event thread
     std::vector<FingerInput::Event> events;
+    std::function<void(std::vector<FingerInput::Event>&)> hook; // main thread only
 };
 Queue& Q() {
     static Queue q;
@@ -27,9 +28,16 @@ void FingerInput::QueueCancelAll() { Push({Kind::CancelAll, 0, std::nullopt}); }
 
 std::vector<FingerInput::Event> FingerInput::Take() {
     std::vector<Event> out;
-    std::lock_guard lock(Q().mutex);
-    out.swap(Q().events);
+    {
+        std::lock_guard lock(Q().mutex);
+        out.swap(Q().events);
+    }
+    if (Q().hook) Q().hook(out);
     return out;
+}
+
+void FingerInput::SetTakeHook(std::function<void(std::vector<Event>&)> hook) {
+    Q().hook = std::move(hook);
 }
 
 void FingerInput::Clear() {

@@ -5,6 +5,7 @@
 #include "platform/math/Vector2.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -30,8 +31,11 @@ public:
     // Lifts every finger (focus lost, app sent to the background).
     static void QueueCancelAll();
 
-    // Input system: everything queued so far, oldest first.
+    // Input system: everything queued so far, oldest first, as the hook (if any) leaves it.
     static std::vector<Event> Take();
+    // Sees, and may replace, each batch Take() hands out (a play recorder, a replay); main
+    // thread only; empty: none.
+    static void SetTakeHook(std::function<void(std::vector<Event>&)> hook);
     static void Clear();
 };
 

@@ -20,7 +20,21 @@ SystemRandom& Stream() {
 
 } // namespace
 
-void Random::InitState(int seed) { Stream() = SystemRandom(seed); }
+namespace {
+int& StreamNumbers() {
+    static int next = 1;
+    return next;
+}
+} // namespace
+
+void Random::InitState(int seed) {
+    Stream() = SystemRandom(seed);
+    StreamNumbers() = 1;
+}
+
+int Random::NextStreamNumber() {
+    return StreamNumbers()++;
+}
 
 SystemRandom::State Random::GetState() { return Stream().GetState(); }
 

@@ -29,6 +29,11 @@ public:
     static Vector3 OnUnitSphere();
     static Vector2 InsideUnitCircle();
     static Quaternion RotationUniform();
+
+    // A number for an object's own random stream (an effect's particles): 1, 2, 3... counted
+    // from the last InitState, so what is built after a seeding draws the same streams whatever
+    // was built before it. Does not touch the shared stream.
+    static int NextStreamNumber();
 };
 
 } // namespace platform

@@ -3,6 +3,7 @@
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
+#include "platform/math/Random.h"
 #include "platform/physics/PhysicsWorld.h"
 
 #include <algorithm>
@@ -17,12 +18,13 @@ constexpr float kDegToRad = 0.017453292519943295f;
 constexpr float kTwoPi = 6.283185307179586f;
 // Keeps a bounced particle clear of the surface it hit.
 constexpr float kSkin = 0.001f;
-int g_seedCounter = 1;
 
 Color Multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 } // namespace
 
-ParticleSystem::ParticleSystem() : _random(0x5eed + 7919 * g_seedCounter++) {}
+// Unseeded systems number their streams from the last seeding of the shared stream, so a level
+// seeded alike plays its effects alike.
+ParticleSystem::ParticleSystem() : _random(0x5eed + 7919 * Random::NextStreamNumber()) {}
 
 void ParticleSystem::VisitFields(FieldVisitor& v) {
     v("_duration", _duration);

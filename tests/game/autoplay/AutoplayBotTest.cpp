@@ -6,12 +6,14 @@
 #include "support/Program.h"
 
 #include "game/autoplay/AutoplayBot.h"
+#include "game/autoplay/AutoplayPlan.h"
 #include "game/autoplay/AutoplayStrategy.h"
 #include "game/doll/RagdollController.h"
 #include "game/props/ItemController.h"
 #include "game/props/ObjectControllerBase.h"
 #include "game/props/PointClamp.h"
 
+#include "platform/core/Component.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Time.h"
 #include "platform/input/Fingers.h"
@@ -25,6 +27,7 @@
 #include <regex>
 
 using namespace platform;
+using testsupport::Has;
 
 namespace {
 
@@ -61,6 +64,19 @@ private:
 };
 REGISTER_COMPONENT(AutoplayTestDoll);
 
+// A plate for these levels: the first thing that lands on it lets `_drop` fall.
+class AutoplayTestDrop : public Component {
+public:
+    void OnTriggerEnter(Collider*) override {
+        if (Rigidbody* rb = _drop.Get()) rb->SetKinematic(false);
+    }
+    void VisitFields(FieldVisitor& v) override { v("_drop", _drop); }
+
+private:
+    Ref<Rigidbody> _drop;
+};
+REGISTER_COMPONENT(AutoplayTestDrop);
+
 // The game's assets with the bot's levels as LevelData, linked in a temporary folder.
 const std::filesystem::path& AutoplayAssetRoot() {
     namespace fs = std::filesystem;
@@ -88,11 +104,13 @@ protected:
         AutoplayTestDoll::Breaks = 0;
     }
     // Runs the bot from the level in place until it is done or `seconds` of real time pass.
-    bool Play(AutoplayBot& bot, double seconds) {
-        return h->RunUntil([&] {
-            bot.Step();
-            return bot.State() != AutoplayBot::Outcome::Playing;
-        }, seconds);
+    bool Play(AutoplayBot& bot, double seconds, double frameTime = -1) {
+        return h->RunUntil(
+            [&] {
+                bot.Step();
+                return bot.State() != AutoplayBot::Outcome::Playing;
+            },
+            seconds, frameTime);
     }
     std::vector<std::string> lines;
     std::function<void(const std::string&)> Report() {
@@ -173,6 +191,173 @@ TEST_F(Autoplay, FollowsTheLevelsPlanFirst) {
     EXPECT_EQ(Progress().GetIndexLevel(), 4);
 }
 
+// Without plans the same level is played by the bot's own rules: the nearer decoy first.
+TEST_F(Autoplay, WithoutPlansTheBotPlaysItsOwnDrags) {
+    AutoplayBot::Options options;
+    options.firstLevel = options.lastLevel = 3;
+    options.levelTimeLimit = 40;
+    options.usePlans = false;
+    AutoplayBot bot(options, Report());
+    Open(3);
+    ASSERT_TRUE(Play(bot, 60));
+    ASSERT_EQ(bot.Results().size(), 1u);
+    const AutoplayBot::LevelResult& r = bot.Results()[0];
+    EXPECT_GE(r.drags, 2) << lines[0];
+    EXPECT_FALSE(r.hasPlan);
+    EXPECT_EQ(r.planDrags, 0);
+    EXPECT_TRUE(h->Log().ContainsSubstring("OnFingerDown Crate")) << "the decoy, nearest the doll";
+}
+
+// The ball hangs over the doll until something lands on the plate: the plan drags the crate onto
+// it and waits for the ball to move before it goes on; the wait is logged as a necessary step.
+TEST_F(Autoplay, APlanStepWaitsForItsEventAndLogsIt) {
+    AutoplayBot::Options options;
+    options.firstLevel = options.lastLevel = 4;
+    options.levelTimeLimit = 20;
+    AutoplayBot bot(options, Report());
+    Open(4);
+    ASSERT_TRUE(Play(bot, 30));
+    ASSERT_EQ(bot.State(), AutoplayBot::Outcome::AllWon) << lines[0];
+    const AutoplayBot::LevelResult& r = bot.Results()[0];
+    EXPECT_EQ(r.drags, 1);
+    EXPECT_TRUE(r.hasPlan);
+    EXPECT_EQ(r.planDrags, 1);
+    ASSERT_EQ(r.steps.size(), 1u);
+    EXPECT_EQ(r.steps[0].step, 1);
+    EXPECT_EQ(r.steps[0].what, "Ball moved 0.3 m");
+    EXPECT_TRUE(r.steps[0].happened);
+    EXPECT_LT(r.steps[0].seconds, r.seconds);
+    EXPECT_TRUE(h->Log().ContainsSubstring("autoplay: level 4 step 1: Ball moved 0.3 m at "));
+    EXPECT_TRUE(std::regex_match(
+        lines[0], std::regex(R"(level 4 template 4: won in \d+\.\d s game time, 1 drags, none)")))
+        << lines[0];
+}
+
+// The game's own cannon: the plan drops the boulder on its plate and waits for the ball it fires.
+TEST_F(Autoplay, APlanWaitsForTheBallTheCannonFires) {
+    AutoplayBot::Options options;
+    options.firstLevel = options.lastLevel = 6;
+    options.levelTimeLimit = 20;
+    AutoplayBot bot(options, Report());
+    Open(6);
+    ASSERT_TRUE(Play(bot, 30));
+    ASSERT_EQ(bot.Results().size(), 1u);
+    const AutoplayBot::LevelResult& r = bot.Results()[0];
+    ASSERT_EQ(r.steps.size(), 1u) << lines[0];
+    EXPECT_EQ(r.steps[0].what, "CannonBall(Clone) spawned");
+    EXPECT_TRUE(r.steps[0].happened) << lines[0];
+    EXPECT_TRUE(r.won) << lines[0];
+    EXPECT_EQ(r.drags, r.planDrags) << "the ball breaks the doll: " << lines[0];
+}
+
+// The first step waits for the crate to go, which never happens: it times out; the second only
+// waits. Then the plan has run out and the bot's own drags win, which the line tells.
+TEST_F(Autoplay, AWaitThatNeverComesTimesOutAndTheBotFallsBackToItsOwnDrags) {
+    AutoplayBot::Options options;
+    options.firstLevel = options.lastLevel = 5;
+    options.levelTimeLimit = 30;
+    AutoplayBot bot(options, Report());
+    Open(5);
+    ASSERT_TRUE(Play(bot, 40));
+    ASSERT_EQ(bot.State(), AutoplayBot::Outcome::AllWon) << lines[0];
+    const AutoplayBot::LevelResult& r = bot.Results()[0];
+    EXPECT_EQ(r.planDrags, 1);
+    EXPECT_GE(r.drags, 2);
+    ASSERT_EQ(r.steps.size(), 2u);
+    EXPECT_EQ(r.steps[0].what, "Crate destroyed");
+    EXPECT_FALSE(r.steps[0].happened);
+    EXPECT_EQ(r.steps[1].what, "waited 1.5 s");
+    EXPECT_TRUE(r.steps[1].happened);
+    EXPECT_GE(r.steps[1].seconds - r.steps[0].seconds, 1.5 - 1e-6);
+    EXPECT_GE(r.killDrag, 0);
+    EXPECT_TRUE(
+        h->Log().ContainsSubstring("autoplay: level 5 step 1: timed out waiting for Crate destroyed"));
+    const std::string own = std::to_string(r.drags - 1);
+    EXPECT_TRUE(Has(lines[0], ", " + std::to_string(r.drags) + " drags (plan 1 + " + own + " own), none"))
+        << lines[0];
+}
+
+// A drag lasts the same game time whatever the frame time: press to release is the travel and
+// the hold, 0.5 s and 4/60 s for a plan step.
+TEST_F(Autoplay, GesturesLastTheSameTimeAtEveryFrameTime) {
+    for (double frameTime : {1.0 / 30, 1.0 / 60, 1.0 / 120}) {
+        SCOPED_TRACE(frameTime);
+        AutoplayBot::Options options;
+        options.firstLevel = options.lastLevel = 3;
+        AutoplayBot bot(options, Report());
+        Open(3);
+        double down = -1, up = -1;
+        int key = 0;
+        Fingers::OnFingerDown().Add(&key, [&](const Finger&) {
+            if (down < 0) down = Time::UnscaledTime();
+        });
+        Fingers::OnFingerUp().Add(&key, [&](const Finger&) {
+            if (up < 0) up = Time::UnscaledTime();
+        });
+        ASSERT_TRUE(h->RunUntil(
+            [&] {
+                bot.Step();
+                return up >= 0;
+            },
+            10, frameTime));
+        Fingers::OnFingerDown().Remove(&key);
+        Fingers::OnFingerUp().Remove(&key);
+        ASSERT_GE(down, 0);
+        ASSERT_GT(up, down);
+        EXPECT_NEAR(up - down, 0.5 + 4.0 / 60, 1e-3);
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST(AutoplayLine, NamesTheKillerAndTheDragsTheBotAddedToThePlan) {
+    struct Case {
+        bool hasPlan;
+        int drags, planDrags;
+        const char* killer;
+        const char* line;
+    } cases[] = {
+        {true, 4, 3, "Saw/Blade",
+         "level 18 template 18: won in 6.1 s game time, 4 drags (plan 3 + 1 own), touch by Saw/Blade"},
+        {true, 3, 3, "CannonBall(Clone)",
+         "level 18 template 18: won in 6.1 s game time, 3 drags, touch by CannonBall(Clone)"},
+        {false, 2, 0, "", "level 18 template 18: won in 6.1 s game time, 2 drags, touch"},
+        {true, 2, 0, "Bat",
+         "level 18 template 18: won in 6.1 s game time, 2 drags (plan 0 + 2 own), touch by Bat"},
+    };
+    for (const Case& c : cases) {
+        AutoplayBot::LevelResult r;
+        r.level = r.templateIndex = 18;
+        r.won = true;
+        r.seconds = 6.1;
+        r.drags = c.drags;
+        r.planDrags = c.planDrags;
+        r.hasPlan = c.hasPlan;
+        r.death = DestroyStatement::TouchDestroy;
+        r.killer = c.killer;
+        EXPECT_EQ(AutoplayBot::Line(r), c.line);
+    }
+}
+
+// Asked to go on, the bot leaves a level it cannot win for the next one, which it wins; the
+// run still ends not won.
+TEST_F(Autoplay, GoesOnAfterALevelItCannotWinWhenAsked) {
+    AutoplayBot::Options options;
+    options.firstLevel = 2;
+    options.lastLevel = 3;
+    options.levelTimeLimit = 8;
+    options.goOnAfterLoss = true;
+    AutoplayBot bot(options, Report());
+    Open(2);
+    ASSERT_TRUE(Play(bot, 60));
+    EXPECT_EQ(bot.State(), AutoplayBot::Outcome::NotWon);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "level 2 template 2: NOT WON after 8.0 s");
+    EXPECT_TRUE(bot.Results()[1].won) << lines[1];
+    EXPECT_EQ(bot.Results()[1].level, 3);
+    EXPECT_EQ(Progress().GetIndexLevel(), 4);
+}
+
 TEST_F(Autoplay, GoesOnToTheNextLevelAfterAWinAndReportsEach) {
     AutoplayBot::Options options;
     options.firstLevel = 1;
@@ -241,6 +426,31 @@ TEST(AutoplayStrategies, TheGamesGiveWayPropsAndTheRopedDollHaveMovesOfTheirOwn)
     EXPECT_LT(moves[0].point.y, doll->GetTransform()->Position().y - 3) << "pulled down";
 }
 
+TEST(AutoplayPlanSteps, AStepThatCannotBePlayedIsAnErrorNamingIt) {
+    struct Case {
+        std::function<void(AutoplayPlan::Step&)> edit;
+        const char* error; // empty: valid
+    } cases[] = {
+        {[](AutoplayPlan::Step&) {}, ""},
+        {[](AutoplayPlan::Step& s) { s.wait = "spawned", s.name = "CannonBall(Clone)"; }, ""},
+        {[](AutoplayPlan::Step& s) { s.wait = "lit"; }, "steps[1]: wait 'lit' is none of"},
+        {[](AutoplayPlan::Step& s) { s.wait = "spawned"; },
+         "steps[1]: wait 'spawned' needs the object's name"},
+        {[](AutoplayPlan::Step& s) { s.hold = -1; }, "steps[1]: hold must be a number of at least 0"},
+        {[](AutoplayPlan::Step& s) { s.travel = 0; }, "steps[1]: travel must be above 0 seconds"},
+        {[](AutoplayPlan::Step& s) { s.holdUntil = true; }, "steps[1]: holdUntil needs a wait"},
+    };
+    for (const Case& c : cases) {
+        AutoplayPlan plan;
+        plan.steps.resize(2);
+        c.edit(plan.steps[1]);
+        EXPECT_EQ(plan.ValidateFields().rfind(c.error, 0), 0u) << plan.ValidateFields();
+        if (!*c.error) {
+            EXPECT_EQ(plan.ValidateFields(), "");
+        }
+    }
+}
+
 struct FlagCase {
     const char* args;
     const char* error; // part of the one-line error
@@ -259,6 +469,7 @@ TEST(AutoplayFlags, BadLevelRangesAreOneLineErrorsWithExitTwo) {
         {"--autoplay --levels 1-99999999999", "expected A-B"},
         {"--levels 1-10", "--levels works only with --autoplay"},
         {"--autoplay --level 3", "cannot be combined"},
+        {"--no-plans", "--no-plans works only with --autoplay"},
     };
     for (const FlagCase& c : cases) {
         testsupport::ProgramRun r = testsupport::RunRagdoll("--headless --frames 1 --data-dir " + dir.Path().string() + " " + c.args);

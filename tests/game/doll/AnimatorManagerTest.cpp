@@ -131,7 +131,8 @@ TEST_F(DogDoll, GrabbingLoosensThePinsAtOnceAndDraggingDropsTheIdlePose) {
     EXPECT_FLOAT_EQ(animator->GetLayerWeight(0), 0);
     EXPECT_TRUE(animator->IsStopped());
     Vector3 before = chest->Position();
-    for (int i = 0; i < 10; ++i) {
+    // The pull covers the time from one drag update to the next: eleven updates, ten steps of it.
+    for (int i = 0; i < 11; ++i) {
         controller->OnDrag({screen.x + 200, screen.y, 0});
         h->Frame(0.02);
     }

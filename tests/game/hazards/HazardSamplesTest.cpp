@@ -68,6 +68,17 @@ TEST_F(HazardSample, FireCatchesFromTheDollAndBurnsIt) {
     EXPECT_TRUE(h.RunUntil([&] { return Logged("Burn Destroy") > 0; }, 3));
 }
 
+TEST_F(HazardSample, CampfireBurnsBeforeAnythingTouchesIt) {
+    // Looked at as soon as the scene is in place, before a physics step could let anything land.
+    Resources::UnloadUnusedAssets();
+    ASSERT_TRUE(h.LoadScene("Samples/HazardFire"));
+    auto* campfire = Find<ActiveFire>("Campfire");
+    ASSERT_NE(campfire, nullptr);
+    ASSERT_GE(campfire->FireFXs().size(), 2u);
+    for (auto& fx : campfire->FireFXs())
+        EXPECT_TRUE(fx->IsPlaying()) << fx->GetGameObject()->Name();
+}
+
 TEST_F(HazardSample, GasDrumBlowsTheDollAway) {
     Open("HazardGasDrum");
     EXPECT_TRUE(h.RunUntil([&] { return Logged("Explosion Destroy") > 0; }, 3));

@@ -386,4 +386,36 @@ TEST_F(HazardWorld, SwitchPlaysItsEffectOnceAndReleasesItsBodyOnEveryObstacle) {
     EXPECT_EQ(Logged("Sphere"), 4);
 }
 
+// A lit torch pushed tip first against a pane: its flames start inside the torch's own wrap, so
+// they stop at the pane instead of starting inside it and passing through to the gas drum behind.
+// The same drum with no pane in between is lit.
+TEST_F(HazardWorld, TorchFlamesStopAtAPaneTheTipIsPressedAgainst) {
+    auto litThroughPane = [&](bool pane) {
+        Resources::UnloadUnusedAssets();
+        Harness world;
+        GameObject* torch =
+            Instantiate(Resources::Load("Props/Torch"), Vector3{0, 0, 0}, Quaternion::Euler(0, 0, -90));
+        torch->GetComponent<Rigidbody>()->SetKinematic(true);
+        if (pane) {
+            GameObject* glass = GameObject::Create("Pane");
+            glass->GetTransform()->SetPosition({0.485f, 0, 0});
+            glass->GetTransform()->SetLocalScale({0.12f, 2, 2});
+            glass->AddComponent<BoxCollider>();
+        }
+        GameObject* drum =
+            Instantiate(Resources::Load("Props/GasDrum"), Vector3{0.9f, -0.42f, 0}, Quaternion::identity());
+        auto* body = drum->GetComponent<Rigidbody>();
+        body->SetUseGravity(false);
+        body->SetKinematic(true);
+        for (int frame = 0; frame < 60; ++frame)
+            world.Frame(0.02);
+        int blasts = 0;
+        for (auto& m : world.Log().Messages())
+            blasts += m.message.rfind("HandleDestroyExplosive", 0) == 0;
+        return blasts > 0;
+    };
+    EXPECT_TRUE(litThroughPane(false)) << "the flame reaches the drum in the open";
+    EXPECT_FALSE(litThroughPane(true)) << "the flame passed through the pane";
+}
+
 } // namespace

@@ -4,7 +4,11 @@
 #include "game/support/GamePlayFixture.h"
 #include "game/support/ItemControllerWorld.h"
 
+#include "game/autoplay/AutoplayPlan.h"
 #include "game/common/GameplayEvents.h"
+#include "game/level/HintFinger.h"
+#include "game/level/LevelStars.h"
+#include "game/level/WinCard.h"
 
 #include "Tessarine/ScenesManager/Manager.h"
 
@@ -332,36 +336,261 @@ TEST_F(GameplayHud, OnceLevelOneIsWonTheSecondTutorialPlaysItsOwnHand) {
     EXPECT_EQ(Time::TimeScale(), 1);
 }
 
-// The win card's stars: three for a clean win, one fewer past two grabs and past five, one fewer
-// for a hint, at least one.
-TEST_F(GameplayHud, TheWinCardsStarsCountGrabsAndHints) {
+// ---- the win card and the hint's ghost finger ------------------------------------------------
+
+class WinAndHint : public GameplayHud {
+protected:
+    // A press on the object and a pull of `pixels` to the right; 0 is a tap.
+    void Press(const std::string& name, float pixels) {
+        const Vector2 at = ScreenOf(name);
+        h->FingerDown(0, at);
+        h->Frame();
+        h->FingerMove(0, at + Vector2{pixels, 0});
+        h->Frames(3);
+        h->FingerUp(0);
+        h->Frame();
+    }
+    // Level 40 gets a plan of one step: its crate three units to the left.
+    static void PlanCrateToTheLeft() {
+        auto* plan = Gp()->CurrentLevel()->AddComponent<AutoplayPlan>();
+        plan->steps.resize(1);
+        plan->steps[0].object = FindGameObject("Crate40");
+        plan->steps[0].point = {-1.5f, 0.5f, 0};
+    }
+    // Level 2 gets a plan: crate onto the anvil, then the anvil to a point.
+    static AutoplayPlan* PlanCrateOntoAnvil() {
+        auto* plan = Gp()->CurrentLevel()->AddComponent<AutoplayPlan>();
+        plan->steps.resize(2);
+        plan->steps[0].object = FindGameObject("Crate");
+        plan->steps[0].target = FindGameObject("Anvil");
+        plan->steps[1].object = FindGameObject("Anvil");
+        plan->steps[1].point = {0, 3, 0};
+        return plan;
+    }
+    static Text* TextOf(const std::string& name) { return FindGameObject(name)->GetComponent<Text>(); }
+    static WinCard* Card() { return FindGameObject("CompleteImage")->GetComponent<WinCard>(); }
+    static RectTransform* Hand() {
+        GameObject* go = FindGameObject("GhostHand");
+        return go ? static_cast<RectTransform*>(go->GetTransform()) : nullptr;
+    }
+    static Vector2 Fingertip() { return Hand()->LocalToScreen().Apply({0, 0}); }
+};
+
+// Drags are presses that pulled something; taps and hints asked for but not granted cost
+// nothing. The caption says what the stars are for.
+TEST_F(WinAndHint, TheWinCardCountsThisAttemptsDragsAgainstParAndTheHintsGranted) {
     struct Case {
-        int grabs;
-        bool hint;
-        const char* stars;
+        bool plan;
+        int drags, taps;
+        int hintTaps; // the first is the free hint, the next ones a refused ad
+        int stars;
+        const char* caption;
+        const char* message;
     } cases[] = {
-        {1, false, "\u2605\u2605\u2605"},
-        {3, false, "\u2605\u2605\u2606"},
-        {6, false, "\u2605\u2606\u2606"},
-        {2, true, "\u2605\u2605\u2606"},
-        {9, true, "\u2605\u2606\u2606"},
+        {true, 1, 3, 0, 3, "1 drag, par 2", "Great smash!"},
+        {false, 3, 0, 0, 2, "3 drags, par 1", "Nice smash!"},
+        {false, 1, 0, 2, 2, "1 drag, par 1, 1 hint", "Nice smash!"},
+        {true, 5, 0, 0, 1, "5 drags, par 2", "Level done!"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.grabs);
-        Open(3);
-        for (int i = 0; i < c.grabs; ++i) {
-            h->FingerDown(0, ScreenOf("Crate"));
-            h->Frame();
-            h->FingerUp(0);
-            h->Frame();
-        }
-        if (c.hint) Gp()->UserDataTracking.hint_id = 1;
+        SCOPED_TRACE(c.caption);
+        Open(2);
+        if (c.plan) PlanCrateOntoAnvil();
+        for (int i = 0; i < c.hintTaps; ++i)
+            Gm()->OnClickHintButton();
+        for (int i = 0; i < c.taps; ++i)
+            Press("Anvil", 0);
+        for (int i = 0; i < c.drags; ++i)
+            Press("Crate", 60);
+        EXPECT_EQ(Gm()->Drags(), c.drags);
         Gm()->OnWinLevel();
         h->Frame();
-        EXPECT_EQ(FindGameObject("Stars")->GetComponent<Text>()->GetText(), c.stars);
+        EXPECT_EQ(Card()->ShownStars(), c.stars);
+        EXPECT_EQ(TextOf("Caption")->GetText(), c.caption);
+        EXPECT_EQ(TextOf("Message")->GetText(), c.message);
+        for (int i = 0; i < 3; ++i) {
+            const Color colour =
+                FindGameObject("Star" + std::to_string(i + 1))->GetComponent<Graphic>()->GetColor();
+            EXPECT_EQ(colour.r == 1.0f && colour.b < 0.1f, i < c.stars)
+                << "star " << i + 1 << " gold iff earned";
+        }
         h.reset();
         SetUp();
     }
+}
+
+// The stars pop in one by one in real time (the kill's slow motion does not stretch them), each
+// earned one with a burst, all done before the next level is built.
+TEST_F(WinAndHint, TheCardsStarsPopInOneByOneAndAreDoneBeforeTheNextLevel) {
+    Open(1);
+    Gm()->OnRemoteConfigFetch(nullptr, true);
+    Press("Crate", 60);
+    Press("Crate", 60);
+    Time::SetTimeScale(0.1f);
+    Gm()->OnWinLevel();
+    auto scale = [](int star) {
+        return FindGameObject("Star" + std::to_string(star))->GetTransform()->LocalScale().x;
+    };
+    auto pieces = [] {
+        std::vector<Transform*> all;
+        FindGameObject("CompleteImage")->GetComponentsInChildren<Transform>(all);
+        return std::count_if(all.begin(), all.end(), [](Transform* t) { return t->Name() == "BurstPiece"; });
+    };
+    h->RunFor(WinCard::FIRST_STAR + WinCard::STAR_GAP / 2);
+    EXPECT_GT(scale(1), 0);
+    EXPECT_EQ(scale(2), 0);
+    EXPECT_EQ(scale(3), 0);
+    h->RunFor(WinCard::STAR_GAP);
+    EXPECT_GT(scale(2), 0);
+    EXPECT_EQ(scale(3), 0);
+    EXPECT_GT(pieces(), 0) << "the first star's burst";
+    h->RunFor(WinCard::ANIMATION_SECONDS - WinCard::FIRST_STAR - 1.5f * WinCard::STAR_GAP + 0.02f);
+    ASSERT_LT(WinCard::ANIMATION_SECONDS, GameManager::WIN_DELAY);
+    EXPECT_EQ(Gm()->StatusGame, GameplayEventType::PlayGame) << "still inside the second";
+    EXPECT_FLOAT_EQ(scale(1), 1);
+    EXPECT_FLOAT_EQ(scale(2), 1);
+    EXPECT_FLOAT_EQ(scale(3), 0.8f) << "the missed third star settles smaller";
+    EXPECT_EQ(pieces(), 0);
+}
+
+// The best is stored once the win stands; a replay in the second after the win takes it back,
+// and the replayed level counts from nothing.
+TEST_F(WinAndHint, TheBestStarsAreStoredWhenTheWinStandsAndAReplayCountsAfresh) {
+    Open(41);
+    Gm()->OnRemoteConfigFetch(nullptr, true);
+    for (int i = 0; i < 3; ++i)
+        Press("Crate", 60);
+    Gm()->OnClickHintButton();
+    Gm()->OnWinLevel();
+    h->RunFor(0.5);
+    EXPECT_EQ(LevelStars::Best(41), 0) << "not before the win stands";
+    Gm()->OnClickReplayBtn();
+    ASSERT_TRUE(h->RunUntil([] { return Gm() && Gm()->GameCamera() && !Gm()->IsReload; }, 3));
+    EXPECT_EQ(LevelStars::Best(41), 0);
+    EXPECT_EQ(Gm()->Drags(), 0);
+    EXPECT_EQ(Gm()->HintsGranted(), 0);
+
+    Press("Crate", 60);
+    Gm()->OnWinLevel();
+    h->RunFor(1.05);
+    EXPECT_EQ(LevelStars::Best(41), 3);
+    EXPECT_EQ(Progress().GetIndexLevel(), 42);
+    EXPECT_EQ(PlayerPrefs::GetString("USER_DATA_LEVEL"), R"({"LevelIndex":42,"NumFreeHint":0})");
+}
+
+// The test controls' jump builds another level in the same screen: its count starts afresh.
+TEST_F(WinAndHint, ALevelJumpedToCountsAfresh) {
+    Open(41);
+    Press("Crate", 60);
+    Gm()->OnClickHintButton();
+    ASSERT_EQ(Gm()->Drags(), 1);
+    ASSERT_EQ(Gm()->HintsGranted(), 1);
+    Gp()->SetupLevel(40);
+    ASSERT_TRUE(h->RunUntil(
+        [] { return Gp()->CurrentLevel() && Gp()->CurrentLevel()->Name().rfind("LevelStage_40", 0) == 0; },
+        2));
+    EXPECT_EQ(Gm()->Drags(), 0);
+    EXPECT_EQ(Gm()->HintsGranted(), 0);
+    h->RunFor(0.4);
+    Press("Crate40", 60);
+    EXPECT_EQ(Gm()->Drags(), 1);
+}
+
+// The hint lights the props as before and shows the plan's first drag as a ghost finger, from the
+// crate to where it goes and round again, until the player touches the world.
+TEST_F(WinAndHint, AHintShowsTheGhostFingerDraggingThePlansFirstStepUntilTheWorldIsTouched) {
+    Open(40);
+    PlanCrateToTheLeft();
+    ASSERT_FALSE(Shown("GhostHand"));
+    FindButton("HintButton")->Press();
+    EXPECT_TRUE(OutlineOf("Crate40")->Enabled());
+    ASSERT_TRUE(Shown("GhostHand"));
+    const Vector2 crate = ScreenOf("Crate40");
+    const Vector2 goal = ScreenOf(Vector3{-1.5f, 0.5f, 0});
+    const float apart = Vector2::Distance(crate, goal);
+    ASSERT_GT(apart, 100);
+    h->RunFor(0.2);
+    EXPECT_LT(Vector2::Distance(Fingertip(), crate), apart * 0.1f);
+    h->RunFor(1.1); // arrived
+    EXPECT_LT(Vector2::Distance(Fingertip(), goal), apart * 0.1f);
+    h->RunFor(HintFinger::LOOP_SECONDS - 1.1f); // round again
+    EXPECT_LT(Vector2::Distance(Fingertip(), crate), apart * 0.1f);
+
+    // A tap on the HUD (the next hint, an ad that is refused) leaves it; a touch in the world ends
+    // it, and the ghost over the crate does not stand in the way of the finger pressing it.
+    h->Tap(CentreOf("HintButton"));
+    h->Frame();
+    EXPECT_EQ(Gm()->HintsGranted(), 1);
+    ASSERT_TRUE(Shown("GhostHand"));
+    ASSERT_LT(Vector2::Distance(Fingertip(), crate), apart * 0.1f);
+    h->FingerDown(0, crate);
+    h->Frame();
+    EXPECT_FALSE(Shown("GhostHand"));
+    ASSERT_NE(Gm()->HeldController(), nullptr);
+    EXPECT_EQ(Gm()->HeldController()->GetGameObject()->Name(), "Crate40");
+    h->FingerUp(0);
+    h->Frame();
+}
+
+// The plan's own press point comes first when a press there takes the prop; one that misses
+// falls back to the middle of what the prop draws.
+TEST_F(WinAndHint, TheGhostFingerPressesWhereThePlanSaysWhenThatTakesTheProp) {
+    struct Case {
+        Vector3 press;
+        Vector3 expected; // from the crate's middle
+    } cases[] = {{{0, 0.3f, 0}, {0, 0.3f, 0}}, {{0, 4, 0}, {0, 0, 0}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.press.y);
+        Open(40);
+        PlanCrateToTheLeft();
+        Gp()->CurrentLevel()->GetComponent<AutoplayPlan>()->steps[0].press = c.press;
+        Gm()->OnClickHintButton();
+        Vector2 from, to;
+        ASSERT_TRUE(FindGameObject("HintFinger")->GetComponent<HintFinger>()->ScreenEnds(from, to));
+        const Vector3 middle = HintFinger::Middle(FindGameObject("Crate40"));
+        EXPECT_LT(Vector2::Distance(from, ScreenOf(middle + c.expected)), 1.0f);
+        h.reset();
+        SetUp();
+    }
+}
+
+// A pull out past the screen's edge is shown up to the edge, in the same direction.
+TEST_F(WinAndHint, TheGhostFingerStopsAtTheScreensEdgeForAPullOutOfView) {
+    Open(40);
+    auto* plan = Gp()->CurrentLevel()->AddComponent<AutoplayPlan>();
+    plan->steps.resize(1);
+    plan->steps[0].object = FindGameObject("Crate40");
+    plan->steps[0].point = {-40, 3, 0};
+    Gm()->OnClickHintButton();
+    auto* finger = FindGameObject("HintFinger")->GetComponent<HintFinger>();
+    Vector2 from, to;
+    ASSERT_TRUE(finger->ScreenEnds(from, to));
+    const Vector2 far = ScreenOf(Vector3{-40, 3, 0});
+    ASSERT_LT(far.x, 0);
+    EXPECT_GT(to.x, 0);
+    EXPECT_LT(to.x, Screen::Width() * 0.1f);
+    const Vector2 a = (far - from).Normalized(), b = (to - from).Normalized();
+    EXPECT_GT(a.x * b.x + a.y * b.y, 0.999f) << "the same direction";
+    h->RunFor(1.3f);
+    EXPECT_LT(Vector2::Distance(Fingertip(), to), 2.0f);
+}
+
+// The win card puts the finger away; without a plan the hint is the outline alone.
+TEST_F(WinAndHint, TheWinPutsTheFingerAwayAndWithoutAPlanThereIsNone) {
+    Open(40);
+    PlanCrateToTheLeft();
+    Gm()->OnClickHintButton();
+    ASSERT_TRUE(Shown("GhostHand"));
+    Gm()->OnWinLevel();
+    EXPECT_FALSE(Shown("GhostHand"));
+
+    h.reset();
+    SetUp();
+    Open(40);
+    Gm()->OnClickHintButton();
+    EXPECT_EQ(Gm()->HintsGranted(), 1);
+    EXPECT_TRUE(OutlineOf("Crate40")->Enabled());
+    EXPECT_FALSE(Shown("GhostHand"));
 }
 
 TEST_F(GameplayHud, TheTestControlsJumpToATypedLevelAndIgnoreOtherText) {

@@ -1,6 +1,6 @@
 // The game as a player meets it: the startup screen hands over to the gameplay screen on level 1,
-// a drag moves a prop, the completion test button wins, level 2 is saved and built, and the next
-// start of the program plays level 2. Also the --level flag.
+// a drag moves a prop, the completion test button wins, level 2 and the stars are saved and level 2
+// built, and the next start of the program plays level 2 with the stars kept. Also the --level flag.
 #include "game/support/GamePlayFixture.h"
 #include "support/Program.h"
 
@@ -73,6 +73,8 @@ TEST_F(GameplayEndToEnd, StartWinLevelOneAndTheNextStartPlaysLevelTwo) {
     EXPECT_EQ(Gp()->CurrentLevelIndex(), 2);
     EXPECT_EQ(Gp()->CurrentLevel()->Name().rfind("LevelStage_2", 0), 0u);
     EXPECT_EQ(PlayerPrefs::GetString("USER_DATA_LEVEL"), R"({"LevelIndex":2,"NumFreeHint":1})");
+    // One drag on a level with no plan (par 1): three stars, under their own key.
+    EXPECT_EQ(PlayerPrefs::GetString("LEVEL_STARS"), R"({"Best":{"1":3}})");
 
     // The orderly quit stores events and prefs; then the program's own runs take over.
     h->GetEngine().Shutdown();
@@ -88,6 +90,8 @@ TEST_F(GameplayEndToEnd, StartWinLevelOneAndTheNextStartPlaysLevelTwo) {
     events = Ragdoll("--events --data-dir " + dataDir);
     EXPECT_NE(events.output.find("Gameplay_Start stage_id=2"), std::string::npos) << events.output;
     EXPECT_NE(events.output.find("Camp_session_2"), std::string::npos) << events.output;
+    ProgramRun prefs = Ragdoll("--prefs --data-dir " + dataDir);
+    EXPECT_NE(prefs.output.find(R"(LEVEL_STARS={"Best":{"1":3}})"), std::string::npos) << prefs.output;
     h.reset();
 }
 

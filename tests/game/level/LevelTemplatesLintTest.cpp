@@ -29,6 +29,7 @@
 #include "platform/physics/ParticleSystem.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/testing/Harness.h"
 
 #include <nlohmann/json.hpp>
@@ -137,7 +138,13 @@ TEST_P(ShippedTemplate, FollowsTheAuthoringRules) {
         }
         bool hasCollider = !OnObject<Collider>(go).empty();
         if (prop && hasCollider) {
-            EXPECT_TRUE(go->CompareTag("Obstacle")) << "a prop collider without the tag neither hits nor kills";
+            // Only a grip (a collider that shows nothing, there to be pressed or to hold) goes untagged.
+            std::vector<MeshRenderer*> meshes;
+            go->GetComponentsInChildren<MeshRenderer>(meshes, true);
+            if (!meshes.empty()) {
+                EXPECT_TRUE(go->CompareTag("Obstacle"))
+                    << "a prop part without the tag neither hits nor kills";
+            }
             EXPECT_EQ(go->Layer(), obstacle) << "a prop collider off the Obstacle layer cannot be picked";
         }
     }

@@ -163,7 +163,8 @@ Bounds DrawnBounds(GameObject* object) {
 
 // A prop pressed and pulled a metre (up when it may rise, else sideways toward the middle) by a
 // finger that then stays still comes to the finger within about 0.3 s and does not fly far past
-// it. And every prop can reach the doll's depth: it is placed there or moves in depth.
+// it. And every prop a finger can drag can reach the doll's depth: it is placed there or moves in
+// depth (a fixed hazard stands where the level wants the dog brought, at any depth).
 TEST_P(ShippedPlay, PropsFollowAStillFingerQuicklyAndCanReachTheDollsDepth) {
     OpenLevel(GetParam());
     h->RunFor(1);
@@ -177,8 +178,10 @@ TEST_P(ShippedPlay, PropsFollowAStillFingerQuicklyAndCanReachTheDollsDepth) {
     for (ItemController* prop : props) {
         SCOPED_TRACE(prop->GetGameObject()->Name());
         const Bounds b = DrawnBounds(prop->GetGameObject());
-        EXPECT_TRUE(prop->DepthMove() || (b.Min().z <= dollBounds.Max().z && b.Max().z >= dollBounds.Min().z))
-            << "prop depth " << b.Min().z << ".." << b.Max().z << ", doll " << dollBounds.Min().z << ".." << dollBounds.Max().z;
+        EXPECT_TRUE(!prop->_canDrag || prop->DepthMove() ||
+                    (b.Min().z <= dollBounds.Max().z && b.Max().z >= dollBounds.Min().z))
+            << "prop depth " << b.Min().z << ".." << b.Max().z << ", doll " << dollBounds.Min().z << ".."
+            << dollBounds.Max().z;
         if (RiggedProp(prop)) continue;
 
         auto* rb = prop->GetGameObject()->GetComponentInChildren<Rigidbody>();

@@ -144,6 +144,40 @@ TEST_F(Lifecycle, FixedStepsFollowTimeScaleAndStopAtZero) {
     EXPECT_LE(std::count(j.begin(), j.end(), "r.FixedUpdate"), 1);
 }
 
+// A phase set before a frame decides which frames step, and the count numbers the steps.
+TEST_F(Lifecycle, FixedStepPhaseDecidesWhichFramesStepAndTheCountNumbersThem) {
+    struct StepProbe : Component {
+        std::vector<std::uint64_t> seen;
+        void FixedUpdate() override { seen.push_back(Time::FixedStepCount()); }
+    };
+    auto* p = GameObject::Create("p")->AddComponent<StepProbe>();
+    h.Frame(1.0 / 60.0);
+    struct Case {
+        double phase;
+        std::vector<int> stepsPerFrame; // frames of 1/60 s against steps of 0.02 s
+    };
+    const Case cases[] = {
+        {0.0, {0, 1, 1, 1, 1, 1}},
+        {0.5, {1, 1, 1, 0, 1, 1}},
+        {0.9, {1, 1, 1, 1, 1, 0}},
+    };
+    for (const Case& c : cases) {
+        Time::SetFixedStepPhase(c.phase);
+        EXPECT_NEAR(Time::FixedStepPhase(), c.phase, 1e-9);
+        std::vector<int> steps;
+        for (std::size_t i = 0; i < c.stepsPerFrame.size(); ++i) {
+            const std::uint64_t before = Time::FixedStepCount();
+            p->seen.clear();
+            h.Frame(1.0 / 60.0);
+            steps.push_back(static_cast<int>(Time::FixedStepCount() - before));
+            // Inside a step the count is that step's number.
+            for (std::size_t k = 0; k < p->seen.size(); ++k)
+                EXPECT_EQ(p->seen[k], before + k + 1);
+        }
+        EXPECT_EQ(steps, c.stepsPerFrame) << "phase " << c.phase;
+    }
+}
+
 TEST_F(Lifecycle, DeltaTimeIsScaledAndCappedAndReadsFixedStepInFixedUpdate) {
     struct Probe : Component {
         float fixedDt = -1, updateDt = -1;

@@ -96,6 +96,12 @@ BulletBackend::BulletBackend() {
     gCalculateCombinedFrictionCallback = &AverageFriction;
     gCalculateCombinedRestitutionCallback = &AverageRestitution;
     _config = std::make_unique<btDefaultCollisionConfiguration>();
+    BuildWorld();
+}
+
+void BulletBackend::BuildWorld() {
+    const int iterations = _world ? _world->getSolverInfo().m_numIterations : 0;
+    _world.reset();
     _dispatcher = std::make_unique<btCollisionDispatcher>(_config.get());
     _broadphase = std::make_unique<btDbvtBroadphase>();
     _solver = std::make_unique<btSequentialImpulseConstraintSolver>();
@@ -103,6 +109,7 @@ BulletBackend::BulletBackend() {
                                                        _config.get());
     _world->getPairCache()->setOverlapFilterCallback(&_filter);
     _world->setGravity(_gravity);
+    if (iterations > 0) _world->getSolverInfo().m_numIterations = iterations;
 }
 
 BulletBackend::~BulletBackend() {
@@ -430,6 +437,9 @@ void BulletBackend::DestroyObject(ObjectHandle h) {
     RemoveFromWorld(o);
     Unindex(o);
     _objects.Remove(h);
+    // The library orders pairs, manifolds and solver rows by ids it keeps counting across
+    // objects; an emptied world starts over, so a scene plays the same whatever came before.
+    if (_objects.Size() == 0 && _joints.Size() == 0) BuildWorld();
 }
 
 void BulletBackend::SetPose(ObjectHandle h, Vector3 position, Quaternion rotation, PoseMode mode) {

@@ -75,6 +75,8 @@ public:
                        std::vector<Collider*>& out) const override;
 
 private:
+    // A fresh library world (dispatcher, broadphase, solver) with the current settings.
+    void BuildWorld();
     // The item a handle names, or null with an error naming the operation when it is gone.
     BackendObject* Live(ObjectHandle h, const char* operation) const {
         BackendObject* o = _objects.Get(h);

@@ -90,6 +90,9 @@ void UpdateSafeArea() {
     Screen::SetSafeArea(Rect(l, b, w - l - r, h - t - b));
 }
 
+// Frames the game has run, for the page's own checks that it is alive.
+unsigned g_frames = 0;
+
 void Frame() {
     if (!g_engine) return;
     if (g_engine->QuitRequested()) {
@@ -102,9 +105,14 @@ void Frame() {
     }
     UpdateSafeArea();
     g_engine->Frame();
+    ++g_frames;
 }
 
 } // namespace
+
+extern "C" EMSCRIPTEN_KEEPALIVE unsigned RagdollWebFrames() {
+    return g_frames;
+}
 
 extern "C" EMSCRIPTEN_KEEPALIVE void RagdollWebPageHide() {
     if (PlayerPrefs::IsOpen()) PlayerPrefs::Save();

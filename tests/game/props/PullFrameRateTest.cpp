@@ -1,0 +1,98 @@
+// The finger's pull adds up to the same motion at any frame rate: a slow pull, a flick and a long
+// hold, played at 30, 60 and 120 frames a second, leave a prop where the same gesture at 60 leaves
+// it, to within a twentieth of the pull's length.
+#include "game/support/ItemControllerWorld.h"
+
+#include "platform/core/PlayerPrefs.h"
+#include "platform/core/Time.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+using namespace platform;
+using gameplaytest::DragWorld;
+using gameplaytest::SetField;
+
+namespace {
+
+struct Gesture {
+    const char* name;
+    Vector3 travel;  // from the press to where the finger goes, world units
+    double moveTime; // seconds the finger travels for
+    double holdTime; // seconds it then stays there, still pulling
+};
+
+const Gesture GESTURES[] = {
+    {"SlowPull", {3, 1, 0}, 1.0, 0},
+    {"Flick", {2.5f, 0.5f, 0}, 0.1, 0},
+    {"LongHold", {2, 1.5f, 0}, 0.3, 1.5},
+};
+
+// The finger as a person moves it, in time from the touch: it rests on the press for a moment,
+// travels, holds, lifts; the game sees it at its frames, one frame late, as a screen reports it.
+constexpr double REST = 0.1; // seconds on the press before it moves
+
+Vector2 FingerAt(const Gesture& g, double sinceTouch, Vector2 press, Vector2 travel) {
+    const double moving = std::clamp((sinceTouch - REST) / g.moveTime, 0.0, 1.0);
+    return press + travel * static_cast<float>(moving);
+}
+
+// Plays `g` from `press` at `frameTime`, then runs until 0.5 s after the finger lifted.
+void PlayGesture(Harness& h, const Gesture& g, Vector2 press, Vector2 travel, double frameTime) {
+    // Every gesture starts at the same phase of the 50 Hz physics step, which all three frame
+    // rates meet every 0.1 s: what differs is only the frame rate.
+    const double gap = 0.1 - std::fmod(Time::TimeAsDouble() + 1e-6, 0.1) + 1e-6;
+    h.Frame(gap + 0.1);
+    const double touch = Time::TimeAsDouble();
+    const double lift = REST + g.moveTime + g.holdTime;
+    h.FingerDown(0, press);
+    for (int k = 1;; ++k) {
+        const double since = k * frameTime;
+        if (since >= lift - 1e-9) {
+            h.FingerUp(0, FingerAt(g, since, press, travel));
+            break;
+        }
+        if (k > 1) h.FingerMove(0, FingerAt(g, since, press, travel));
+        h.Frame(frameTime);
+    }
+    while (Time::TimeAsDouble() < touch + lift + 0.5 - 1e-9)
+        h.Frame(frameTime);
+}
+
+class PullFrameRate : public DragWorld {
+protected:
+    // Plays `g` on a fresh prop at `frameTime` and returns where the prop is 0.5 s after release.
+    Vector3 Play(const Gesture& g, double frameTime, const std::string& name) {
+        ItemController* prop = Prop(name, {0, 0, 0});
+        // As the shipped props pull.
+        SetField(prop, "_force", 10000.0f);
+        SetField(prop, "_dragForce", 12.0f);
+        const Vector2 press = ScreenOf(Pos(prop));
+        PlayGesture(*h, g, press, ScreenOf(Pos(prop) + g.travel) - press, frameTime);
+        const Vector3 end = Pos(prop);
+        prop->GetGameObject()->SetActive(false);
+        h->Frame(frameTime);
+        return end;
+    }
+};
+
+TEST_F(PullFrameRate, APropEndsWhereItWouldAtSixtyFramesASecond) {
+    // No tutorial freeze: the clock runs throughout.
+    PlayerPrefs::SetInt("Tutorial_LVL_1", 1);
+    PlayerPrefs::SetInt("Tutorial_LVL_2", 1);
+    for (const Gesture& g : GESTURES) {
+        SCOPED_TRACE(g.name);
+        const Vector3 at60 = Play(g, 1.0 / 60, std::string(g.name) + "60");
+        EXPECT_GT((at60 - Vector3::zero()).Magnitude(), 0.5f) << "the gesture should move the prop";
+        for (double frameTime : {1.0 / 30, 1.0 / 120}) {
+            const Vector3 other = Play(g, frameTime, std::string(g.name) + std::to_string(1 / frameTime));
+            EXPECT_LE((other - at60).Magnitude(), 0.05f * g.travel.Magnitude())
+                << "at " << 1 / frameTime << " fps: " << other.ToString() << " against " << at60.ToString();
+        }
+    }
+}
+
+} // namespace
