@@ -258,7 +258,7 @@ def spinner(pid, pos, arm=0.5, speed=540):
         {"type": "ItemController", "_force": PULL_FORCE, "_dragForce": PULL_DAMPING, "_horizontalMove": True, "_verticalMove": True,
          "_depthMove": False, "_typeDestroy": 1, "_outLine": "#%s:Outline" % pid,
          "_fingerPoint": "#%s_finger:SpriteRenderer" % pid, "_vfxItem": "#%s_vfx:ParticleSystem" % pid,
-         "_sfxItemInterract": "@Audio/SawLoop", "_sfxItemActive": "@Audio/Whoosh"},
+         "_sfxItemInterract": "@Audio/SawCut", "_sfxItemActive": "@Audio/Whoosh"},
         {"type": "PointClamp"},
     ], children=[
         obj("Hub", [0, 0, 0], [0.3, 0.3, 0.3], components=[{"type": "SphereCollider"}, mesh("sphere", "#5C5C66", 0.6)],
