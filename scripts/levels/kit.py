@@ -258,7 +258,7 @@ def spinner(pid, pos, arm=0.5, speed=540):
         {"type": "ItemController", "_force": PULL_FORCE, "_dragForce": PULL_DAMPING, "_horizontalMove": True, "_verticalMove": True,
          "_depthMove": False, "_typeDestroy": 1, "_outLine": "#%s:Outline" % pid,
          "_fingerPoint": "#%s_finger:SpriteRenderer" % pid, "_vfxItem": "#%s_vfx:ParticleSystem" % pid,
-         "_sfxItemInterract": "@Audio/SawLoop", "_sfxItemActive": "@Audio/Whoosh"},
+         "_sfxItemInterract": "@Audio/SawCut", "_sfxItemActive": "@Audio/Whoosh"},
         {"type": "PointClamp"},
     ], children=[
         obj("Hub", [0, 0, 0], [0.3, 0.3, 0.3], components=[{"type": "SphereCollider"}, mesh("sphere", "#5C5C66", 0.6)],
@@ -373,8 +373,9 @@ DUSK_HILLS = ("#9A8FD6", "#8576C4")
 
 def grip(name, pos, size):
     """A finger-wide collider on a part of a template prop that has none (a chain, a post, a rail),
-    so a press there picks the prop; it hurts as the prop does."""
-    return obj(name, pos, layer="Obstacle", tag="Obstacle", components=[{"type": "BoxCollider", "_size": size}])
+    so a press there picks the prop. It is on the picking layer but untagged: the dog is hurt only
+    by the parts it can see."""
+    return obj(name, pos, layer="Obstacle", components=[{"type": "BoxCollider", "_size": size}])
 
 
 HAMMER_GRIP = [grip("PostGrip", [0, 1.1, 0], [0.3, 2.0, 0.3])]

@@ -208,14 +208,14 @@ def stool(name, x, top, z, width=0.7, depth=0.9, color="#7A5634"):
 
 @level(14)
 def _():
-    # The dog stands in a glass case whose only floor is a ladder laid across two stools; a board
-    # of spikes lies on the boards beneath: pull the ladder out.
+    # The dog stands in a glass case whose only floor is a ladder laid across two stools; a live
+    # wire lies on the boards beneath: pull the ladder out.
     z = 0.2
-    return {"room": attic(rug_x=0.0, beam_y=3.7), "killer": "Spikes",
+    return {"room": attic(rug_x=0.0, beam_y=3.7), "killer": "LiveWire",
             "things": stool("StoolL", -1.25, 1.3, z) + stool("StoolR", 1.25, 1.3, z) + [
                        prop("Ladder", "ladder", [0.0, 1.35, z], components=[
                            {"type": "LadderAction", "_ragdollDriver": "#doll:ActiveRagdoll"}]),
-                       prop("Spikes", "spikes", [0.0, 0.2, z])]
+                       prop("LiveWire", "wire", [0.0, 0.092, z], rot=[0, 10, 0])]
             + glass_case(0.0, 1.4, z)
             + [doll([0.0, 1.6, z], "bow", endurance=50)],
             "plan": [step("ladder", point=[2.8, 1.0, z])]}
@@ -281,7 +281,8 @@ def _():
                        obj("PullBeam", [0.35, 0.72, 1.3], [0.05, 1.5, 0.05], [96.7, 0, 0],
                            [mesh("cylinder", "#C8C0FF70", 0.9, unlit=True, shadows=False)]),
                        doll([-1.3, 0.05, z], "wave")],
-            "plan": [step("doll", "zone")]}
+            # The finger takes the dog 2 m, into the bubble; its pull carries it the rest of the way.
+            "plan": [step("doll", "zone", wait="moved", watch="#doll/Pelvis", distance=3.0)]}
 
 
 @level(18)

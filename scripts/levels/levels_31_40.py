@@ -146,7 +146,8 @@ def zone_toward(zid, pos, tid):
 @level(31)
 def _():
     # The dog stands on a ladder across two sawhorses in the garden; a bouncy ball lies under it,
-    # by the spiked fence post: pull the ladder away and the ball throws the dog onto the spikes.
+    # by the fence post a live wire is strapped to: pull the ladder away and the ball throws the
+    # dog onto the wire.
     return {"room": garden(),
             "things": [box("SawhorseL", [-1.3, 0.45, 0.1], [0.3, 0.9, 0.7], "#C8A165"),
                        box("SawhorseR", [0.9, 0.45, 0.1], [0.3, 0.9, 0.7], "#C8A165"),
@@ -157,10 +158,12 @@ def _():
                             components=[{"type": "CustomForceBehavior",
                                          "_additionForce": {"PushForce": 40, "Torque": [0, 0, 1], "Force": [0, 0, 0]}}]),
                        box("Post", [2.0, 0.9, 0.1], [0.3, 1.8, 0.6], "#C8A165"),
-                       prop("Spikes", "spikes", [1.72, 0.9, 0.1], rot=[0, 0, 90],
+                       # Strapped to the post, bare end up: it stays where the ball throws the dog.
+                       prop("LiveWire", "wire", [1.76, 1.35, 0.1], rot=[0, 0, 90],
                             components=[{"type": "Rigidbody", "_isKinematic": True}])],
-            "plan": [step("ladder", point=[-2.6, 1.4, 0.1])],
-            "killer": "Spikes"}
+            # The finger only takes the ladder: the ball throws the dog across to the post.
+            "plan": [step("ladder", point=[-2.6, 1.4, 0.1], wait="moved", watch="#doll/Pelvis", distance=1.5)],
+            "killer": "LiveWire"}
 
 
 @level(32)
@@ -203,7 +206,8 @@ def sawhorse(name, x, top, z=0.0, color="#C8A165", spread=0.3):
 def _():
     # A ladder laid across two trestles with the dog on it; under it a gun on the lawn fires
     # between the trestles' legs: pull the ladder away and the dog drops into the line of fire.
-    return {"room": garden(bbq=True, shed=False),
+    # The view stands a little to the left, so the whole gun shows.
+    return {"room": garden(bbq=True, shed=False, cam=[-0.25, 2.1, -6.8]),
             "things": sawhorse("TrestleL", -0.85, 1.2) + sawhorse("TrestleR", 1.25, 1.2) + [
                        prop("Ladder", "ladder", [0.2, 1.2, 0], components=[
                            {"type": "LadderAction", "_ragdollDriver": "#doll:ActiveRagdoll"}]),
@@ -353,7 +357,7 @@ def _():
                            {"type": "LadderAction", "_ragdollDriver": "#doll:ActiveRagdoll"}]),
                        doll([0.3, 1.45, 0], "dance", endurance=300),
                        prop("Saw", "saw", [0.25, 0.45, 0])],
-            "plan": [step("ladder", point=[-2.6, 2.0, 0])],
+            "plan": [step("ladder", point=[-2.6, 2.0, 0], wait="moved")],
             "killer": "Blade"}
 
 
@@ -381,5 +385,5 @@ def _():
                        # Raised on its stand, clear of the cannon's plate.
                        box("BrazierStand", [-3.0, 0.55, 0], [0.5, 1.1, 0.5], "#5B5F6B"),
                        prop("Campfire", "brazier", [-3.0, 1.1, 0], name="Brazier")],
-            "plan": [step("crate", point=[-2.2, -3.0, 0])],
+            "plan": [step("crate", point=[-2.2, -3.0, 0], wait="jointBroken")],
             "killer": "CannonBall(Clone)"}

@@ -305,6 +305,59 @@ INSTANTIATE_TEST_SUITE_P(Shipped, PlannedKillsE2E,
                                     std::to_string(info.param.last);
                          });
 
+// Every mechanism the game has does its part in at least one level's planned win: it is the
+// killer, or its event is a logged necessary step of a level that holds it (a throw or a pull
+// shows as the doll carried farther than the finger took it).
+TEST(PlannedWinsE2E, EveryMechanismKillsOrIsANecessaryStepOfSomeLevel) {
+    struct Mechanism {
+        const char* what;
+        const char* killer; // as a Levels.md row names it; "": only a step shows it
+        const char* step;   // a necessary step's text; "": only the killer shows it
+        const char* holds;  // a step counts in a level whose file names this
+    } mechanisms[] = {
+        {"cannon fires a ball", "CannonBall", R"(CannonBall\(Clone\) spawned)", "CannonFire"},
+        {"gas drum lit by fire blows", "GasDrum", "GasDrum inactive", "GasDrum"},
+        {"oven shuts the dog in", "Microwave", "", ""},
+        {"rope snaps", "Rope", "", ""},
+        {"hanging crate's chain gives way", "", "a joint of Crate broke", "HangContainer"},
+        {"trip switch drops its weight", "Weight", "", ""},
+        {"gun's bullets hit", "Bullet", "", ""},
+        {"car drives into the dog", "Chassis or Cabin", "", ""},
+        {"bumper throws the dog", "", "Pelvis moved", "CustomForceBehavior"},
+        {"gravity zone pulls it", "", "Pelvis moved", "GravityZone"},
+        {"ladder pulled away", "", "Ladder moved", "LadderAction"},
+        {"saw's blade cuts", "Saw/Blade", "", ""},
+        {"hammer pounds", "Hammer", "", ""},
+    };
+    constexpr int FIRST = 1, LAST = 40;
+    ASSERT_TRUE(MissingShippedLevelFiles(FIRST, LAST).empty());
+    TempDir dir("ragdoll-mechanisms");
+    const std::string config = NoFillSettings(dir.Path());
+    ProgramRun run = RunRagdoll("--headless --online --autoplay --levels " + std::to_string(FIRST) + "-" +
+                                std::to_string(LAST) + " --config " + config + " --data-dir " +
+                                (dir.Path() / "data").string());
+    const std::map<int, BotLine> lines = BotLines(run.output);
+    auto levelText = [](int n) {
+        std::ifstream in(std::filesystem::path(RAGDOLL_ASSET_DIR) / "Resources" / "LevelData" /
+                         ("LevelStage_" + std::to_string(n) + ".json"));
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    for (const Mechanism& m : mechanisms) {
+        std::vector<int> shownIn;
+        for (const auto& [n, l] : lines) {
+            if (!l.won || l.ownDrags > 0) continue;
+            bool shown = *m.killer && KillerMatches(m.killer, l.killer);
+            if (!shown && *m.step && levelText(n).find(m.holds) != std::string::npos) {
+                const std::regex necessary(std::string(".*: ") + m.step + R"(.* \(a necessary step\))");
+                for (const std::string& step : StepLines(run.output, n))
+                    shown |= std::regex_match(step, necessary);
+            }
+            if (shown) shownIn.push_back(n);
+        }
+        EXPECT_FALSE(shownIn.empty()) << m.what << ": no planned win shows it";
+    }
+}
+
 class NaivePlayE2E : public ::testing::TestWithParam<KillerRange> {};
 
 // Without plans the bot's own drags may win a level only by the level's idea: on every level whose

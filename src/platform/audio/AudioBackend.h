@@ -33,6 +33,13 @@ public:
     // The listener: master gain, and a pause of everything (app in the background).
     virtual void SetListenerGain(float gain) = 0;
     virtual void SetPaused(bool paused) = 0;
+
+    // The most of a clip's sample that reaches one output channel at gain 1: a mono clip is
+    // spread over both speakers. The mixer's limiter counts on it never being more.
+    virtual float ChannelGain(int clipChannels) const {
+        (void)clipChannels;
+        return 1;
+    }
 };
 
 enum class AudioDevice { Default, Null, Loopback };

@@ -4,7 +4,9 @@
 #include "platform/core/Debug.h"
 #include "platform/core/Resources.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <map>
 
 namespace platform {
@@ -12,6 +14,9 @@ namespace platform {
 namespace {
 
 std::atomic<std::uint64_t> g_nextId{1};
+
+// Frames per entry of a clip's peak table: 12 ms at 22050 Hz.
+constexpr int PEAK_BLOCK = 256;
 
 // Keyed by the file, so tests that move the asset root never see another root's clip.
 std::map<std::filesystem::path, AudioClipPtr>& Cache() {
@@ -34,6 +39,34 @@ AudioClip::AudioClip(std::string name, int channels, int frequency, std::vector<
       _id(g_nextId++) {
     _data.resize(_data.size() - _data.size() % static_cast<size_t>(_channels));
     _frames = static_cast<int>(_data.size() / static_cast<size_t>(_channels));
+    size_t perBlock = static_cast<size_t>(PEAK_BLOCK) * static_cast<size_t>(_channels);
+    _blockPeaks.resize((_data.size() + perBlock - 1) / perBlock);
+    for (size_t i = 0; i < _data.size(); ++i) {
+        float v = std::abs(static_cast<float>(_data[i])) / 32768.0f;
+        _blockPeaks[i / perBlock] = std::max(_blockPeaks[i / perBlock], v);
+    }
+}
+
+float AudioClip::Peak(double fromSeconds, double toSeconds, bool loop) const {
+    if (_frames == 0 || toSeconds < fromSeconds) return 0;
+    auto first = static_cast<std::int64_t>(std::floor(fromSeconds * _frequency));
+    auto last = static_cast<std::int64_t>(std::floor(toSeconds * _frequency));
+    auto blocks = [this](std::int64_t from, std::int64_t to) { // frames inside the clip, from <= to
+        float peak = 0;
+        for (std::int64_t b = from / PEAK_BLOCK; b <= to / PEAK_BLOCK; ++b)
+            peak = std::max(peak, _blockPeaks[static_cast<size_t>(b)]);
+        return peak;
+    };
+    const std::int64_t frames = _frames;
+    if (!loop) {
+        first = std::max<std::int64_t>(first, 0);
+        last = std::min(last, frames - 1);
+        return first <= last ? blocks(first, last) : 0.0f;
+    }
+    if (last - first + 1 >= frames) return blocks(0, frames - 1);
+    std::int64_t from = ((first % frames) + frames) % frames, to = from + (last - first);
+    if (to < frames) return blocks(from, to);
+    return std::max(blocks(from, frames - 1), blocks(0, to - frames));
 }
 
 AudioClipPtr AudioClip::Create(std::string name, int channels, int frequency, std::vector<std::int16_t> samples) {

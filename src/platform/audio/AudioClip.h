@@ -34,6 +34,9 @@ public:
     const std::vector<std::int16_t>& Data() const { return _data; }
     // Unique per clip in the process: back ends key their buffers by it.
     std::uint64_t Id() const { return _id; }
+    // The loudest sample (0..1, any channel) between two times in seconds; a looping clip wraps
+    // round, a one-shot is silent outside itself. Exact to a block of a few milliseconds.
+    float Peak(double fromSeconds, double toSeconds, bool loop) const;
 
     AudioClip(std::string name, int channels, int frequency, std::vector<std::int16_t> samples);
 
@@ -44,6 +47,7 @@ private:
     int _frequency = 22050;
     int _frames = 0;
     std::vector<std::int16_t> _data;
+    std::vector<float> _blockPeaks; // loudest sample of each run of a few hundred frames
     std::uint64_t _id = 0;
 };
 

@@ -51,13 +51,19 @@ void AudioSource::SetMute(bool mute) {
 }
 
 void AudioSource::PushParams() {
-    if (_voice) _system->Backend().SetParams(_voice, _mute ? 0.0f : _volume, _pitch, _loop);
+    if (!_voice) return;
+    if (_state == State::Playing) _system->Limit();
+    _system->Backend().SetParams(_voice, _mute ? 0.0f : _volume, _pitch, _loop);
 }
 
 void AudioSource::SetTime(float seconds) {
     float length = _clip ? _clip->Length() : 0.0f;
     _time = length > 0 ? std::clamp(static_cast<double>(seconds), 0.0, static_cast<double>(length)) : 0.0;
-    if (_state == State::Playing && _voice) _system->Backend().Play(_voice, static_cast<float>(_time));
+    if (_state == State::Playing) _startedAt = _system->Now();
+    if (_state == State::Playing && _voice) {
+        _system->Limit();
+        _system->Backend().Play(_voice, static_cast<float>(_time));
+    }
 }
 
 void AudioSource::Play() {
@@ -69,6 +75,7 @@ void AudioSource::Play() {
     if (_state != State::Stopped) _time = 0;
     if (_time >= _clip->Length()) _time = 0;
     _state = State::Playing;
+    _startedAt = _system->Now();
     AudioBackend& backend = _system->Backend();
     if (!_voice) {
         _voice = backend.CreateVoice();
@@ -89,7 +96,11 @@ void AudioSource::Pause() {
 void AudioSource::UnPause() {
     if (_state != State::Paused) return;
     _state = State::Playing;
-    if (_voice) _system->Backend().Play(_voice, static_cast<float>(_time));
+    _startedAt = _system->Now();
+    if (_voice) {
+        _system->Limit();
+        _system->Backend().Play(_voice, static_cast<float>(_time));
+    }
 }
 
 void AudioSource::Stop() {
@@ -99,8 +110,11 @@ void AudioSource::Stop() {
     if (_voice) _system->Backend().Stop(_voice);
 }
 
-void AudioSource::Advance(double seconds) {
+void AudioSource::Advance(double seconds, double now) {
     if (_state != State::Playing || !_clip) return;
+    // Started part-way through the frame: the device has played only since then, and the
+    // limiter counts on knowing where it is.
+    seconds = std::clamp(now - _startedAt, 0.0, seconds);
     double length = _clip->Length();
     _time += seconds * _pitch;
     if (_time < length) return;

@@ -55,8 +55,9 @@ public:
     void OnDisable() override;
     void VisitFields(FieldVisitor& v) override;
 
-    // The AudioSystem moves the play position by `seconds` of real time.
-    void Advance(double seconds);
+    // The AudioSystem moves the play position by `seconds` of real time, the frame's; a source
+    // that started since `now - seconds` moves only by the time it has played.
+    void Advance(double seconds, double now);
 
 private:
     void PushParams();
@@ -71,6 +72,7 @@ private:
 
     State _state = State::Stopped;
     double _time = 0;
+    double _startedAt = 0;          // engine clock when the position was last set while playing
     AudioSystem* _system = nullptr; // set while enabled
     int _voice = 0;                 // back-end voice, made at the first Play
 };

@@ -8,6 +8,7 @@
 #include "platform/core/Debug.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace platform {
 
@@ -60,13 +61,52 @@ void AudioSystem::OpenBackend() {
         if (!error.empty()) Debug::LogWarning("No sound: " + error + "; playing on silently");
         _backend = std::make_unique<NullAudioBackend>();
     }
-    _backend->SetListenerGain(_listenerVolume);
+    _pushedListenerGain = -1;
+    PushListenerGain();
     ApplyPause();
 }
 
 void AudioSystem::SetListenerVolume(float volume) {
     _listenerVolume = std::clamp(volume, 0.0f, 1.0f);
-    if (_backend) _backend->SetListenerGain(_listenerVolume);
+    _limiterGain = std::min(_limiterGain, LimiterTarget());
+    PushListenerGain();
+}
+
+void AudioSystem::PushListenerGain() {
+    if (!_backend) return;
+    float gain = _listenerVolume * _limiterGain;
+    // Each frame of a slow release moves it a little; the device need not hear every step.
+    if (std::fabs(gain - _pushedListenerGain) < 1e-4f) return;
+    _pushedListenerGain = gain;
+    _backend->SetListenerGain(gain);
+}
+
+float AudioSystem::MixPeakBound() const {
+    float sum = 0;
+    for (const AudioSource* s : _sources) {
+        const AudioClipPtr& clip = s->Clip();
+        if (!s->IsPlaying() || s->Mute() || !clip) continue;
+        double t = s->Time(), pitch = std::max(0.0f, s->Pitch());
+        float peak = clip->Peak(t - PeakLookBehind * pitch, t + PeakLookAhead * pitch, s->Loop());
+        sum += s->Volume() * peak * (_backend ? _backend->ChannelGain(clip->Channels()) : 1.0f);
+    }
+    return sum;
+}
+
+float AudioSystem::LimiterTarget() const {
+    float loudest = _listenerVolume * MixPeakBound();
+    return loudest > MixCeiling ? MixCeiling / loudest : 1.0f;
+}
+
+void AudioSystem::Limit() {
+    float target = LimiterTarget();
+    if (target >= _limiterGain) return;
+    _limiterGain = target;
+    PushListenerGain();
+}
+
+double AudioSystem::Now() const {
+    return _engine.GetClock().Now();
 }
 
 void AudioSystem::SetListenerPaused(bool paused) {
@@ -92,7 +132,17 @@ void AudioSystem::PollEvents() {
     double dt = _engine.GetTime().unscaledDeltaTime;
     if (dt <= 0) return;
     // By index: a source that stops may run code that adds or removes sources.
-    for (size_t i = 0; i < _sources.size(); ++i) _sources[i]->Advance(dt);
+    double now = Now();
+    for (size_t i = 0; i < _sources.size(); ++i)
+        _sources[i]->Advance(dt, now);
+    float target = LimiterTarget();
+    if (target < _limiterGain)
+        _limiterGain = target;
+    else if (target - _limiterGain < 1e-3f)
+        _limiterGain = target; // the last step, so the gain ends exactly where it should
+    else
+        _limiterGain += (target - _limiterGain) * static_cast<float>(1 - std::exp(-dt / LimiterRelease));
+    PushListenerGain();
 }
 
 void AudioSystem::Register(AudioSource* source) {

@@ -23,8 +23,14 @@ Color Multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a 
 } // namespace
 
 // Unseeded systems number their streams from the last seeding of the shared stream, so a level
-// seeded alike plays its effects alike.
-ParticleSystem::ParticleSystem() : _random(0x5eed + 7919 * Random::NextStreamNumber()) {}
+// seeded alike plays its effects alike. The number is drawn when the system first comes alive in
+// a scene, not when it is built: a template parsed on first use (and kept for the next level)
+// builds systems that never play and must not shift the numbers of those that do.
+void ParticleSystem::DrawStream() {
+    if (_streamDrawn) return;
+    _streamDrawn = true;
+    if (_randomSeed == 0) _random = SystemRandom(0x5eed + 7919 * Random::NextStreamNumber());
+}
 
 void ParticleSystem::VisitFields(FieldVisitor& v) {
     v("_duration", _duration);
@@ -64,6 +70,7 @@ std::string ParticleSystem::ValidateFields() const {
 }
 
 void ParticleSystem::OnEnable() {
+    DrawStream();
     if (auto* w = PhysicsWorld::Current()) {
         w->AddParticleSystem(this);
         _world = w;
@@ -89,6 +96,7 @@ void ParticleSystem::OnDisable() {
 
 void ParticleSystem::Play(bool withChildren) {
     if (!_playing) {
+        DrawStream();
         if (_randomSeed != 0) _random = SystemRandom(_randomSeed);
         _playing = true;
         _emitting = true;
@@ -128,6 +136,7 @@ void ParticleSystem::Clear(bool withChildren) {
 }
 
 void ParticleSystem::Emit(int count) {
+    DrawStream();
     Transform* t = GetTransform();
     Vector3 origin = t->Position();
     Quaternion rotation = t->Rotation();

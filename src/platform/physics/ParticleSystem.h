@@ -86,8 +86,6 @@ public:
         }
     };
 
-    ParticleSystem();
-
     // Starts (or resumes) emitting; with children, every ParticleSystem below too. Playing a
     // system that plays changes nothing.
     void Play(bool withChildren = true);
@@ -142,6 +140,7 @@ public:
 
 private:
     void EmitOne(const Vector3& origin, const Quaternion& rotation);
+    void DrawStream();
     void Collide(PhysicsWorld& world);
     float Pick(Range r);
 
@@ -168,7 +167,8 @@ private:
     std::vector<Particle> _particles;
     std::vector<float> _startSizes;
     std::vector<Color> _startColors;
-    SystemRandom _random;
+    SystemRandom _random{0x5eed};
+    bool _streamDrawn = false;
     bool _playing = false;
     bool _emitting = false;
     bool _autoPlayed = false;

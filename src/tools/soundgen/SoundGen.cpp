@@ -77,6 +77,14 @@ void Normalize(Buffer& b, double peak) {
     for (double& v : b) v *= peak / m;
 }
 
+// Rounds off the loudest peaks of a sound made of sharp transients, so it reads at a modest
+// peak level: `drive` 1 is barely touched, 3 is squeezed hard.
+void Saturate(Buffer& b, double drive) {
+    Normalize(b, 1);
+    for (double& v : b)
+        v = std::tanh(v * drive) / std::tanh(drive);
+}
+
 // Short fades at both ends: no click when a one-shot starts or is cut.
 void Fade(Buffer& b, double inSeconds, double outSeconds) {
     int in = Samples(inSeconds), out = Samples(outSeconds);
@@ -468,6 +476,136 @@ Buffer Creak() {
     return b;
 }
 
+// ---- what a prop is made of: the sound of it hitting the dog ------------------------------------
+// Short, and no louder than a hit needs to be next to the music.
+
+// A heavy iron block landing: a dull blow and the ring of thick metal, a pair of partials a few
+// hertz apart beating in each.
+Buffer MetalClang() {
+    Buffer b(Samples(0.9));
+    Noise n(31);
+    LowPass blow(1500);
+    double partials[][3] = {{382, 1.0, 0.3},   {385, 0.6, 0.25},   {1011, 0.55, 0.18}, {1017, 0.35, 0.15},
+                            {1733, 0.4, 0.11}, {2594, 0.25, 0.07}, {3650, 0.15, 0.05}};
+    for (size_t i = 0; i < b.size(); ++i) {
+        double t = TimeOf(static_cast<int>(i));
+        double v = blow(n.Next()) * 3 * Env(t, 0.0005, 0.012);
+        v += std::sin(TWO_PI * (70 + 40 * std::exp(-t * 40)) * t) * Env(t, 0.001, 0.07) * 1.2;
+        for (auto& p : partials)
+            v += p[1] * 0.9 * std::sin(TWO_PI * p[0] * t) * Env(t, 0.0008, p[2]);
+        b[i] = v;
+    }
+    Saturate(b, 2);
+    Normalize(b, 0.65);
+    Fade(b, 0.0003, 0.15);
+    return b;
+}
+
+// Hard wood knocking: two hollow resonances struck by a click, over a short low body.
+Buffer WoodKnock() {
+    Buffer b(Samples(0.35));
+    Noise n(32);
+    BandPass hollow(640, 9), upper(1480, 7);
+    for (size_t i = 0; i < b.size(); ++i) {
+        double t = TimeOf(static_cast<int>(i));
+        double strike = n.Next() * Env(t, 0.0003, 0.004);
+        double body = std::sin(TWO_PI * 185 * t) * Env(t, 0.001, 0.05);
+        b[i] = hollow(strike) * 4 + upper(strike) * 2 + body * 0.8 + strike * 0.1;
+    }
+    Saturate(b, 3);
+    Normalize(b, 0.65);
+    Fade(b, 0.0003, 0.08);
+    return b;
+}
+
+// A boulder: a deep thud and the grit of stone crumbling after it.
+Buffer StoneThud() {
+    Buffer b(Samples(0.8));
+    Noise n(33);
+    LowPass thump(350), rubble(900);
+    HighPass grit(2200);
+    double grain = 0;
+    double phase = 0;
+    for (size_t i = 0; i < b.size(); ++i) {
+        double t = TimeOf(static_cast<int>(i));
+        phase += TWO_PI * (42 + 38 * std::exp(-t * 18)) / RATE;
+        double boom = std::sin(phase) * Env(t, 0.002, 0.11);
+        if (n.Next() > 0.996 - 0.004 * std::exp(-t * 8)) grain = n.Uniform(0.3, 1.0) * std::exp(-t * 5);
+        grain *= 0.8;
+        double crumble = grit(n.Next()) * grain + rubble(n.Next()) * Env(t - 0.01, 0.01, 0.12) * 1.5;
+        b[i] = Soft(boom * 1.4 + thump(n.Next()) * 4 * Env(t, 0.001, 0.05) + crumble * 0.6);
+    }
+    Normalize(b, 0.7);
+    Fade(b, 0.0005, 0.15);
+    return b;
+}
+
+// A blade: one quick swish of air rising in pitch, ending in a thin steel ring.
+Buffer BladeSlice() {
+    Buffer b(Samples(0.4));
+    Noise n(34);
+    BandPass air(1500, 1.5);
+    double partials[][3] = {{2870, 1.0, 0.09}, {4310, 0.6, 0.06}, {6120, 0.35, 0.04}};
+    for (size_t i = 0; i < b.size(); ++i) {
+        double t = TimeOf(static_cast<int>(i));
+        double p = std::min(1.0, t / 0.12);
+        air.Set(1500 + 4000 * p);
+        double swish = air(n.Next()) * std::sin(PI * p) * (t < 0.12 ? 1 : 0);
+        double ring = 0;
+        for (auto& q : partials)
+            ring += q[1] * std::sin(TWO_PI * q[0] * t) * Env(t - 0.1, 0.001, q[2]);
+        double chop = std::sin(TWO_PI * 130 * t) * Env(t - 0.1, 0.001, 0.025);
+        b[i] = swish * 1.2 + ring * 0.3 + chop * 0.5;
+    }
+    Normalize(b, 0.55);
+    Fade(b, 0.003, 0.06);
+    return b;
+}
+
+// Spikes: a dull stab and the tick of steel points, a second row a moment after the first.
+Buffer SpikeStab() {
+    Buffer b(Samples(0.35));
+    Noise n(35);
+    LowPass thunk(500);
+    double ticks[] = {0, 0.045};
+    for (size_t i = 0; i < b.size(); ++i) {
+        double t = TimeOf(static_cast<int>(i));
+        double v =
+            thunk(n.Next()) * 3 * Env(t, 0.001, 0.03) + std::sin(TWO_PI * 150 * t) * Env(t, 0.001, 0.04);
+        for (double at : ticks) {
+            double e = Env(t - at, 0.0005, 0.05) * (at > 0 ? 0.6 : 1.0);
+            v += (std::sin(TWO_PI * 3310 * t) + 0.6 * std::sin(TWO_PI * 5170 * t)) * e * 0.5;
+        }
+        b[i] = v;
+    }
+    Saturate(b, 2);
+    Normalize(b, 0.6);
+    Fade(b, 0.0003, 0.06);
+    return b;
+}
+
+// A buzz saw biting: the teeth's buzz rising and falling once, short and softer than a loop of it.
+Buffer SawCut() {
+    Buffer b(Samples(0.6));
+    Noise n(36);
+    BandPass grind(2800, 1.2);
+    double phase = 0;
+    for (size_t i = 0; i < b.size(); ++i) {
+        double t = TimeOf(static_cast<int>(i));
+        double bite = std::pow(std::sin(PI * std::min(1.0, t / 0.6)), 0.6); // swells in, dies away
+        phase += TWO_PI * (150 - 25 * std::sin(PI * t / 0.6)) / RATE;       // the saw slows as it cuts
+        double buzz = 0;
+        for (int k = 1; k <= 6; ++k)
+            buzz += std::sin(k * phase) / k;
+        double teeth = 0.6 + 0.4 * std::sin(TWO_PI * 38 * t);
+        b[i] = (buzz * 0.6 + grind(n.Next()) * 0.5) * teeth * bite;
+    }
+    Saturate(b, 1.5);
+    Normalize(b, 0.4);
+    Fade(b, 0.005, 0.05);
+    return b;
+}
+
 // ---- music ---------------------------------------------------------------------------------
 
 // 120 beats a minute, 16 bars of four: 32 s that loop. Notes that ring past the end wrap round
@@ -571,14 +709,34 @@ int main(int argc, char** argv) {
         const char* name;
         Buffer sound;
     } bank[] = {
-        {"Click", Click()},           {"Break", Break()},         {"Explosion", Explosion()},
-        {"Burn", Burn()},             {"Electric", Electric()},   {"LevelComplete", LevelComplete()},
-        {"Gunshot", Gunshot()},       {"Cannon", Cannon()},       {"Hammer", Hammer()},
-        {"Whoosh", Whoosh()},         {"DoorOpen", DoorOpen()},   {"DoorClose", DoorClose()},
-        {"SawLoop", SawLoop()},       {"MicrowaveHum", MicrowaveHum()}, {"BackgroundMusic", std::move(music)},
-        {"Honk", Honk()},             {"Boing", Boing()},         {"ZoneHum", ZoneHum()},
+        {"Click", Click()},
+        {"Break", Break()},
+        {"Explosion", Explosion()},
+        {"Burn", Burn()},
+        {"Electric", Electric()},
+        {"LevelComplete", LevelComplete()},
+        {"Gunshot", Gunshot()},
+        {"Cannon", Cannon()},
+        {"Hammer", Hammer()},
+        {"Whoosh", Whoosh()},
+        {"DoorOpen", DoorOpen()},
+        {"DoorClose", DoorClose()},
+        {"SawLoop", SawLoop()},
+        {"MicrowaveHum", MicrowaveHum()},
+        {"BackgroundMusic", std::move(music)},
+        {"Honk", Honk()},
+        {"Boing", Boing()},
+        {"ZoneHum", ZoneHum()},
         {"Creak", Creak()},
-        {"FlameJet", FlameJet()},     {"Crackle", Crackle()},     {"SwitchClunk", SwitchClunk()},
+        {"FlameJet", FlameJet()},
+        {"Crackle", Crackle()},
+        {"SwitchClunk", SwitchClunk()},
+        {"MetalClang", MetalClang()},
+        {"WoodKnock", WoodKnock()},
+        {"StoneThud", StoneThud()},
+        {"BladeSlice", BladeSlice()},
+        {"SpikeStab", SpikeStab()},
+        {"SawCut", SawCut()},
     };
     bool ok = true;
     for (auto& e : bank) ok = Write(dir, e.name, e.sound) && ok;

@@ -30,13 +30,10 @@ std::vector<std::string> ShippedTemplates() {
     namespace fs = std::filesystem;
     const fs::path resources = fs::path(RAGDOLL_ASSET_DIR) / "Resources";
     std::vector<std::string> names;
-    for (const char* folder : {"Props", "Props/Pieces"})
+    for (const char* folder : {"Props", "Props/Pieces", "LevelData"})
         for (auto& e : fs::directory_iterator(resources / folder))
             if (e.path().extension() == ".json")
                 names.push_back(std::string(folder) + "/" + e.path().stem().string());
-    // The hand-written levels; those written by scripts/levels follow their grip helpers.
-    for (int n = 1; n <= 10; ++n)
-        names.push_back("LevelData/LevelStage_" + std::to_string(n));
     return names;
 }
 
@@ -59,7 +56,7 @@ std::string PathOf(GameObject* go) {
 TEST(ObstacleTags, EveryTaggedSolidColliderInTheShippedPrefabsAndLevelsWearsAVisibleMesh) {
     Harness h;
     const std::vector<std::string> names = ShippedTemplates();
-    ASSERT_GE(names.size(), 30u);
+    ASSERT_GE(names.size(), 60u);
     for (const std::string& name : names) {
         GameObject* root = Resources::Load(name);
         ASSERT_NE(root, nullptr) << name;

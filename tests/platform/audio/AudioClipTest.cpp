@@ -102,6 +102,36 @@ TEST(WavFile, WriteThenReadKeepsEverySample) {
     EXPECT_EQ(in.Frames(), 150);
 }
 
+TEST(AudioClip, PeakOfAWindowWrapsALoopAndIsSilentPastAOneShot) {
+    // One second at 1000 Hz, quiet but for a loud tenth at 0.9-1.0 s and a louder frame at 0.6 s
+    // (the table is exact to 256 frames).
+    std::vector<std::int16_t> s(1000, 1000);
+    for (int i = 900; i < 1000; ++i)
+        s[static_cast<size_t>(i)] = -16384;
+    s[600] = 32767;
+    auto clip = AudioClip::Create("peaks", 1, 1000, std::move(s));
+    struct Case {
+        double from, to;
+        bool loop;
+        float peak;
+    } cases[] = {
+        {0.3, 0.45, false, 1000 / 32768.0f},  // quiet
+        {0.3, 0.45, true, 1000 / 32768.0f},   // quiet
+        {0.8, 1.2, false, 0.5f},              // up to the end
+        {1.05, 1.1, false, 0},                // past the end: silence
+        {1.05, 1.15, true, 1000 / 32768.0f},  // the loop wraps round
+        {1.55, 1.65, true, 32767 / 32768.0f}, // the loop wraps round
+        {-0.2, -0.05, false, 0},              // before the start
+        {-0.2, -0.05, true, 0.5f},            // the end of the pass before
+        {0.0, 3.0, true, 32767 / 32768.0f},   // the whole loop
+        {0.5, 0.4, true, 0},                  // an empty window
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.from) + ".." + std::to_string(c.to) + (c.loop ? " loop" : ""));
+        EXPECT_NEAR(clip->Peak(c.from, c.to, c.loop), c.peak, 1e-4);
+    }
+}
+
 class ClipResources : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -160,9 +190,12 @@ namespace {
 
 TEST(SoundBank, EveryGeneratedClipLoadsAsSmallMonoAudio) {
     Harness h;
-    const char* names[] = {"Click",   "Break",   "Explosion", "Burn",      "Electric",  "LevelComplete",
-                           "Gunshot", "Cannon",  "Hammer",    "Whoosh",    "DoorOpen",  "DoorClose",
-                           "SawLoop", "MicrowaveHum", "BackgroundMusic", "Honk", "Boing", "ZoneHum", "Creak"};
+    const char* names[] = {"Click",         "Break",       "Explosion",  "Burn",         "Electric",
+                           "LevelComplete", "Gunshot",     "Cannon",     "Hammer",       "Whoosh",
+                           "DoorOpen",      "DoorClose",   "SawLoop",    "MicrowaveHum", "BackgroundMusic",
+                           "Honk",          "Boing",       "ZoneHum",    "Creak",        "FlameJet",
+                           "Crackle",       "SwitchClunk", "MetalClang", "WoodKnock",    "StoneThud",
+                           "BladeSlice",    "SpikeStab",   "SawCut"};
     for (const char* n : names) {
         auto clip = AudioClip::Load(std::string("Audio/") + n);
         ASSERT_NE(clip, nullptr) << n;

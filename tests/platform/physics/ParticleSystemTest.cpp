@@ -1,6 +1,8 @@
 #include "PhysicsScene.h"
 
 #include "platform/core/Layers.h"
+#include "platform/core/Resources.h"
+#include "platform/math/Random.h"
 #include "platform/physics/ParticleSystem.h"
 #include "platform/testing/Harness.h"
 
@@ -102,6 +104,33 @@ TEST(ParticleSystem, EmissionRateConeAndGravity) {
     EXPECT_TRUE(ps->IsAlive());
     h.Frames(50, 0.02);
     EXPECT_EQ(ps->ParticleCount(), 0) << "the last ones lived their second out";
+}
+
+// A template parsed for the first time builds systems that never play: after a seeding, the
+// system a level shows draws the same stream whether its templates were parsed before or not.
+TEST(ParticleSystem, TemplatesParsedAfterASeedingDoNotShiftTheStreamsOfWhatPlays) {
+    Harness h;
+    auto firstParticles = [&](bool parseFirst) {
+        Resources::UnloadUnusedAssets();
+        if (!parseFirst) Resources::Load("Props/Campfire");
+        Random::InitState(7);
+        if (parseFirst) Resources::Load("Props/Campfire"); // cache miss: its systems are built
+        ParticleSystem* ps = Emitter({0, 0, 0}, 100);
+        ps->GetShape().angle = 40;
+        h.Frames(5, 0.02);
+        std::vector<Vector3> out;
+        for (const Particle& p : ps->Particles())
+            out.push_back(p.velocity);
+        Destroy(ps->GetGameObject());
+        h.Frame();
+        return out;
+    };
+    const std::vector<Vector3> cached = firstParticles(false), parsed = firstParticles(true);
+    ASSERT_FALSE(cached.empty());
+    ASSERT_EQ(cached.size(), parsed.size());
+    for (size_t i = 0; i < cached.size(); ++i)
+        EXPECT_EQ(cached[i], parsed[i]) << i;
+    Resources::UnloadUnusedAssets();
 }
 
 } // namespace

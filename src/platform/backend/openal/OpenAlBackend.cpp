@@ -109,8 +109,10 @@ std::unique_ptr<OpenAlBackend> OpenAlBackend::Open(Device kind, std::string* err
             alcCloseDevice(impl->device);
             return fail("the loopback device cannot mix 16-bit stereo");
         }
-        const ALCint attrs[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_SHORT_SOFT,
-                                ALC_FREQUENCY, LoopbackFrequency, 0};
+        const ALCint attrs[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT,
+                                ALC_SHORT_SOFT, ALC_FREQUENCY, LoopbackFrequency,
+                                // The game's mixer limits; a second limiter would hide its faults.
+                                ALC_OUTPUT_LIMITER_SOFT, ALC_FALSE, 0};
         impl->context = alcCreateContext(impl->device, attrs);
     } else {
         // The driver list is read once, at the first AL call of the process.

@@ -4,6 +4,8 @@
 //      driver), and a loopback device that mixes only when Render is called
 //  [x] mono and stereo 16-bit clips, gain, pitch, loop, play from an offset, pause, stop
 //  [x] listener gain; pausing everything
+//  [x] the loopback device mixes without OpenAL Soft's own limiter, as the browser does, so
+//      what the game's mixer lets through is what comes out
 //  [ ] 3-D placement, effects, streaming (clips are small and fully loaded)
 #pragma once
 
@@ -33,8 +35,13 @@ public:
     void Stop(int voice) override;
     void SetListenerGain(float gain) override;
     void SetPaused(bool paused) override;
+    // A mono voice sits between the speakers, panned at equal power (OpenAL Soft puts less
+    // there, the browser's panner exactly that); stereo goes straight to its channels.
+    float ChannelGain(int clipChannels) const override { return ChannelGainOf(clipChannels); }
+    static float ChannelGainOf(int clipChannels) { return clipChannels == 1 ? 0.7072f : 1.0f; }
 
-    // Loopback only: mixes `frames` stereo 16-bit frames at LoopbackFrequency into `out`.
+    // Loopback only: mixes `frames` stereo 16-bit frames at LoopbackFrequency into `out`
+    // (samples past full scale are clamped to it).
     bool Render(std::int16_t* out, int frames);
     static constexpr int LoopbackFrequency = 44100;
     // What OpenAL itself says a voice is doing, for tests.
