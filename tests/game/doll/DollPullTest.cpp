@@ -6,33 +6,24 @@
 #include "game/level/GameManager.h"
 #include "game/level/GamePlayController.h"
 #include "game/props/ItemController.h"
-
-#include "Tessarine/Firebase/FirebaseManager.h"
-#include "VarkoGames/UserSaveData/UserDataLevelManager.h"
+#include "game/support/GameplayTest.h"
 
 #include "platform/core/GameObject.h"
-#include "platform/core/PlayerPrefs.h"
-#include "platform/core/Resources.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
-#include "platform/render/Screen.h"
-#include "platform/sdk/SdkDoubles.h"
-#include "platform/testing/Harness.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 using namespace platform;
-using VarkoGames::UserSaveData::UserDataLevelManager;
 
 namespace {
 
@@ -40,55 +31,17 @@ constexpr int PLAY_W = 540, PLAY_H = 960;
 // What the eye takes for "it moved".
 constexpr float VISIBLE = 0.3f;
 
-std::vector<int> ShippedLevelNumbers() {
-    namespace fs = std::filesystem;
-    std::vector<int> numbers;
-    const fs::path dir = fs::path(RAGDOLL_ASSET_DIR) / "Resources" / "LevelData";
-    for (auto& e : fs::directory_iterator(dir)) {
-        const std::string name = e.path().stem().string();
-        if (e.path().extension() != ".json" || name.rfind("LevelStage_", 0) != 0) continue;
-        const int n = std::atoi(name.c_str() + 11);
-        if (n > 0) numbers.push_back(n);
-    }
-    std::sort(numbers.begin(), numbers.end());
-    return numbers;
-}
-
-class DollPull : public ::testing::TestWithParam<int> {
+class DollPull : public gameplaytest::GameplayTest, public ::testing::WithParamInterface<int> {
 protected:
     void SetUp() override {
-        Screen::SetSize(PLAY_W, PLAY_H);
-        UserDataLevelManager::ResetInstance();
-        Resources::SetAssetRoot({});
-        Resources::UnloadUnusedAssets();
-        h = std::make_unique<Harness>();
-        sdk::Sdk::Use(analytics);
-        sdk::Sdk::Use(app);
-        FirebaseManager::instance();
-        h->Frame();
-        ASSERT_TRUE(app->Answer(sdk::DependencyStatus::Available));
-        h->Frame();
-        UserDataLevelManager::Instance().SetLevelIndex(GetParam());
-        PlayerPrefs::SetInt("Tutorial_LVL_1", 1);
-        PlayerPrefs::SetInt("Tutorial_LVL_2", 2);
-        ASSERT_TRUE(h->LoadScene("GamePlay"));
-        ASSERT_TRUE(h->RunUntil([this] { return Manager() && Manager()->GameCamera(); }, 2));
+        ASSERT_NO_FATAL_FAILURE(StartScreen(PLAY_W, PLAY_H));
+        ASSERT_NO_FATAL_FAILURE(Open(GetParam()));
         h->RunFor(1); // standing, props settled
         doll = GamePlayController::Instance()->CurrentLevel()->GetComponentInChildren<RagdollController>();
         ASSERT_TRUE(doll);
         for (Transform* t : doll->GetTransform()->Children())
             if (t->Name() == "Pelvis") pelvis = t->GetGameObject()->GetComponent<Rigidbody>();
         ASSERT_TRUE(pelvis);
-    }
-    void TearDown() override {
-        h.reset();
-        Resources::UnloadUnusedAssets();
-        UserDataLevelManager::ResetInstance();
-        Screen::Reset();
-    }
-    static GameManager* Manager() {
-        GamePlayController* gp = GamePlayController::Instance();
-        return gp ? gp->GameManger() : nullptr;
     }
 
     struct Moved {
@@ -101,7 +54,7 @@ protected:
     // finger an eighth of the screen height along `dir` (screen pixels, unit length) over 0.1 s
     // and holds it there for the rest of a second; then lifts it and leaves the doll a second.
     Moved Pull(Vector2 dir) {
-        Camera* camera = Manager()->GameCamera();
+        Camera* camera = Gm()->GameCamera();
         const Vector3 from = pelvis->Position();
         const Vector3 p = camera->WorldToScreenPoint(from);
         std::vector<Vector2> presses;
@@ -130,8 +83,7 @@ protected:
             press = presses[i];
             h->FingerDown(0, press);
             h->Frame();
-            if (Manager()->HeldController() == doll.Get() &&
-                (i >= aroundPelvis || heldLimb() == pelvis.Get()))
+            if (Gm()->HeldController() == doll.Get() && (i >= aroundPelvis || heldLimb() == pelvis.Get()))
                 held = heldLimb();
             if (held) break;
             h->FingerUp(0, press);
@@ -208,11 +160,6 @@ protected:
         return false;
     }
 
-    std::unique_ptr<Harness> h;
-    std::shared_ptr<testsupport::RecordingAnalytics> analytics =
-        std::make_shared<testsupport::RecordingAnalytics>();
-    std::shared_ptr<testsupport::ScriptedFirebaseApp> app =
-        std::make_shared<testsupport::ScriptedFirebaseApp>();
     Ref<RagdollController> doll;
     Ref<Rigidbody> pelvis;
 };
@@ -231,6 +178,7 @@ std::string LevelName(const ::testing::TestParamInfo<int>& info) {
     return "Level" + std::to_string(info.param);
 }
 
-INSTANTIATE_TEST_SUITE_P(Shipped, DollPull, ::testing::ValuesIn(ShippedLevelNumbers()), LevelName);
+INSTANTIATE_TEST_SUITE_P(Shipped, DollPull, ::testing::ValuesIn(gameplaytest::ShippedLevelNumbers()),
+                         LevelName);
 
 } // namespace

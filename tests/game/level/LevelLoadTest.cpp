@@ -2,31 +2,23 @@
 // again) build without a logged error with a doll and at least one prop, hand their own camera to
 // the game as the main camera, show the doll and every prop apart on a portrait screen, and stay
 // unwon for 30 s without a touch.
+#include "game/doll/RagdollController.h"
 #include "game/level/GameManager.h"
 #include "game/level/GamePlayController.h"
-#include "game/props/ItemController.h"
 #include "game/level/LevelController.h"
-#include "game/doll/RagdollController.h"
-
-#include "Tessarine/Firebase/FirebaseManager.h"
-#include "VarkoGames/UserSaveData/UserDataLevelManager.h"
+#include "game/props/ItemController.h"
+#include "game/support/GameplayTest.h"
 
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/PlayerPrefs.h"
-#include "platform/core/Resources.h"
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
-#include "platform/render/Screen.h"
-#include "platform/sdk/SdkDoubles.h"
-#include "platform/testing/Harness.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
-#include <memory>
 #include <string>
 
 using namespace platform;
@@ -80,48 +72,16 @@ bool HasFingerPatch(const ScreenRect& prop, const ScreenRect& band, const Screen
            fits(w, c.maxY - doll.maxY);
 }
 
-class ShippedLevelScreen : public ::testing::Test {
+class ShippedLevelScreen : public gameplaytest::GameplayTest {
 protected:
-    void SetUp() override {
-        Screen::SetSize(SCREEN_W, SCREEN_H);
-        UserDataLevelManager::ResetInstance();
-        Resources::SetAssetRoot({});
-        Resources::UnloadUnusedAssets();
-        h = std::make_unique<Harness>();
-        sdk::Sdk::Use(analytics);
-        sdk::Sdk::Use(app);
-        FirebaseManager::instance();
-        h->Frame();
-        ASSERT_TRUE(app->Answer(sdk::DependencyStatus::Available));
-        h->Frame();
-    }
-    void TearDown() override {
-        h.reset();
-        Resources::UnloadUnusedAssets();
-        UserDataLevelManager::ResetInstance();
-        Screen::Reset();
-    }
-    // Opens the gameplay screen on a saved level with both tutorials done, so time runs.
-    void OpenSaved(int level) {
-        UserDataLevelManager::Instance().SetLevelIndex(level);
-        PlayerPrefs::SetInt("Tutorial_LVL_1", 1);
-        PlayerPrefs::SetInt("Tutorial_LVL_2", 2);
-        ASSERT_TRUE(h->LoadScene("GamePlay"));
-    }
-    static GamePlayController* Gp() { return GamePlayController::Instance(); }
-    static GameManager* Gm() { return Gp() ? Gp()->GameManger() : nullptr; }
-
-    std::unique_ptr<Harness> h;
-    std::shared_ptr<testsupport::RecordingAnalytics> analytics = std::make_shared<testsupport::RecordingAnalytics>();
-    std::shared_ptr<testsupport::ScriptedFirebaseApp> app = std::make_shared<testsupport::ScriptedFirebaseApp>();
+    void SetUp() override { StartScreen(SCREEN_W, SCREEN_H); }
 };
 
 class ShippedLevel : public ShippedLevelScreen, public ::testing::WithParamInterface<int> {};
 
 TEST_P(ShippedLevel, BuildsShowsDollAndPropsApartAndIsNotWonWithoutATouch) {
     const int n = GetParam();
-    OpenSaved(n);
-    ASSERT_TRUE(h->RunUntil([] { return Gm() && Gm()->GameCamera(); }, 2)) << "level never in place";
+    ASSERT_NO_FATAL_FAILURE(Open(n));
     for (const LogMessage& m : h->Log().Messages())
         EXPECT_NE(m.type, LogType::Error) << m.message;
 
@@ -176,8 +136,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevel, ::testing::Range(1, 42),
 
 // The first level as a player meets it: one drag of the blade onto the dog wins.
 TEST_F(ShippedLevelScreen, TheFirstLevelIsWonByDraggingTheBladeOntoTheDog) {
-    OpenSaved(1);
-    ASSERT_TRUE(h->RunUntil([] { return Gm() && Gm()->GameCamera(); }, 2));
+    ASSERT_NO_FATAL_FAILURE(Open(1));
     GameObject* level = Gp()->CurrentLevel();
     Camera* camera = Gm()->GameCamera();
     auto* blade = level->GetComponentInChildren<ItemController>();

@@ -7,61 +7,37 @@
 #include "game/level/GameManager.h"
 #include "game/level/GamePlayController.h"
 #include "game/props/ItemController.h"
-
-#include "Tessarine/Firebase/FirebaseManager.h"
-#include "VarkoGames/UserSaveData/UserDataLevelManager.h"
+#include "game/support/GameplayTest.h"
 
 #include "platform/core/GameObject.h"
-#include "platform/core/PlayerPrefs.h"
-#include "platform/core/Resources.h"
 #include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/core/World.h"
 #include "platform/math/Bounds.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Display.h"
-#include "platform/core/Transform.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
-#include "platform/render/Outline.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/Outline.h"
 #include "platform/render/RenderSystem.h"
-#include "platform/render/Screen.h"
 #include "platform/render/SkinnedMeshRenderer.h"
-#include "platform/core/World.h"
-#include "platform/sdk/SdkDoubles.h"
-#include "platform/testing/Harness.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 using namespace platform;
-using VarkoGames::UserSaveData::UserDataLevelManager;
 
 namespace {
 
 constexpr int PLAY_W = 540, PLAY_H = 960;
-
-// The level numbers that have a template in the shipped assets, in order.
-std::vector<int> ShippedLevelNumbers() {
-    namespace fs = std::filesystem;
-    std::vector<int> numbers;
-    const fs::path dir = fs::path(RAGDOLL_ASSET_DIR) / "Resources" / "LevelData";
-    for (auto& e : fs::directory_iterator(dir)) {
-        const std::string name = e.path().stem().string();
-        if (e.path().extension() != ".json" || name.rfind("LevelStage_", 0) != 0) continue;
-        const int n = std::atoi(name.c_str() + 11);
-        if (n > 0) numbers.push_back(n);
-    }
-    std::sort(numbers.begin(), numbers.end());
-    return numbers;
-}
 
 // A prop that is part of a hazard's or a physical prop's rig (the cannon, saw, hammer, switch
 // weight, car, hanging crate, ladder, gun), or that the level holds frozen in place until it is
@@ -83,51 +59,21 @@ bool RiggedProp(ItemController* prop) {
     return rb && rb->IsKinematic();
 }
 
-class ShippedPlay : public ::testing::TestWithParam<int> {
+class ShippedPlay : public gameplaytest::GameplayTest, public ::testing::WithParamInterface<int> {
 protected:
-    void SetUp() override {
-        Screen::SetSize(PLAY_W, PLAY_H);
-        UserDataLevelManager::ResetInstance();
-        Resources::SetAssetRoot({});
-        Resources::UnloadUnusedAssets();
-        h = std::make_unique<Harness>();
-        sdk::Sdk::Use(analytics);
-        sdk::Sdk::Use(app);
-        FirebaseManager::instance();
-        h->Frame();
-        ASSERT_TRUE(app->Answer(sdk::DependencyStatus::Available));
-        h->Frame();
-    }
+    void SetUp() override { StartScreen(PLAY_W, PLAY_H); }
     void TearDown() override {
         h.reset();
         if (Display::IsOpen()) Display::Close();
-        Resources::UnloadUnusedAssets();
-        UserDataLevelManager::ResetInstance();
-        Screen::Reset();
+        GameplayTest::TearDown();
     }
-    // The gameplay screen on saved level `n` with both tutorials done, level and camera in place.
-    void OpenLevel(int n) {
-        UserDataLevelManager::Instance().SetLevelIndex(n);
-        PlayerPrefs::SetInt("Tutorial_LVL_1", 1);
-        PlayerPrefs::SetInt("Tutorial_LVL_2", 2);
-        ASSERT_TRUE(h->LoadScene("GamePlay"));
-        ASSERT_TRUE(h->RunUntil([] { return Manager() && Manager()->GameCamera(); }, 2)) << "level never in place";
-    }
-    static GameManager* Manager() {
-        GamePlayController* gp = GamePlayController::Instance();
-        return gp ? gp->GameManger() : nullptr;
-    }
-
-    std::unique_ptr<Harness> h;
-    std::shared_ptr<testsupport::RecordingAnalytics> analytics = std::make_shared<testsupport::RecordingAnalytics>();
-    std::shared_ptr<testsupport::ScriptedFirebaseApp> app = std::make_shared<testsupport::ScriptedFirebaseApp>();
 };
 
 // ---- the break in view -------------------------------------------------------------------------
 
 TEST_P(ShippedPlay, TheBotWinsAndTheBrokenDollStaysInViewUntilTheWinCard) {
     const int n = GetParam();
-    OpenLevel(n);
+    Open(n);
     AutoplayBot::Options options;
     options.firstLevel = options.lastLevel = n;
     std::vector<std::string> lines;
@@ -166,7 +112,7 @@ Bounds DrawnBounds(GameObject* object) {
 // it. And every prop a finger can drag can reach the doll's depth: it is placed there or moves in
 // depth (a fixed hazard stands where the level wants the dog brought, at any depth).
 TEST_P(ShippedPlay, PropsFollowAStillFingerQuicklyAndCanReachTheDollsDepth) {
-    OpenLevel(GetParam());
+    Open(GetParam());
     h->RunFor(1);
     GameObject* level = GamePlayController::Instance()->CurrentLevel();
     auto* doll = level->GetComponentInChildren<RagdollController>();
@@ -174,7 +120,7 @@ TEST_P(ShippedPlay, PropsFollowAStillFingerQuicklyAndCanReachTheDollsDepth) {
     const Bounds dollBounds = DrawnBounds(doll->GetGameObject());
     std::vector<ItemController*> props;
     level->GetComponentsInChildren<ItemController>(props);
-    Camera* camera = Manager()->GameCamera();
+    Camera* camera = Gm()->GameCamera();
     for (ItemController* prop : props) {
         SCOPED_TRACE(prop->GetGameObject()->Name());
         const Bounds b = DrawnBounds(prop->GetGameObject());
@@ -192,7 +138,7 @@ TEST_P(ShippedPlay, PropsFollowAStillFingerQuicklyAndCanReachTheDollsDepth) {
         const Vector3 press = camera->WorldToScreenPoint(b.center), aim = camera->WorldToScreenPoint(target);
         h->FingerDown(0, {press.x, press.y});
         h->Frame();
-        ASSERT_EQ(Manager()->HeldController(), prop) << "pressed on it";
+        ASSERT_EQ(Gm()->HeldController(), prop) << "pressed on it";
         const Vector2 shift{aim.x - camera->WorldToScreenPoint(from).x, aim.y - camera->WorldToScreenPoint(from).y};
         const Vector2 finger{press.x + shift.x, press.y + shift.y};
         float reached = -1, past = 0;
@@ -328,7 +274,7 @@ protected:
     ObjectControllerBase* PressAt(Vector2 p) {
         h->FingerDown(0, p);
         h->Frame();
-        ObjectControllerBase* held = Manager()->HeldController();
+        ObjectControllerBase* held = Gm()->HeldController();
         h->FingerUp(0, p);
         h->Frame();
         return held;
@@ -340,7 +286,7 @@ constexpr float THIN_PX = 8;
 
 TEST_P(ShippedPick, PressesPickWhatIsDrawnUnderTheFinger) {
     const int n = GetParam();
-    OpenLevel(n);
+    Open(n);
     h->RunFor(1); // the doll has stood up and the props have settled
     // Time stands still, so the pose drawn is the pose pressed (the idle animation moves the arms).
     Time::SetTimeScale(0);
@@ -398,7 +344,7 @@ TEST_P(ShippedPick, PressesPickWhatIsDrawnUnderTheFinger) {
 // The floor alone in the level's light (everything else hidden, so nothing shades it) shows the
 // colour it was given: the sun and sky on an upward face do not wash it out to white.
 TEST_P(ShippedPick, TheSunlitFloorShowsItsOwnColour) {
-    OpenLevel(GetParam());
+    Open(GetParam());
     GameObject* level = GamePlayController::Instance()->CurrentLevel();
     GameObject* floor = nullptr;
     for (Transform* t : level->GetTransform()->Children())
@@ -413,7 +359,7 @@ TEST_P(ShippedPick, TheSunlitFloorShowsItsOwnColour) {
     std::vector<unsigned char> rgba;
     ASSERT_TRUE(Draw(rgba));
     const Color authored = floorRenderer->GetMaterial()->GetColor();
-    Camera* camera = Manager()->GameCamera();
+    Camera* camera = Gm()->GameCamera();
     for (float x : {-1.2f, 0.0f, 1.2f})
         for (float z : {-1.5f, 0.5f}) {
             const Vector3 p = camera->WorldToScreenPoint({x, 0, z});
@@ -429,7 +375,7 @@ TEST_P(ShippedPick, TheSunlitFloorShowsItsOwnColour) {
 // After a hint every prop wears an outline that shows against whatever is around it: most of a
 // ring (the outline's width) just outside the prop's drawn edge changes clearly when the outline comes on.
 TEST_P(ShippedPick, TheHintOutlineStandsOutAroundEveryProp) {
-    OpenLevel(GetParam());
+    Open(GetParam());
     h->RunFor(0.5);
     Time::SetTimeScale(0);
     GameObject* level = GamePlayController::Instance()->CurrentLevel();
@@ -446,7 +392,7 @@ TEST_P(ShippedPick, TheHintOutlineStandsOutAroundEveryProp) {
         const PixelMask drawn = DrawnPixels(prop->GetGameObject());
         std::vector<unsigned char> off, on;
         ASSERT_TRUE(Draw(off));
-        Manager()->OnHint.Invoke();
+        Gm()->OnHint.Invoke();
         EXPECT_TRUE(outline->Enabled());
         ASSERT_TRUE(Draw(on));
         const std::vector<float> dist = ChamferDistance(drawn, false);
@@ -478,7 +424,9 @@ TEST_P(ShippedPick, TheHintOutlineStandsOutAroundEveryProp) {
 
 std::string LevelName(const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); }
 
-INSTANTIATE_TEST_SUITE_P(Shipped, ShippedPlay, ::testing::ValuesIn(ShippedLevelNumbers()), LevelName);
-INSTANTIATE_TEST_SUITE_P(Shipped, ShippedPick, ::testing::ValuesIn(ShippedLevelNumbers()), LevelName);
+INSTANTIATE_TEST_SUITE_P(Shipped, ShippedPlay, ::testing::ValuesIn(gameplaytest::ShippedLevelNumbers()),
+                         LevelName);
+INSTANTIATE_TEST_SUITE_P(Shipped, ShippedPick, ::testing::ValuesIn(gameplaytest::ShippedLevelNumbers()),
+                         LevelName);
 
 } // namespace

@@ -3,26 +3,17 @@
 // a ready firebase, and helpers to open the screen on a saved level and to touch the world.
 #pragma once
 
-#include "game/level/GameManager.h"
-#include "game/level/GamePlayController.h"
+#include "game/support/GameplayTest.h"
 
-#include "Tessarine/Firebase/FirebaseManager.h"
-#include "VarkoGames/UserSaveData/UserDataLevelManager.h"
-
-#include "platform/core/PlayerPrefs.h"
-#include "platform/core/Resources.h"
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
-#include "platform/render/Screen.h"
-#include "platform/sdk/SdkDoubles.h"
-#include "platform/testing/Harness.h"
 
-#include <gtest/gtest.h>
-
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <memory>
 #include <string>
+#include <variant>
+#include <vector>
 
 namespace gameplaytest {
 
@@ -57,48 +48,12 @@ private:
     std::filesystem::path _path;
 };
 
-class GamePlayScreen : public ::testing::Test {
+class GamePlayScreen : public GameplayTest {
 protected:
     void SetUp() override {
-        Screen::SetSize(540, 960);
-        VarkoGames::UserSaveData::UserDataLevelManager::ResetInstance();
-        Resources::SetAssetRoot(GameplayAssetRoot::Path());
-        Resources::UnloadUnusedAssets();
-        h = std::make_unique<Harness>();
-        sdk::Sdk::Use(analytics);
-        sdk::Sdk::Use(app);
-        FirebaseManager::instance();
-        h->Frame();
-        ASSERT_TRUE(app->Answer(sdk::DependencyStatus::Available));
-        h->Frame();
+        ASSERT_NO_FATAL_FAILURE(StartScreen(540, 960, GameplayAssetRoot::Path()));
         ASSERT_TRUE(FirebaseManager::FirebaseReady());
     }
-    void TearDown() override {
-        h.reset();
-        Resources::UnloadUnusedAssets();
-        Resources::SetAssetRoot({});
-        VarkoGames::UserSaveData::UserDataLevelManager::ResetInstance();
-        Screen::Reset();
-    }
-
-    static VarkoGames::UserSaveData::UserDataLevelManager& Progress() {
-        return VarkoGames::UserSaveData::UserDataLevelManager::Instance();
-    }
-    // Both tutorial levels count as won unless `tutorials` is set.
-    void SaveProgress(int level, bool tutorials = false) {
-        Progress().SetLevelIndex(level);
-        PlayerPrefs::SetInt("Tutorial_LVL_1", tutorials ? 0 : 1);
-        PlayerPrefs::SetInt("Tutorial_LVL_2", tutorials ? 0 : 2);
-    }
-    // The engine opens the gameplay screen on the saved level; runs until the level is in place
-    // and the game camera handed over.
-    void Open(int level, bool tutorials = false) {
-        SaveProgress(level, tutorials);
-        ASSERT_TRUE(h->LoadScene("GamePlay"));
-        ASSERT_TRUE(h->RunUntil([] { return Gm() && Gm()->GameCamera(); }, 2)) << "level never in place";
-    }
-    static GamePlayController* Gp() { return GamePlayController::Instance(); }
-    static GameManager* Gm() { return Gp() ? Gp()->GameManger() : nullptr; }
 
     // Where a world point shows on screen through the game camera.
     static Vector2 ScreenOf(Vector3 world) {
@@ -123,10 +78,6 @@ protected:
                     if (p.Name == "stage_id") ids.push_back(std::get<std::int64_t>(p.Value));
         return ids;
     }
-
-    std::unique_ptr<Harness> h;
-    std::shared_ptr<testsupport::RecordingAnalytics> analytics = std::make_shared<testsupport::RecordingAnalytics>();
-    std::shared_ptr<testsupport::ScriptedFirebaseApp> app = std::make_shared<testsupport::ScriptedFirebaseApp>();
 };
 
 } // namespace gameplaytest
