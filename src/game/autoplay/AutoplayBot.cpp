@@ -65,12 +65,18 @@ constexpr double HOLD_SECONDS[] = {4.0 / 60, 0.5, 1.0};
 // A wait that has this little left is over: sums of frame times are not exact.
 constexpr double TIME_SLACK = 1e-6;
 
-// Frames of the current frame time that make `seconds`, at least one. Counted once per
-// gesture, so a drag at 60 fps moves exactly as many frames as its seconds say.
+// A gesture is timed in frames of a steady 60 fps screen, at least one; the finger follows the
+// real time gone by, so at any frame rate (or with uneven frames) it is where it would be at 60.
+constexpr double GESTURE_FRAME = 1.0 / 60;
 int FramesFor(double seconds) {
-    double dt = Time::UnscaledDeltaTime();
-    if (!(dt > 0)) dt = 1.0 / 60;
-    return std::max(1, static_cast<int>(std::lround(seconds / dt)));
+    return std::max(1, static_cast<int>(std::lround(seconds / GESTURE_FRAME)));
+}
+// Real seconds gone by, in 60 fps frames; a sum of steady frames (single-precision frame times)
+// comes out whole.
+double FramesIn(double seconds) {
+    const double frames = seconds / GESTURE_FRAME;
+    const double whole = std::round(frames);
+    return std::abs(frames - whole) < 1e-3 ? whole : frames;
 }
 // A level whose game time stands still (time scale 0) is given up after this many times the
 // game-time limit in real time.
@@ -453,7 +459,7 @@ void AutoplayBot::Step() {
         _idle = 0;
         _gesture = g;
         _start = _finger = press;
-        _frame = 0;
+        _clock = 0;
         _moveFrames = FramesFor(g.travel);
         _holdFrames = FramesFor(g.hold);
         FingerInput::QueueDown(_options.fingerId, press);
@@ -463,9 +469,11 @@ void AutoplayBot::Step() {
         return;
     }
     case Phase::Moving: {
-        ++_frame;
-        const bool arrived = _frame >= _moveFrames;
-        const float t = static_cast<float>(_frame) / static_cast<float>(_moveFrames);
+        _clock += Time::UnscaledDeltaTime();
+        const double frames = FramesIn(_clock);
+        const bool arrived = frames >= _moveFrames;
+        const float t =
+            static_cast<float>(std::min<double>(frames, _moveFrames)) / static_cast<float>(_moveFrames);
         // Ease in and out, as a finger speeds up and slows down.
         const float s = t * t * (3 - 2 * t);
         const Vector2 end = AimPoint(_gesture, _start);
@@ -475,7 +483,7 @@ void AutoplayBot::Step() {
         FingerInput::QueueMove(_options.fingerId, _finger);
         if (arrived) {
             _phase = Phase::Holding;
-            _frame = 0;
+            _clock = 0;
             // The step's time-out runs from the end of its drag.
             if (_gesture.fromPlan && _await.active && !_await.released) {
                 _await.released = true;
@@ -492,9 +500,9 @@ void AutoplayBot::Step() {
         return;
     case Phase::Holding:
         _finger = ClampToScreen(AimPoint(_gesture, _start));
-        const bool holdOn =
-            ++_frame < _holdFrames || (_gesture.holdUntil && _await.active && !_await.happened &&
-                                       _gameTime - _await.releasedAt < _await.timeout);
+        const bool holdOn = FramesIn(_clock += Time::UnscaledDeltaTime()) < _holdFrames ||
+                            (_gesture.holdUntil && _await.active && !_await.happened &&
+                             _gameTime - _await.releasedAt < _await.timeout);
         if (holdOn) {
             FingerInput::QueueMove(_options.fingerId, _finger);
             return;

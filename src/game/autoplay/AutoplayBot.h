@@ -196,8 +196,8 @@ private:
     Gesture _gesture;
     platform::Vector2 _start;
     platform::Vector2 _finger;
-    int _frame = 0;      // frames into the current move or hold
-    int _moveFrames = 1; // the gesture's travel and hold in frames of the frame time at its press
+    double _clock = 0;   // real seconds into the current move or hold
+    int _moveFrames = 1; // the gesture's travel and hold in frames of a 60 fps screen
     int _holdFrames = 1;
     DestroyStatement _death = DestroyStatement::None;
     bool _cardSeen = false;
