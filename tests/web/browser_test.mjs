@@ -198,8 +198,10 @@ async function checkAlive(page, log, what) {
 }
 
 // Drags `from` to `to` until level `next` loads; a throw that falls short is tried again on the
-// level replayed from its button (a loaded machine's slow frames make throws uneven).
+// level replayed from its button (a loaded machine's slow frames make throws uneven). `drag` may
+// be a list of gestures, tried in turn.
 async function winByTouch(page, log, from, to, next, drag = touchDrag, tries = 4) {
+  const drags = Array.isArray(drag) ? drag : [drag];
   for (let attempt = 0; attempt < tries; attempt++) {
     if (attempt > 0) {
       log.clear();
@@ -209,7 +211,7 @@ async function winByTouch(page, log, from, to, next, drag = touchDrag, tries = 4
       await page.waitForTimeout(1500);
     }
     log.clear();
-    await drag(page, from, to);
+    await drags[attempt % drags.length](page, from, to);
     if (await log.waitFor(`Load Level ${next}`, 12000)) {
       await closeAdIfShown(page, log);
       return true;
@@ -296,7 +298,9 @@ async function plantPrefs(page, bytes) {
   const deadline = Date.now() + 10000;
   while ((await savesSynced(page)) <= syncedBefore && Date.now() < deadline) await page.waitForTimeout(100);
   check((await savesSynced(page)) > syncedBefore, 'the win\'s save is written back to IndexedDB');
-  check(await winByTouch(page, log, BOULDER, DOLL2, 3), 'a touch drag of the boulder wins level 2', log);
+  // Rolled slowly, then, when a slow machine's frames leave it short, pushed quicker.
+  const push = (p, from, to) => touchDrag(p, from, to, 20, 45);
+  check(await winByTouch(page, log, BOULDER, DOLL2, 3, [touchDrag, push], 6), 'a touch drag of the boulder wins level 2', log);
   await page.waitForTimeout(1500);
   await page.screenshot({ path: path.join(shotDir, 'level3.png') });
   await checkAlive(page, log, 'level 3');
