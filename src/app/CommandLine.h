@@ -2,6 +2,8 @@
 // of error and exit code 2.
 #pragma once
 
+#include "platform/render/RenderQuality.h"
+
 #include <optional>
 #include <string>
 #include <utility>
@@ -32,6 +34,10 @@ struct CommandLine {
     bool printEvents = false;      // --events: stored analytics and attribution events
     std::optional<long long> tail; // --tail N: only the newest N of them
     std::vector<std::pair<std::string, std::string>> setPrefs;
+    int width = 540, height = 960; // --size WxH: the window's or off-screen frame's pixels
+    bool sizeGiven = false;
+    std::optional<platform::QualityTier> quality; // --quality NAME: a fixed render tier
+    bool draw = false;                            // --draw: a headless run draws every frame off screen
     bool help = false;
 
     // Empty on success, else the one-line error.
