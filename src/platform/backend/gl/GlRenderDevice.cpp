@@ -191,6 +191,9 @@ void GlRenderDevice::DrawOffscreen(const RenderFrame& frame) {
         _offHeight = h;
     }
     Draw(frame, _offFbo);
+    // Nothing presents an offscreen frame: without waiting for it a run that draws every frame
+    // queues frame after frame (and every buffer they use) in the driver.
+    glFinish();
 }
 
 bool GlRenderDevice::ReadOffscreen(std::vector<unsigned char>& rgba, int& width, int& height) {
