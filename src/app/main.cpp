@@ -116,7 +116,7 @@ int Run(const CommandLine& cl, PlayRecording* replay) {
             return 1;
         }
     }
-    if (replay && !Display::IsOpen()) Screen::SetSize(screenWidth, screenHeight);
+    if (!Display::IsOpen()) Screen::SetSize(screenWidth, screenHeight);
     // Headless screenshots need a context of their own; it draws only the final frame, unless
     // --draw asks for every frame.
     if ((!cl.screenshot.empty() || cl.draw) && !Display::IsOpen()) {
