@@ -270,6 +270,32 @@ TEST_F(AdsStartup, AFailedFetchCostsTheWholeWaitAndTheTuningValuesStillRead) {
     EXPECT_FALSE(MaxAdsManager::Instance()->InitCompleted());
 }
 
+TEST_F(AdsStartup, AnAdTimeOutOutsideItsRangeKeepsTheDefaultWithALineNamingIt) {
+    struct Case {
+        const char* text;
+        int expected;
+    };
+    // "4294967303" narrows to 7 in its low 32 bits: the whole text is judged, not the narrowed value.
+    const Case cases[] = {{"0", 0},          {"15", 15}, {"3", 3},          {"16", 7},
+                          {"2147483647", 7}, {"-1", 7},  {"4294967303", 7}, {"2.5", 7},
+                          {"seven", 7},      {"", 7},    {"7 ", 7},         {"99999999999999999999999", 7}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        h.Log().Clear();
+        remote->Values["ad_time_out"] = c.text;
+        AdsRemoteConfigManager::OnRemoteConfigFetched(nullptr, true);
+        EXPECT_EQ(AdsRemoteConfigManager::AD_LOAD_TIME_OUT, c.expected);
+        const std::string line = std::string("RemoteConfigAdsPlacement: ad_time_out '") + c.text +
+                                 "' is not a whole number of 0 to 15 seconds; using 7";
+        EXPECT_EQ(h.Log().Contains(line, LogType::Error), c.expected == 7);
+        int lines = 0;
+        for (const auto& m : h.Log().Messages())
+            lines += m.message.find("ad_time_out") != std::string::npos;
+        EXPECT_EQ(lines, c.expected == 7 ? 1 : 0);
+        EXPECT_EQ(AdsRemoteConfigManager::TIME_BETWEEN_INTER_SEC, 20) << "the other keys read as before";
+    }
+}
+
 TEST_F(AdsStartup, GatesOnceInitialised) {
     remote->Values["ads_placement_config_2"] = R"({"a": [{"placementID": 201, "show": false}]})";
     remote->Values["is_using_collapsible"] = "false";
