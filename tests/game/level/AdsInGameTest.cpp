@@ -11,19 +11,35 @@
 #include "Tessarine/Utils/ToastMessage.h"
 
 #include "platform/core/AppSettings.h"
+#include "platform/core/Json.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/render/Outline.h"
 #include "platform/sdk/local/TestAdNetwork.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
 
 using namespace platform;
 using gameplaytest::GamePlayScreen;
 using Ads = VarkoGames::VarkoAdsManager::API::VarkoAdsManager;
 
 namespace {
+
+// A remote document's entries, as the remote configuration hands them out.
+std::map<std::string, std::string> DocumentEntries(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    const Json doc = Json::parse(in);
+    std::map<std::string, std::string> entries;
+    for (auto it = doc.at("entries").begin(); it != doc.at("entries").end(); ++it)
+        entries[it.key()] = it.value().get<std::string>();
+    return entries;
+}
 
 class TestAdsInALevel : public GamePlayScreen {
 protected:
@@ -96,6 +112,8 @@ TEST_F(NoAdsInALevel, AHintWithNoFreeHintAndNoAdShowsAMessage) {
 }
 
 TEST_F(TestAdsInALevel, RestoringTheMinimisedGameShowsTheAppOpenCardAndBringsTheBannerBack) {
+    // The splash card closed seconds ago; the spacing after it is tested with the controller.
+    Ads::Instance()->OpenAdSetting().MinSecondsSinceLastOpenAd = 0;
     Open(42);
     ASSERT_TRUE(h->RunUntil([] { return Ads::Instance()->CanShowOpenAd({}) && Ads::Instance()->IsBannerOn(); }, 6));
     h->RunFor(5);
@@ -116,5 +134,46 @@ TEST_F(TestAdsInALevel, RestoringTheMinimisedGameShowsTheAppOpenCardAndBringsThe
     h->Frames(2);
     EXPECT_EQ(network->VisibleBanners().size(), 1u) << "and back after it";
 }
+
+// Replay pressed three times on level 42 with an interstitial loaded: the shipped document
+// switches the replay placement off, so no card comes; the document of the code's defaults
+// lets the first replay show one, and its 20 s keep the next two away.
+class ReplayInterstitials : public TestAdsInALevel,
+                            public ::testing::WithParamInterface<std::pair<const char*, int>> {
+protected:
+    void SetUp() override {
+        const std::filesystem::path document = std::filesystem::path(RAGDOLL_SOURCE_DIR) / GetParam().first;
+        remote->Values = DocumentEntries(document);
+        ASSERT_FALSE(remote->Values.empty()) << document;
+        TestAdsInALevel::SetUp();
+    }
+};
+
+TEST_P(ReplayInterstitials, PressingReplayThreeTimes) {
+    Open(42); // template 2, far past the level the interstitials start from
+    ASSERT_TRUE(h->RunUntil([] { return Ads::Instance()->CanShowInterstitialAd({}); }, 6))
+        << "an interstitial is loaded";
+    int cards = 0;
+    for (int press = 0; press < 3; ++press) {
+        Ref<GamePlayController> before(Gp());
+        FindGameObject("ReplayButton")->GetComponent<Button>()->Press();
+        cards += network->CurrentOverlay().Kind == sdk::TestAdNetwork::OverlayKind::FullScreen;
+        ASSERT_TRUE(h->RunUntil([&] { return !before && Gm() && Gm()->GameCamera(); }, 6))
+            << "replay " << press;
+        ASSERT_TRUE(h->RunUntil(
+            [&] { return network->CurrentOverlay().Kind == sdk::TestAdNetwork::OverlayKind::None; }, 4));
+        h->RunFor(2);
+    }
+    EXPECT_EQ(cards, GetParam().second);
+    EXPECT_EQ(h->Log().Count(LogType::Error), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Documents, ReplayInterstitials,
+                         ::testing::Values(std::pair<const char*, int>{"assets/config/remote_config.json", 0},
+                                           std::pair<const char*, int>{
+                                               "tests/fixtures/config/remote_config_frequent_ads.json", 1}),
+                         [](const auto& info) {
+                             return info.index == 0 ? std::string("Shipped") : std::string("FrequentFixture");
+                         });
 
 } // namespace
