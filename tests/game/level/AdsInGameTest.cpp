@@ -8,6 +8,7 @@
 #include "VarkoGames/VarkoAdsManager/VarkoAdsManager.h"
 
 #include "Tessarine/Firebase/FirebaseRemoteConfigHelper.h"
+#include "Tessarine/LoadingUtils/LoadingScreen.h"
 #include "Tessarine/Utils/ToastMessage.h"
 
 #include "platform/core/AppSettings.h"
@@ -47,11 +48,11 @@ protected:
         StartAds(1);
         ASSERT_TRUE(h->RunUntil([] { return Ads::Instance()->CanShowRewardedAd({}); }, 5)) << "the preload fills";
     }
-    void StartAds(double fillRate) {
+    void StartAds(double fillRate, double latency = 0.3) {
         GamePlayScreen::SetUp();
         TestAdNetworkSettings settings;
         settings.fill_rate = fillRate;
-        settings.latency_s = 0.3;
+        settings.latency_s = latency;
         settings.countdown_s = 2;
         settings.autoClose = true; // nobody presses the close button
         network = sdk::TestAdNetwork::Create(settings);
@@ -90,6 +91,39 @@ TEST_F(TestAdsInALevel, WithNoFreeHintLeftTheRewardedAdPaysForTheOutlines) {
     EXPECT_FLOAT_EQ(Time::TimeScale(), 1);
     EXPECT_TRUE(h->Log().Contains("Free dell", LogType::Log));
     EXPECT_EQ(CountEvents("ad_reward_completion"), 1);
+}
+
+// A slow network (3 s a load): the hint tapped before the rewarded ad has loaded waits under the
+// shipped loading overlay, which comes up at once and goes with the answer.
+class SlowAdsInALevel : public TestAdsInALevel {
+protected:
+    void SetUp() override {
+        remote->Values =
+            DocumentEntries(std::filesystem::path(RAGDOLL_ASSET_DIR) / "config" / "remote_config.json");
+        StartAds(1, 3);
+    }
+    static GameObject* Overlay() {
+        auto* screen = FindObjectOfType<Tessarine::Utils::LoadingScreen>(true);
+        return screen ? screen->GetGameObject() : nullptr;
+    }
+};
+
+TEST_F(SlowAdsInALevel, AHintWaitingForItsAdShowsTheLoadingOverlayUntilTheAnswer) {
+    Progress().UpdateFreeHint();
+    Open(42);
+    ASSERT_FALSE(Ads::Instance()->CanShowRewardedAd({})) << "the rewarded preload is still loading";
+    ASSERT_NE(Overlay(), nullptr) << "the facade made its overlay from the template";
+    EXPECT_FALSE(Overlay()->ActiveInHierarchy());
+    h->Tap(HintButtonCentre()); // the request goes out in the tap's last frame
+    EXPECT_TRUE(Overlay()->ActiveInHierarchy()) << "up with the request";
+    EXPECT_FLOAT_EQ(Time::TimeScale(), 0);
+    EXPECT_EQ(network->CurrentOverlay().Kind, sdk::TestAdNetwork::OverlayKind::None) << "no ad yet";
+    ASSERT_TRUE(h->RunUntil(
+        [&] { return network->CurrentOverlay().Kind != sdk::TestAdNetwork::OverlayKind::None; }, 4));
+    EXPECT_TRUE(Overlay()->ActiveInHierarchy()) << "and while the ad is on screen";
+    ASSERT_TRUE(h->RunUntil([] { return Lit("Crate"); }, 4)) << "the reward lights the props";
+    EXPECT_FALSE(Overlay()->ActiveInHierarchy()) << "gone with the answer";
+    EXPECT_FLOAT_EQ(Time::TimeScale(), 1);
 }
 
 // The network fills nothing: the hint asked for with no free hint left says so instead of
