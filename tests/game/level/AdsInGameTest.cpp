@@ -18,6 +18,7 @@
 #include "platform/render/Outline.h"
 #include "platform/sdk/local/TestAdNetwork.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 
 #include <gtest/gtest.h>
@@ -143,6 +144,23 @@ TEST_F(NoAdsInALevel, AHintWithNoFreeHintAndNoAdShowsAMessage) {
     EXPECT_FALSE(Lit("Crate")) << "no reward, no outline";
     h->RunFor(3);
     EXPECT_EQ(FindObjectOfType<Tessarine::Utils::ToastMessage>(), nullptr) << "the message goes by itself";
+}
+
+// Nothing fills: the banner never loads, and the banner asked for again after the failed hint's
+// loading state draws no panel (a white strip with no banner in it).
+TEST_F(NoAdsInALevel, AFailedHintLeavesNoBannerPanel) {
+    Progress().UpdateFreeHint();
+    Open(42);
+    Image* panel = Ads::Instance()->GetBannerBackGroundImage();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(Ads::Instance()->IsBannerOn()) << "the level asked for its banner";
+    h->Tap(HintButtonCentre());
+    ASSERT_TRUE(
+        h->RunUntil([] { return FindObjectOfType<Tessarine::Utils::ToastMessage>() != nullptr; }, 12));
+    h->Frames(2);
+    EXPECT_TRUE(Ads::Instance()->IsBannerOn()) << "the banner is wanted again after the loading state";
+    EXPECT_FALSE(panel->GetGameObject()->ActiveInHierarchy());
+    EXPECT_TRUE(network->VisibleBanners().empty());
 }
 
 TEST_F(TestAdsInALevel, RestoringTheMinimisedGameShowsTheAppOpenCardAndBringsTheBannerBack) {
