@@ -114,7 +114,7 @@ def _():
                        deco("StrikeMark", [-0.15, 0.006, 0.2], [0.7, 1, 0.7], "#F2C14E", kind="disc"),
                        obj("StrikePoint", [-0.15, 1.0, 0.2], id="strike"),
                        doll([0.8, 0.05, 0.2], "wave")],
-            "plan": [step("doll", point=[-0.8, 1.6, 0.2])]}
+            "plan": [step("doll", point=[-1.0, 2.0, 0.2])]}
 @level(12)
 def _():
     # A circular saw runs back and forth on a low rail beside the workbench the dog stands on:
@@ -282,7 +282,7 @@ def _():
                            [mesh("cylinder", "#C8C0FF70", 0.9, unlit=True, shadows=False)]),
                        doll([-1.3, 0.05, z], "wave")],
             # The finger takes the dog 2 m, into the bubble; its pull carries it the rest of the way.
-            "plan": [step("doll", "zone", wait="moved", watch="#doll/Pelvis", distance=3.0)]}
+            "plan": [step("doll", "zone", overshoot=1.0, wait="moved", watch="#doll/Pelvis", distance=3.0)]}
 
 
 @level(18)
