@@ -123,6 +123,20 @@ void Font::Prepare(float pixelSize, const std::string& text) {
         atlas->Find(cp);
 }
 
+const std::vector<int>& Font::DrawnCodepoints() {
+    // Printable ASCII, printable Latin-1, then the extras.
+    static const std::vector<int> codepoints = [] {
+        std::vector<int> cps;
+        for (int cp = 32; cp < 127; ++cp)
+            cps.push_back(cp);
+        for (int cp = 160; cp < 256; ++cp)
+            cps.push_back(cp);
+        cps.insert(cps.end(), std::begin(kExtras), std::end(kExtras));
+        return cps;
+    }();
+    return codepoints;
+}
+
 Font::Glyph Font::Bake(int pixelSize, char32_t cp) {
     std::vector<unsigned char> alpha;
     int w = 0, h = 0;
