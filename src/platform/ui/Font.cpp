@@ -145,7 +145,7 @@ Font::Glyph Font::Bake(int pixelSize, char32_t cp) {
     GlyphPages::Slot slot;
     // Larger than a page cannot happen at the sizes baked; such a glyph draws nothing.
     if (!GlyphPages::Place(w, h, alpha.data(), slot)) return {};
-    const float page = float(GlyphPages::PAGE_SIZE);
+    const float page = float(GlyphPages::PAGE_PIXELS);
     Glyph g;
     g.x0 = box.xoff;
     g.x1 = box.xoff2;

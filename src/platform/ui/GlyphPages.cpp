@@ -24,11 +24,11 @@ std::vector<Page>& Pages() {
 Shelf* ShelfFor(Page& page, int w, int h) {
     Shelf* best = nullptr;
     for (Shelf& s : page.shelves)
-        if (s.height >= h && s.height <= h + h / 4 + 2 && s.x + w <= GlyphPages::PAGE_SIZE &&
+        if (s.height >= h && s.height <= h + h / 4 + 2 && s.x + w <= GlyphPages::PAGE_PIXELS &&
             (!best || s.height < best->height))
             best = &s;
     if (best) return best;
-    if (page.bottom + h > GlyphPages::PAGE_SIZE) return nullptr;
+    if (page.bottom + h > GlyphPages::PAGE_PIXELS) return nullptr;
     page.shelves.push_back({page.bottom, h, 0});
     page.bottom += h;
     return &page.shelves.back();
@@ -37,13 +37,14 @@ Shelf* ShelfFor(Page& page, int w, int h) {
 
 bool GlyphPages::Place(int width, int height, const unsigned char* alpha, Slot& out) {
     const int w = width + GUTTER, h = height + GUTTER;
-    if (width < 0 || height < 0 || w > PAGE_SIZE || h > PAGE_SIZE) return false;
+    if (width < 0 || height < 0 || w > PAGE_PIXELS || h > PAGE_PIXELS) return false;
     auto& pages = Pages();
     Shelf* shelf = pages.empty() ? nullptr : ShelfFor(pages.back(), w, h);
     if (!shelf) {
         Page page;
-        const std::vector<unsigned char> empty(size_t(PAGE_SIZE) * PAGE_SIZE, 0);
-        page.textureId = UiTextures::Register(PAGE_SIZE, PAGE_SIZE, empty.data(), UiTextures::Format::Alpha8);
+        const std::vector<unsigned char> empty(size_t(PAGE_PIXELS) * PAGE_PIXELS, 0);
+        page.textureId =
+            UiTextures::Register(PAGE_PIXELS, PAGE_PIXELS, empty.data(), UiTextures::Format::Alpha8);
         pages.push_back(std::move(page));
         shelf = ShelfFor(pages.back(), w, h);
     }

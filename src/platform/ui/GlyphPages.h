@@ -9,7 +9,7 @@ namespace platform {
 
 class GlyphPages {
 public:
-    static constexpr int PAGE_SIZE = 1024; // pixels on a side
+    static constexpr int PAGE_PIXELS = 1024; // pixels on a side
     // Empty pixels right of and below each glyph, so filtering never picks up a neighbour.
     static constexpr int GUTTER = 1;
 

@@ -96,15 +96,15 @@ TEST(Font, GlyphsAreBakedOnceOntoSharedOneChannelPages) {
 
 TEST(GlyphPages, AFullPageOpensAnotherAndOversizedBitmapsAreRefused) {
     GlyphPages::Slot slot;
-    EXPECT_FALSE(GlyphPages::Place(GlyphPages::PAGE_SIZE, 4, nullptr, slot)) << "no room for the gutter";
-    const int side = GlyphPages::PAGE_SIZE / 2 - GlyphPages::GUTTER;
+    EXPECT_FALSE(GlyphPages::Place(GlyphPages::PAGE_PIXELS, 4, nullptr, slot)) << "no room for the gutter";
+    const int side = GlyphPages::PAGE_PIXELS / 2 - GlyphPages::GUTTER;
     std::vector<unsigned char> block(size_t(side) * side, 7);
     const int before = GlyphPages::PageCount();
     int first = 0;
     for (int i = 0; i < 5; ++i) {
         ASSERT_TRUE(GlyphPages::Place(side, side, block.data(), slot));
         if (i == 0) first = slot.textureId;
-        EXPECT_EQ(UiTextures::Find(slot.textureId)->pixels[size_t(slot.y * GlyphPages::PAGE_SIZE + slot.x)],
+        EXPECT_EQ(UiTextures::Find(slot.textureId)->pixels[size_t(slot.y * GlyphPages::PAGE_PIXELS + slot.x)],
                   7);
     }
     EXPECT_NE(slot.textureId, first) << "four quarter pages fill one page at most";
