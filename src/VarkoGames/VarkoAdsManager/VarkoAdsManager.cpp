@@ -130,7 +130,7 @@ platform::Routine VarkoAdsManager::InitializeRoutine(BoolCallback onInitializeCo
         loadingObject = platform::Instantiate(prefab, GetTransform());
         if (platform::GameObject* overlay = loadingObject.Get()) overlay->SetActive(false);
     }
-    platform::PlayerPrefs::SetInt(PREF_SESSION_COUNT, platform::PlayerPrefs::GetInt(PREF_SESSION_COUNT, 0) + 1);
+    platform::PlayerPrefs::IncrementInt(PREF_SESSION_COUNT);
     isAdRemoved = platform::PlayerPrefs::GetInt(PREF_REMOVE_AD, 0) == 1;
 
     Tessarine::FirebaseManagerNS::FirebaseRemoteConfigHelper::CheckAndHandleFetchConfig(
