@@ -3,6 +3,7 @@
 #include "VarkoGames/VarkoAdsManager/AbstractNetworkAdsManager.h"
 #include "VarkoGames/VarkoAdsManager/AdsRemoteConfigManager.h"
 #include "VarkoGames/VarkoAdsManager/NetworkFactory.h"
+#include "VarkoGames/VarkoAdsManager/ThreadDispatcher.h"
 #include "VarkoGames/VarkoAdsManager/Tracking/HandleVarkoAdsManagerTrackingEvent.h"
 
 #include "Tessarine/Firebase/FirebaseRemoteConfigHelper.h"
@@ -67,7 +68,11 @@ VarkoAdsManager* VarkoAdsManager::Instance() {
     // Callers never check: a facade with default settings keeps them working.
     platform::Debug::LogError(std::string("VarkoAdsManager template '") + RESOURCE_PATH +
                               "' is missing; using default advertising settings.");
-    platform::GameObject::Create("VarkoAdsManager")->AddComponent<VarkoAdsManager>();
+    platform::GameObject* go = platform::GameObject::Create("VarkoAdsManager");
+    go->AddComponent<VarkoAdsManager>();
+    // The template carries the dispatcher that brings the SDK's callbacks to the main thread;
+    // without one an ad's close never arrives and the game waits for it for good.
+    if (!go->GetComponent<ThreadDispatcher>()) go->AddComponent<ThreadDispatcher>();
     return instance.Get();
 }
 
