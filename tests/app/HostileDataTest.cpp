@@ -12,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 using namespace testsupport;
@@ -89,6 +90,61 @@ TEST(HostileData, TwoGamesOnOneDataFolderOneSaysSoAndNoCountIsLost) {
     EXPECT_TRUE(r.output.rfind("1\n", 0) == 0) << r.output;
     EXPECT_TRUE(Has(r.output, "is in use by another running game\nset 1")) << r.output;
     EXPECT_EQ(Pref(data, "x"), "") << "--set-pref waits for no running game";
+}
+
+// The game times of the interstitials a run showed, in order.
+std::vector<std::string> InterstitialTimes(const std::string& output) {
+    std::vector<std::string> times;
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("Interstitial shown at game time ", 0) == 0) times.push_back(line.substr(31));
+    return times;
+}
+
+TEST(HostileData, HostileRemoteDocumentsLeaveEveryLevelWinnableAndTheDefaultsInForce) {
+    TempDir tmp("ragdoll-remote");
+    std::string many = R"({"entries": {)";
+    for (int i = 0; many.size() < (1u << 20) - 64; ++i)
+        many += "\"k" + std::to_string(i) + "\": \"1\", ";
+    many += R"("ad_time_out": "7"}})";
+    struct Case {
+        const char* name;
+        std::string document;
+        const char* says;  // a line the run logs, or null
+        bool fills = true; // false: no ad ever fills, so a show waits its whole load time-out
+    };
+    const Case cases[] = {
+        {"shipped", ReadText(fs::path(RAGDOLL_ASSET_DIR) / "config/remote_config.json"), nullptr},
+        {"huge time-out", R"({"entries": {"ad_time_out": "2147483647"}})",
+         "ad_time_out '2147483647' is not a whole number", false},
+        {"negative time-out", R"({"entries": {"ad_time_out": "-5"}})",
+         "ad_time_out '-5' is not a whole number", false},
+        {"time-out not a number", R"({"entries": {"ad_time_out": "NaN"}})",
+         "ad_time_out 'NaN' is not a whole number", false},
+        {"no entries", R"({"entries": {}})", nullptr},
+        {"100 k keys", many, nullptr},
+    };
+    std::vector<std::string> shippedPacing;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path doc = tmp.Path() / "remote.json", settings = tmp.Path() / "settings.json";
+        std::ofstream(doc, std::ios::binary) << c.document;
+        std::ofstream(settings) << R"({"remote_config_url": "file://)" << doc.string()
+                                << R"(", "test_ad_network": {"fill_rate": )" << (c.fills ? 1 : 0) << "}}";
+        const fs::path data = tmp.Path() / (std::string("data-") + std::to_string(&c - cases));
+        ProgramRun r = RunRagdoll("--headless --online --autoplay --levels 1-4 --config " + Quote(settings) +
+                                      " --data-dir " + Quote(data),
+                                  "timeout 300 ");
+        EXPECT_EQ(r.exitCode, 0) << r.output.substr(r.output.size() > 3000 ? r.output.size() - 3000 : 0);
+        EXPECT_EQ(Count(r.output, ": won in "), 4u);
+        if (c.says) EXPECT_TRUE(Has(r.output, c.says));
+        const auto pacing = InterstitialTimes(r.output);
+        if (shippedPacing.empty())
+            shippedPacing = pacing;
+        else if (std::string(c.name) == "no entries")
+            EXPECT_EQ(pacing, shippedPacing) << "a document without keys paces ads as the defaults do";
+    }
+    EXPECT_FALSE(shippedPacing.empty()) << "the shipped document shows interstitials in levels 1-4";
 }
 
 TEST(HostileData, FifosAndDevicesInTheDataFolderAreRefusedWithOneLine) {
