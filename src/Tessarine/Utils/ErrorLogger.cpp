@@ -4,7 +4,9 @@
 #include "Tessarine/Utils/ToastMessage.h"
 
 #include "platform/core/Application.h"
+#include "platform/core/Engine.h"
 #include "platform/core/MainThreadQueue.h"
+#include "platform/core/TextEscape.h"
 
 #include <algorithm>
 #include <atomic>
@@ -84,7 +86,9 @@ std::filesystem::path ErrorLogger::LogFilePath() {
 
 std::string ErrorLogger::FormatEntry(std::chrono::system_clock::time_point when, const LogMessage& message) {
     // The sortable universal pattern over the local clock, letter Z included.
-    return Format(LocalTime(when), "%Y-%m-%d %H:%M:%SZ") + ": " + message.message +
+    const std::string text = platform::TextEscape::Cut(
+        platform::TextEscape::ControlCharacters(message.message), MAX_MESSAGE_BYTES);
+    return Format(LocalTime(when), "%Y-%m-%d %H:%M:%SZ") + ": " + text +
            "\nLog type: " + platform::LogTypeName(message.type) + ".\nStack trace:\n" + message.stackTrace +
            "\n";
 }
@@ -94,12 +98,39 @@ void ErrorLogger::WriteToFile(const LogMessage& message) {
     const auto when = Now();
     const std::filesystem::path file =
         platform::Application::PersistentDataPath() / ("log_" + Format(LocalTime(when), "%Y%m%d") + ".txt");
+    // Appending to a FIFO put in its place would block the logging thread.
+    std::error_code ec;
+    if (std::filesystem::exists(file, ec) && !std::filesystem::is_regular_file(file, ec)) return;
     {
         std::ofstream out(file, std::ios::app | std::ios::binary);
         if (!out) return; // a full or read-only disk must not take the game down with it
         out << FormatEntry(when, message) << "\n";
     }
     Debug::Log("Message logged to " + file.string());
+}
+
+void ErrorLogger::RemoveOldDayFiles() {
+    using namespace std::chrono;
+    const std::tm today = LocalTime(Now());
+    const sys_days cutoff =
+        sys_days(year_month_day(year(today.tm_year + 1900), month(today.tm_mon + 1), day(today.tm_mday))) -
+        days(LOG_KEEP_DAYS);
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(platform::Application::PersistentDataPath(), ec), end;
+         !ec && it != end; it.increment(ec)) {
+        // "log_yyyyMMdd.txt" and nothing else.
+        const std::string name = it->path().filename().string();
+        if (name.size() != 16 || !name.starts_with("log_") || !name.ends_with(".txt")) continue;
+        const std::string digits = name.substr(4, 8);
+        if (digits.find_first_not_of("0123456789") != std::string::npos) continue;
+        const int y = std::stoi(digits.substr(0, 4));
+        const unsigned m = static_cast<unsigned>(std::stoi(digits.substr(4, 2)));
+        const unsigned d = static_cast<unsigned>(std::stoi(digits.substr(6, 2)));
+        const year_month_day date{year(y), month(m), day(d)};
+        if (!date.ok() || sys_days(date) >= cutoff) continue;
+        std::error_code removed;
+        std::filesystem::remove(it->path(), removed);
+    }
 }
 
 void ErrorLogger::ShowToast(const LogMessage& message) {
@@ -109,8 +140,8 @@ void ErrorLogger::ShowToast(const LogMessage& message) {
         ToastMessage::ShowMessage(text, 5);
         t_toasting = false;
     };
-    // Widgets are built on the main thread only.
-    if (std::this_thread::get_id() == L().mainThread.load())
+    // Widgets are built on the main thread only, once the engine runs (the writers attach before it).
+    if (std::this_thread::get_id() == L().mainThread.load() && platform::Engine::Current())
         show();
     else
         platform::MainThreadQueue::Post(show);
@@ -124,8 +155,10 @@ void ErrorLogger::Initialize(const LogSetting* p_LogSetting) {
     LoggerState& s = L();
     s.mainThread = std::this_thread::get_id();
     auto attached = std::make_shared<std::vector<int>>();
-    if (DebugManager::CheckDebugFlag(logSetting.logFlag))
+    if (DebugManager::CheckDebugFlag(logSetting.logFlag)) {
+        RemoveOldDayFiles();
         attached->push_back(Debug::AddListener([](const LogMessage& m) { WriteToFile(m); }));
+    }
     if (DebugManager::CheckDebugFlag(logSetting.showToastFlag))
         attached->push_back(Debug::AddListener([](const LogMessage& m) { ShowToast(m); }));
     s.writers.insert(s.writers.end(), attached->begin(), attached->end());

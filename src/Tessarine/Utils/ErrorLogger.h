@@ -6,7 +6,10 @@
 //
 // Each entry: "{yyyy-MM-dd HH:mm:ss}Z: {message}\nLog type: {kind}.\nStack trace:\n{trace}\n\n"
 // (local clock, then "Z"), followed by the ordinary log line "Message logged to " + path; the
-// ordinary Log kind must therefore never be among the kinds written.
+// ordinary Log kind must therefore never be among the kinds written. The message is outside text
+// (remote keys, file names, other code's words): its control characters are written as escapes
+// ("\n" as the two characters) and it is cut at MAX_MESSAGE_BYTES, so one error is one entry of
+// bounded size. Day files older than LOG_KEEP_DAYS days are removed when the file writer attaches.
 #pragma once
 
 #include "Tessarine/Utils/DebugModeFlag.h"
@@ -14,6 +17,7 @@
 #include "platform/core/Debug.h"
 
 #include <chrono>
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -36,6 +40,11 @@ public:
     };
 
     using Clock = std::function<std::chrono::system_clock::time_point()>;
+
+    // Bytes of an entry's message after escaping; the rest is left out, its length said.
+    static constexpr std::size_t MAX_MESSAGE_BYTES = 2048;
+    // A day file dated more than this many days before today is removed.
+    static constexpr int LOG_KEEP_DAYS = 7;
 
     static LogSetting logSetting;
     static const std::vector<platform::LogType>& LogTypesIncluded() { return logSetting.logTypesIncluded; }
@@ -61,6 +70,7 @@ private:
     static void WriteToFile(const platform::LogMessage& message);
     static void ShowToast(const platform::LogMessage& message);
     static bool Included(platform::LogType type);
+    static void RemoveOldDayFiles();
 };
 
 } // namespace Tessarine::Utils

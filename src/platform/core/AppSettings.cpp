@@ -54,8 +54,14 @@ bool TestAdNetworkSettings::FromJson(const Json& j, TestAdNetworkSettings& out, 
             for (auto r = it->begin(); r != it->end(); ++r) {
                 if (!s.revenue_usd.count(r.key()))
                     return error = ".revenue_usd: unknown format '" + Shown(r.key()) + "' (banner, interstitial, rewarded, app_open)", false;
-                if (!r->is_number()) return error = ".revenue_usd." + Shown(r.key()) + ": expected a number", false;
-                s.revenue_usd[r.key()] = r->get<double>();
+                // Revenue is summed and reported in events: a huge or negative figure would put
+                // infinities and NaN into them.
+                const double usd = r->is_number() ? r->get<double>() : -1;
+                if (!(usd >= 0 && usd <= TestAdNetworkSettings::MAX_REVENUE_USD))
+                    return error =
+                               ".revenue_usd." + Shown(r.key()) + ": expected a number of 0 to 1000 dollars",
+                           false;
+                s.revenue_usd[r.key()] = usd;
             }
         } else if (k == "geography") {
             const std::string g = it->is_string() ? it->get<std::string>() : "";

@@ -16,13 +16,14 @@ namespace platform {
 //   fill_rate    0..1, share of loads that fill (spread evenly, so runs repeat)
 //   latency_s    seconds of engine real time from a request to its result (and to SDK start)
 //   errors       texts of failed loads, used in turn
-//   revenue_usd  {"banner", "interstitial", "rewarded", "app_open"}: dollars per impression
+//   revenue_usd  {"banner", "interstitial", "rewarded", "app_open"}: dollars per impression, 0..1000
 //   geography    consent region: "gdpr", "other" or "unknown"
 //   countdown_s  seconds a full-screen ad, the consent dialog or the debugger stays up
 struct TestAdNetworkSettings {
     double fill_rate = 1;
     double latency_s = 0.3;
     std::vector<std::string> errors{"No fill"};
+    static constexpr double MAX_REVENUE_USD = 1000; // per impression; larger values are refused
     std::map<std::string, double> revenue_usd{{"banner", 0.0004}, {"interstitial", 0.012}, {"rewarded", 0.025}, {"app_open", 0.006}};
     std::string geography = "other";
     double countdown_s = 3;

@@ -4,6 +4,7 @@
 #include "platform/core/NumberText.h"
 #include "platform/core/PreferenceStore.h"
 
+#include <limits>
 #include <set>
 #include <system_error>
 
@@ -61,6 +62,13 @@ void PlayerPrefs::SetString(std::string_view key, std::string value) {
 int PlayerPrefs::GetInt(std::string_view key, int defaultValue) {
     auto* v = Find<int>(key);
     return v ? *v : defaultValue;
+}
+
+int PlayerPrefs::IncrementInt(std::string_view key) {
+    const int n = GetInt(key, 0);
+    const int next = n == std::numeric_limits<int>::max() ? n : n + 1;
+    SetInt(key, next);
+    return next;
 }
 
 float PlayerPrefs::GetFloat(std::string_view key, float defaultValue) {
@@ -125,6 +133,10 @@ bool PlayerPrefs::Save() {
     s.Dirty.clear();
     s.ClearPending = false;
     return true;
+}
+
+bool PlayerPrefs::HasPendingChanges() {
+    return !S().Dirty.empty() || S().ClearPending;
 }
 
 bool PlayerPrefs::Open(const std::filesystem::path& file) {

@@ -20,6 +20,9 @@ public:
     // Reading a key stored with another type gives the default.
     static void SetInt(std::string_view key, int value);
     static int GetInt(std::string_view key, int defaultValue = 0);
+    // Counts one more under `key` (an int, 0 when absent) and gives the new count; at the largest
+    // int it stays there instead of wrapping.
+    static int IncrementInt(std::string_view key);
     static void SetFloat(std::string_view key, float value);
     static float GetFloat(std::string_view key, float defaultValue = 0.0f);
     static void SetString(std::string_view key, std::string value);
@@ -31,6 +34,8 @@ public:
     // Writes every pending change in one transaction, on disk when it returns true. On false (memory
     // only, or the write failed and was logged) the changes stay pending and the next Save retries.
     static bool Save();
+    // Changes made since the last good save (or Open) wait to be written.
+    static bool HasPendingChanges();
 
     // Loads <file> (creating its folder and the file if missing); false, with one logged error, when it
     // cannot be opened, and the prefs go on in memory. A corrupt file is moved aside (logged) and play

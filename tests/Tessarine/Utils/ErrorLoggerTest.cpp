@@ -74,6 +74,43 @@ TEST_F(ErrorLog, EachDayHasItsFileAndOnlyErrorsAndExceptionsAreWritten) {
     EXPECT_EQ(h.Log().Count(LogType::Log), 3) << "one line of its own, plus each confirmation";
 }
 
+TEST_F(ErrorLog, OutsideTextCannotForgeAnEntryAndIsCutAtItsLimit) {
+    Application::SetDebugBuild(false);
+    ErrorLogger::Initialize();
+    // A remote key with line breaks that would read as an entry of its own.
+    Debug::LogError("Cant Get Remote Config Value For Key: k\n\n2026-12-24 00:00:00Z: forged\r\x01\tend");
+    const std::string text = ReadLogText(Day("20261224"));
+    EXPECT_EQ(text,
+              "2026-12-24 12:34:56Z: Cant Get Remote Config Value For Key: k\\n\\n2026-12-24 00:00:00Z: "
+              "forged\\r\\x01\\tend\nLog type: Error.\nStack trace:\n\n\n");
+
+    std::filesystem::remove(Day("20261224"));
+    // 900 KB of key, with a two-byte character across the cut.
+    std::string huge(ErrorLogger::MAX_MESSAGE_BYTES - 1, 'k');
+    huge += "\xC3\xA9";
+    huge += std::string(900000, 'k');
+    Debug::LogError(huge);
+    const std::string cut = ReadLogText(Day("20261224"));
+    const std::string kept = "2026-12-24 12:34:56Z: " + std::string(ErrorLogger::MAX_MESSAGE_BYTES - 1, 'k') +
+                             " [cut: " + std::to_string(huge.size()) + " bytes in all]\nLog type: Error.";
+    EXPECT_EQ(cut.rfind(kept, 0), 0u) << cut.substr(0, 80);
+    EXPECT_LT(cut.size(), ErrorLogger::MAX_MESSAGE_BYTES + 200);
+}
+
+TEST_F(ErrorLog, DayFilesOlderThanTheKeptDaysGoWhenTheWriterAttaches) {
+    Application::SetDebugBuild(false);
+    now = LocalNoon(2027, 1, 4);
+    for (const char* name : {"log_20261227.txt", "log_20261228.txt", "log_20270103.txt", "log_20270104.txt",
+                             "log_2026122.txt", "log_notadate.txt", "prefs.db"})
+        std::ofstream(h.DataDir() / name) << "x";
+    ErrorLogger::Initialize();
+    // Seven days are kept before today: 28 December stays, 27 December goes.
+    EXPECT_FALSE(std::filesystem::exists(h.DataDir() / "log_20261227.txt"));
+    for (const char* name : {"log_20261228.txt", "log_20270103.txt", "log_20270104.txt", "log_2026122.txt",
+                             "log_notadate.txt", "prefs.db"})
+        EXPECT_TRUE(std::filesystem::exists(h.DataDir() / name)) << name;
+}
+
 TEST_F(ErrorLog, InitializingTwiceWritesTwiceAndQuitDetachesEverything) {
     Application::SetDebugBuild(false);
     ErrorLogger::Initialize();

@@ -1,6 +1,8 @@
 #include "game/sound/SoundAndVibration.h"
 
+#include "platform/core/Engine.h"
 #include "platform/core/PlayerPrefs.h"
+#include "platform/core/PreferenceStore.h"
 #include "platform/core/Time.h"
 #include "platform/kit/Haptics.h"
 #include "platform/testing/Harness.h"
@@ -48,6 +50,30 @@ TEST(FeedbackSettings, SwitchesAreSavedAsOneJsonRecord) {
         SoundAndVibration::Instance()->SwitchVibrationSetting(false);
         EXPECT_EQ(PlayerPrefs::GetString("USER_SETTING").find(R"("IsVibrationOn":false)"), 18u);
     }
+}
+
+TEST_F(Feedback, ASwitchReachesTheFileWithinASecondWithoutAnExplicitSave) {
+    auto onDisk = [this] {
+        PrefMap values;
+        std::string error;
+        EXPECT_TRUE(ReadSqlitePreferences(h.DataDir() / "prefs.db", values, &error)) << error;
+        auto it = values.find("USER_SETTING");
+        return it == values.end() ? std::string() : std::get<std::string>(it->second);
+    };
+    S()->SwitchMusicSetting(false);
+    h.Frames(1);
+    EXPECT_EQ(onDisk().find(R"("IsMusicOn":false)"), std::string::npos) << "changes are batched";
+    h.RunFor(Engine::PREFS_SAVE_DELAY + 0.05);
+    EXPECT_NE(onDisk().find(R"("IsMusicOn":false)"), std::string::npos) << "what a kill now would keep";
+    // Losing focus or being paused writes at once: a phone may end the app right after.
+    S()->SwitchAudioSetting(false);
+    h.Focus(false);
+    h.Frames(1);
+    EXPECT_NE(onDisk().find(R"("IsSoundOn":false)"), std::string::npos);
+    S()->SwitchVibrationSetting(false);
+    h.Pause(true);
+    h.Frames(1);
+    EXPECT_NE(onDisk().find(R"("IsVibrationOn":false)"), std::string::npos);
 }
 
 TEST_F(Feedback, EleventhEffectInOneFrameReusesTheFirstChannel) {

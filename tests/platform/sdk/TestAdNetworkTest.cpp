@@ -38,12 +38,22 @@ TEST(TestAdNetworkSettings, EveryKeyIsCheckedAndUnknownOnesAreRefused) {
     };
     const Case cases[] = {
         {R"({"test_ad_network": {"fill": 1}})", "test_ad_network: unknown key 'fill'"},
-        {R"({"test_ad_network": {"fill_rate": 1.5}})", "test_ad_network.fill_rate: expected a number from 0 to 1"},
-        {R"({"test_ad_network": {"latency_s": "1"}})", "test_ad_network.latency_s: expected a number from 0 to 600"},
-        {R"({"test_ad_network": {"errors": []}})", "test_ad_network.errors: expected a non-empty list of texts"},
+        {R"({"test_ad_network": {"fill_rate": 1.5}})",
+         "test_ad_network.fill_rate: expected a number from 0 to 1"},
+        {R"({"test_ad_network": {"latency_s": "1"}})",
+         "test_ad_network.latency_s: expected a number from 0 to 600"},
+        {R"({"test_ad_network": {"errors": []}})",
+         "test_ad_network.errors: expected a non-empty list of texts"},
         {R"({"test_ad_network": {"revenue_usd": {"native": 1}}})",
          "test_ad_network.revenue_usd: unknown format 'native' (banner, interstitial, rewarded, app_open)"},
-        {R"({"test_ad_network": {"geography": "eu"}})", R"(test_ad_network.geography: expected "gdpr", "other" or "unknown")"},
+        {R"({"test_ad_network": {"revenue_usd": {"banner": 1e308}}})",
+         "test_ad_network.revenue_usd.banner: expected a number of 0 to 1000 dollars"},
+        {R"({"test_ad_network": {"revenue_usd": {"rewarded": -1e308}}})",
+         "test_ad_network.revenue_usd.rewarded: expected a number of 0 to 1000 dollars"},
+        {R"({"test_ad_network": {"revenue_usd": {"app_open": "0.1"}}})",
+         "test_ad_network.revenue_usd.app_open: expected a number of 0 to 1000 dollars"},
+        {R"({"test_ad_network": {"geography": "eu"}})",
+         R"(test_ad_network.geography: expected "gdpr", "other" or "unknown")"},
         {R"({"test_ad_network": 3})", "test_ad_network: expected an object"},
     };
     for (const Case& c : cases) {
