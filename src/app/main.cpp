@@ -245,7 +245,7 @@ int main(int argc, char** argv) {
         Debug::SetConsoleEnabled(true);
         std::vector<std::pair<std::string, std::string>> prefs;
         std::string error;
-        if (!PlayerPrefs::ReadFileAsText(dataDir / "prefs.db", prefs, error)) {
+        if (!PlayerPrefs::ReadFileAsText(dataDir / "prefs.db", prefs, error, true)) {
             std::fprintf(stderr, "ragdoll: --prefs: %s\n", error.c_str());
             return 1;
         }
@@ -272,9 +272,16 @@ int main(int argc, char** argv) {
     if (cl.printPrefs || !cl.setPrefs.empty()) {
         Debug::SetConsoleEnabled(true);
         PlayerPrefs::Open(dataDir / "prefs.db");
-        for (auto& [k, v] : cl.setPrefs) PlayerPrefs::SetString(k, v);
+        for (const CommandLine::Pref& p : cl.setPrefs) {
+            if (p.kind == CommandLine::Pref::Kind::Int)
+                PlayerPrefs::SetInt(p.key, p.intValue);
+            else if (p.kind == CommandLine::Pref::Kind::Float)
+                PlayerPrefs::SetFloat(p.key, p.floatValue);
+            else
+                PlayerPrefs::SetString(p.key, p.text);
+        }
         bool ok = cl.setPrefs.empty() || PlayerPrefs::Save();
-        if (cl.printPrefs) PrintPrefs(PlayerPrefs::AllAsText());
+        if (cl.printPrefs) PrintPrefs(PlayerPrefs::AllAsText(true));
         PlayerPrefs::Close();
         return ok ? 0 : 1;
     }

@@ -26,6 +26,9 @@ namespace {
 
 struct LoggerState {
     std::vector<int> writers; // console listener ids
+    int fileWriter = 0;       // its listener id; 0: not attached
+    int toastWriter = 0;
+    int quitHandler = 0;
     ErrorLogger::Clock clock;
     std::atomic<std::thread::id> mainThread{};
 };
@@ -147,6 +150,23 @@ void ErrorLogger::ShowToast(const LogMessage& message) {
         platform::MainThreadQueue::Post(show);
 }
 
+namespace {
+
+// Attaches or detaches one writer so that it is attached exactly when `wanted`.
+void Attach(int& id, bool wanted, Debug::Listener writer) {
+    LoggerState& s = L();
+    if (wanted && id == 0) {
+        id = Debug::AddListener(std::move(writer));
+        s.writers.push_back(id);
+    } else if (!wanted && id != 0) {
+        Debug::RemoveListener(id);
+        std::erase(s.writers, id);
+        id = 0;
+    }
+}
+
+} // namespace
+
 void ErrorLogger::Initialize(const LogSetting* p_LogSetting) {
     LogSetting setting = p_LogSetting ? *p_LogSetting : LogSetting();
     SetLogTypesIncluded(setting.logTypesIncluded);
@@ -154,22 +174,21 @@ void ErrorLogger::Initialize(const LogSetting* p_LogSetting) {
     logSetting = std::move(setting);
     LoggerState& s = L();
     s.mainThread = std::this_thread::get_id();
-    auto attached = std::make_shared<std::vector<int>>();
-    if (DebugManager::CheckDebugFlag(logSetting.logFlag)) {
-        RemoveOldDayFiles();
-        attached->push_back(Debug::AddListener([](const LogMessage& m) { WriteToFile(m); }));
-    }
-    if (DebugManager::CheckDebugFlag(logSetting.showToastFlag))
-        attached->push_back(Debug::AddListener([](const LogMessage& m) { ShowToast(m); }));
-    s.writers.insert(s.writers.end(), attached->begin(), attached->end());
-    // At quit this call's writers go, and the quit handler with them.
-    auto quitId = std::make_shared<int>(0);
-    *quitId = platform::Application::quitting().Add([attached, quitId] {
-        for (int id : *attached) {
-            Debug::RemoveListener(id);
-            std::erase(L().writers, id);
-        }
-        platform::Application::quitting().Remove(*quitId);
+    // One registration for the whole run: the start-up's logger and a screen's own call share it,
+    // so each message is written once; the latest setting decides which writers it has.
+    if (DebugManager::CheckDebugFlag(logSetting.logFlag)) RemoveOldDayFiles();
+    Attach(s.fileWriter, DebugManager::CheckDebugFlag(logSetting.logFlag),
+           [](const LogMessage& m) { WriteToFile(m); });
+    Attach(s.toastWriter, DebugManager::CheckDebugFlag(logSetting.showToastFlag),
+           [](const LogMessage& m) { ShowToast(m); });
+    if (s.quitHandler != 0) return;
+    // At quit the writers go, and the quit handler with them.
+    s.quitHandler = platform::Application::quitting().Add([] {
+        LoggerState& q = L();
+        Attach(q.fileWriter, false, {});
+        Attach(q.toastWriter, false, {});
+        platform::Application::quitting().Remove(q.quitHandler);
+        q.quitHandler = 0;
     });
 }
 

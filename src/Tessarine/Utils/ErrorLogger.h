@@ -1,6 +1,6 @@
 // Appends chosen console messages (by default errors and exceptions) to a daily text file in
 // the data folder, "log_{yyyyMMdd}.txt", and in debug builds also shows them as toasts. Stays
-// attached from Initialize to the app's quit; each Initialize attaches its writers again.
+// attached from Initialize to the app's quit; a later Initialize keeps one writer of each kind.
 // Writers run on the logging thread under the console's lock; a toast asked for from another
 // thread is built on the main thread.
 //
@@ -52,7 +52,8 @@ public:
     // that kind, which would be written again, without end.
     static void SetLogTypesIncluded(std::vector<platform::LogType> types);
 
-    // Null: the default setting.
+    // Null: the default setting. Every call shares one registration: the writers the setting
+    // asks for are attached once (those it no longer asks for go), so a message is written once.
     static void Initialize(const LogSetting* p_LogSetting = nullptr);
 
     // Today's file (by the logger's clock) in the data folder.

@@ -50,12 +50,14 @@ public:
     static bool IsOpen();
 
     // Every preference sorted by key, its value as text: ints in decimal, floats in the shortest form
-    // that reads back to the same float, strings as they are.
-    static std::vector<std::pair<std::string, std::string>> AllAsText();
+    // that reads back to the same float, strings as they are. `typed` says the type too: "int:5",
+    // "float:0.5", and "str:" before a string that itself begins with one of the three prefixes.
+    static std::vector<std::pair<std::string, std::string>> AllAsText(bool typed = false);
     // The same for a prefs file, read without creating or changing anything (a missing file reads as
     // empty). False with one line in `error` when it cannot be read.
     static bool ReadFileAsText(const std::filesystem::path& file,
-                               std::vector<std::pair<std::string, std::string>>& out, std::string& error);
+                               std::vector<std::pair<std::string, std::string>>& out, std::string& error,
+                               bool typed = false);
 };
 
 } // namespace platform

@@ -62,7 +62,7 @@ TEST_F(ErrorLog, EachDayHasItsFileAndOnlyErrorsAndExceptionsAreWritten) {
     ErrorLogger::Initialize();
     Debug::LogWarning("a warning");
     Debug::Log("a line");
-    Debug::LogException("it broke");
+    Debug::Write(LogType::Exception, "it broke");
     now = LocalNoon(2026, 12, 25);
     Debug::Write(LogType::Error, "next day", "at somewhere");
 
@@ -111,18 +111,45 @@ TEST_F(ErrorLog, DayFilesOlderThanTheKeptDaysGoWhenTheWriterAttaches) {
         EXPECT_TRUE(std::filesystem::exists(h.DataDir() / name)) << name;
 }
 
-TEST_F(ErrorLog, InitializingTwiceWritesTwiceAndQuitDetachesEverything) {
+// An error logged in code, not only an exception, shows where it was logged from: two places
+// give two stacks (this test binary has no symbol names; the game's has).
+[[gnu::noinline]] void LogAFaultHere() {
+    Debug::LogError("a fault");
+}
+[[gnu::noinline]] void LogAFaultThere() {
+    Debug::LogError("a fault");
+}
+
+TEST_F(ErrorLog, AnErrorLoggedInCodeCarriesTheStackOfItsCaller) {
     Application::SetDebugBuild(false);
     ErrorLogger::Initialize();
-    ErrorLogger::Initialize();
-    EXPECT_EQ(ErrorLogger::AttachedWriters(), 2);
-    Debug::LogError("twice");
+    LogAFaultHere();
+    LogAFaultThere();
     const std::string text = ReadLogText(Day("20261224"));
-    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 10);
+    const std::string head = "2026-12-24 12:34:56Z: a fault\nLog type: Error.\nStack trace:\n  at ";
+    ASSERT_EQ(text.rfind(head, 0), 0u) << text;
+    const std::size_t second = text.find(head, head.size());
+    ASSERT_NE(second, std::string::npos) << text;
+    auto firstFrame = [&](std::size_t entry) {
+        const std::size_t at = entry + head.size();
+        return text.substr(at, text.find('\n', at) - at);
+    };
+    EXPECT_NE(firstFrame(0), firstFrame(second)) << text;
+}
+
+TEST_F(ErrorLog, InitializingTwiceWritesOnceAndQuitDetachesEverything) {
+    Application::SetDebugBuild(false);
     const int quitHandlers = Application::quitting().Count();
+    ErrorLogger::Initialize();
+    ErrorLogger::Initialize();
+    EXPECT_EQ(ErrorLogger::AttachedWriters(), 1) << "one registration: the file writer once";
+    Debug::Write(LogType::Error, "once");
+    const std::string text = ReadLogText(Day("20261224"));
+    EXPECT_EQ(text, "2026-12-24 12:34:56Z: once\nLog type: Error.\nStack trace:\n\n\n");
+    EXPECT_EQ(Application::quitting().Count(), quitHandlers + 1);
     h.GetEngine().Shutdown();
     EXPECT_EQ(ErrorLogger::AttachedWriters(), 0);
-    EXPECT_EQ(Application::quitting().Count(), quitHandlers - 2) << "the quit handlers went too";
+    EXPECT_EQ(Application::quitting().Count(), quitHandlers) << "the quit handler went too";
     Debug::LogError("after quit");
     EXPECT_EQ(ReadLogText(Day("20261224")), text);
 }
@@ -133,7 +160,7 @@ TEST_F(ErrorLog, ASettingChoosesKindsAndWriters) {
     ErrorLogger::Initialize(&warnings);
     EXPECT_EQ(ErrorLogger::AttachedWriters(), 1);
     Debug::LogError("not this");
-    Debug::LogWarning("this");
+    Debug::Write(LogType::Warning, "this");
     EXPECT_EQ(ReadLogText(Day("20261224")),
               "2026-12-24 12:34:56Z: this\nLog type: Warning.\nStack trace:\n\n\n");
     // Each entry logs a line of the Log kind: asking for that kind would never end.
@@ -142,9 +169,10 @@ TEST_F(ErrorLog, ASettingChoosesKindsAndWriters) {
     ErrorLogger::Initialize(&everything);
     EXPECT_EQ(ErrorLogger::LogTypesIncluded(), std::vector<LogType>{LogType::Error});
     EXPECT_TRUE(h.Log().ContainsSubstring("the Log kind cannot be written"));
+    EXPECT_EQ(ErrorLogger::AttachedWriters(), 1);
     ErrorLogger::LogSetting none({LogType::Error}, DebugModeFlag::DevBuild, DebugModeFlag::DebugMode);
     ErrorLogger::Initialize(&none);
-    EXPECT_EQ(ErrorLogger::AttachedWriters(), 2)
+    EXPECT_EQ(ErrorLogger::AttachedWriters(), 0)
         << "a release build with the debug mode off attaches neither";
 }
 
