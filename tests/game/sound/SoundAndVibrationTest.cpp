@@ -92,6 +92,36 @@ TEST_F(Feedback, EleventhEffectInOneFrameReusesTheFirstChannel) {
     EXPECT_EQ(S()->SoundAudioSources().front().Get(), channels[1]);
 }
 
+// A blast, a burn or a shock is sounded by the hazard, the kill and its cues, often with the same
+// clip: started again a moment after it began, a clip plays once, as loud as the louder call.
+TEST_F(Feedback, TheSameClipStartedTwiceAtOncePlaysOnce) {
+    const AudioClipPtr blast = Clip("blast"), other = Clip("other");
+    auto channelsWith = [&](const AudioClipPtr& clip) {
+        int n = 0;
+        for (auto& c : S()->SoundAudioSources())
+            n += c->Clip() == clip && c->IsPlaying();
+        AudioSource* loop = S()->CurSoundAudioSource();
+        return n + (loop && loop->Clip() == clip && loop->IsPlaying());
+    };
+    S()->PlaySound(blast, 0.4f);
+    S()->PlaySound(blast, 0.9f);
+    S()->PlaySound(other, 1);
+    EXPECT_EQ(channelsWith(blast), 1);
+    EXPECT_EQ(channelsWith(other), 1) << "another clip plays beside it";
+    for (auto& c : S()->SoundAudioSources())
+        if (c->Clip() == blast) EXPECT_FLOAT_EQ(c->Volume(), 0.9f) << "the louder call wins";
+    h.Frame(0.02);
+    S()->PlaySoundFx(blast, 1, false);
+    EXPECT_EQ(channelsWith(blast), 1) << "nor on the effect channel a frame later";
+    // Later on it is another hit, heard again.
+    h.Frame(0.1);
+    S()->PlaySound(blast, 1);
+    EXPECT_EQ(channelsWith(blast), 2);
+    // A loop starts whatever plays.
+    S()->PlaySoundFx(blast, 1, true);
+    EXPECT_EQ(channelsWith(blast), 3);
+}
+
 TEST_F(Feedback, SoundOffSilencesEffectsAndOnResumesOnlyWhatItPaused) {
     auto saw = Clip("saw");
     S()->PlaySoundFx(saw, 1, true);
