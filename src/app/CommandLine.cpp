@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include "platform/core/AssetName.h"
+#include "platform/render/RenderQuality.h"
 
 #include <cerrno>
 #include <cmath>
@@ -59,13 +60,25 @@ std::string ParsePref(const std::string& key, const std::string& value, CommandL
     return {};
 }
 
+// "WxH" with both sides in pixels from 16 to 8192.
+bool ParseSize(const std::string& text, int& width, int& height) {
+    const size_t x = text.find('x');
+    if (x == std::string::npos) return false;
+    long long w = 0, h = 0;
+    if (!ParsePositiveInt(text.substr(0, x), w) || !ParsePositiveInt(text.substr(x + 1), h)) return false;
+    if (w < 16 || h < 16 || w > 8192 || h > 8192) return false;
+    width = int(w);
+    height = int(h);
+    return true;
+}
+
 } // namespace
 
 const char* CommandLine::Usage() {
     return "usage: ragdoll [--headless [--realtime] [--frame-time S]] [--data-dir DIR] [--scene NAME]\n"
            "               [--frames N | --seconds S] [--offline | --online] [--config FILE]\n"
            "               [--screenshot FILE] [--level N | --autoplay [--levels A-B] [--no-plans]]\n"
-           "               [--record FILE]\n"
+           "               [--record FILE] [--size WxH] [--quality high|medium|low|lowest] [--draw]\n"
            "       ragdoll --replay FILE [--headless] [--data-dir DIR] [--config FILE] [--screenshot FILE]\n"
            "       ragdoll --prefs | --set-pref KEY=[int:|float:|str:]VALUE [--data-dir DIR]\n"
            "       ragdoll --events [--tail N] [--data-dir DIR]\n";
@@ -136,6 +149,20 @@ std::string CommandLine::Parse(int argc, const char* const* argv, CommandLine& o
         } else if (flag == "--screenshot") {
             if (!value(v) || v.empty()) return "--screenshot needs a PNG file name";
             c.screenshot = v;
+        } else if (flag == "--size") {
+            if (!value(v)) return "--size needs WxH in pixels";
+            if (!ParseSize(v, c.width, c.height))
+                return "--size: expected WxH with each side from 16 to 8192 pixels, got '" + v + "'";
+            c.sizeGiven = true;
+        } else if (flag == "--quality") {
+            if (!value(v)) return std::string("--quality needs a tier: ") + platform::RenderQuality::Names();
+            auto tier = platform::RenderQuality::Parse(v);
+            if (!tier)
+                return "--quality: expected " + std::string(platform::RenderQuality::Names()) + ", got '" +
+                       v + "'";
+            c.quality = tier;
+        } else if (flag == "--draw") {
+            c.draw = true;
         } else if (flag == "--record") {
             if (!value(v) || v.empty()) return "--record needs a file name";
             c.recordFile = v;
@@ -161,6 +188,7 @@ std::string CommandLine::Parse(int argc, const char* const* argv, CommandLine& o
     }
     if (c.realtime && !c.headless) return "--realtime works only with --headless";
     if (c.frameTimeGiven && !c.headless) return "--frame-time works only with --headless";
+    if (c.draw && !c.headless) return "--draw works only with --headless (a window draws every frame)";
     if (c.frames && c.seconds) return "--frames and --seconds cannot be combined";
     if (c.offline && c.online) return "--offline and --online cannot be combined";
     if (c.levelsGiven && !c.autoplay) return "--levels works only with --autoplay";
@@ -172,11 +200,15 @@ std::string CommandLine::Parse(int argc, const char* const* argv, CommandLine& o
         return "--record records one level: with --autoplay give --levels N-N";
     if (!c.replayFile.empty()) {
         // The recording says where and how the play starts.
-        const std::pair<bool, const char*> clashes[] = {
-            {c.autoplay, "--autoplay"},         {c.level.has_value(), "--level"},
-            {!c.scene.empty(), "--scene"},      {!c.recordFile.empty(), "--record"},
-            {c.frameTimeGiven, "--frame-time"}, {c.realtime, "--realtime"},
-            {c.offline, "--offline"},           {c.online, "--online"}};
+        const std::pair<bool, const char*> clashes[] = {{c.autoplay, "--autoplay"},
+                                                        {c.level.has_value(), "--level"},
+                                                        {!c.scene.empty(), "--scene"},
+                                                        {!c.recordFile.empty(), "--record"},
+                                                        {c.frameTimeGiven, "--frame-time"},
+                                                        {c.realtime, "--realtime"},
+                                                        {c.offline, "--offline"},
+                                                        {c.online, "--online"},
+                                                        {c.sizeGiven, "--size"}};
         for (const auto& [given, name] : clashes)
             if (given)
                 return std::string("--replay and ") + name +

@@ -2,6 +2,8 @@
 // of error and exit code 2.
 #pragma once
 
+#include "platform/render/RenderQuality.h"
+
 #include <optional>
 #include <string>
 #include <utility>
@@ -41,6 +43,10 @@ struct CommandLine {
         std::string text;
     };
     std::vector<Pref> setPrefs;
+    int width = 540, height = 960; // --size WxH: the window's or off-screen frame's pixels
+    bool sizeGiven = false;
+    std::optional<platform::QualityTier> quality; // --quality NAME: a fixed render tier
+    bool draw = false;                            // --draw: a headless run draws every frame off screen
     bool help = false;
 
     // Empty on success, else the one-line error.

@@ -85,6 +85,14 @@ int ReportReplay(const PlayReplayer& replayer) {
     return 1;
 }
 
+// A tier given by the flag or the settings file stays; otherwise a window adapts from high, and
+// everything else (headless runs, screenshots, replays) stays at high so pictures repeat.
+void ChooseQuality(const CommandLine& cl, bool replaying, RenderQuality& quality) {
+    std::optional<QualityTier> forced = cl.quality;
+    if (!forced) forced = RenderQuality::Parse(AppSettings::Current().renderQuality);
+    quality.Configure(forced, Display::IsWindow() && !replaying && cl.screenshot.empty());
+}
+
 // The main loop until a quit, a frame or time limit, or Ctrl+C; then the orderly quit.
 // `replay`: the recording to play back, or null.
 int Run(const CommandLine& cl, PlayRecording* replay) {
@@ -98,7 +106,7 @@ int Run(const CommandLine& cl, PlayRecording* replay) {
     } else {
         clock = std::make_unique<MonotonicClock>();
     }
-    int screenWidth = Screen::DefaultWidth, screenHeight = Screen::DefaultHeight;
+    int screenWidth = cl.width, screenHeight = cl.height;
     if (replay) {
         screenWidth = replay->header.screenWidth;
         screenHeight = replay->header.screenHeight;
@@ -120,14 +128,16 @@ int Run(const CommandLine& cl, PlayRecording* replay) {
             return 1;
         }
     }
-    if (replay && !Display::IsOpen()) Screen::SetSize(screenWidth, screenHeight);
-    // Headless screenshots need a context of their own; it draws only the final frame.
-    if (!cl.screenshot.empty() && !Display::IsOpen()) {
+    if (!Display::IsOpen()) Screen::SetSize(screenWidth, screenHeight);
+    // Headless screenshots need a context of their own; it draws only the final frame, unless
+    // --draw asks for every frame.
+    if ((!cl.screenshot.empty() || cl.draw) && !Display::IsOpen()) {
         std::string why;
         if (!Display::OpenOffscreen(screenWidth, screenHeight, &why)) {
-            std::fprintf(stderr, "ragdoll: --screenshot: %s\n", why.c_str());
+            std::fprintf(stderr, "ragdoll: %s: %s\n", cl.draw ? "--draw" : "--screenshot", why.c_str());
             return 1;
         }
+        if (cl.draw) Display::SetDrawEveryFrame(true);
     }
     std::unique_ptr<PlayRecorder> recorder;
     if (!cl.recordFile.empty()) {
@@ -144,6 +154,8 @@ int Run(const CommandLine& cl, PlayRecording* replay) {
     // A bot run is repeatable: the same seed gives the same sparks, debris and bot choices.
     if (cl.autoplay) Random::InitState(AUTOPLAY_SEED);
     Engine engine(std::move(clock));
+    if (auto* render = engine.GetSystem<RenderSystem>())
+        ChooseQuality(cl, replay != nullptr, render->Quality());
     std::string scene = cl.scene.empty() ? "Main" : cl.scene;
     if (!SceneManager::LoadScene(scene)) return 1;
 

@@ -55,6 +55,14 @@ TEST_F(Program, MalformedFlagsPrintOneLineAndExitTwo) {
         "--headless --replay play.jsonl --level 3",
         "--headless --replay play.jsonl --online",
         "--headless --replay /nonexistent/play.jsonl",
+        "--size 540",
+        "--size 540x",
+        "--size 0x960",
+        "--size 540x99999",
+        "--headless --replay play.jsonl --size 540x960",
+        "--quality ultra",
+        "--quality",
+        "--draw",
     };
     for (const char* args : cases) {
         ProgramRun r = RunRagdoll(std::string(args) + " " + DataDir());

@@ -122,6 +122,11 @@ bool AppSettings::Parse(const std::string& text, AppSettings& out, std::string& 
         } else if (k == "firebase_available") {
             if (!it->is_boolean()) return error = "firebase_available: expected true or false", false;
             s.firebaseAvailable = it->get<bool>();
+        } else if (k == "render_quality") {
+            const std::string q = it->is_string() ? it->get<std::string>() : "";
+            if (q != "high" && q != "medium" && q != "low" && q != "lowest")
+                return error = "render_quality: expected \"high\", \"medium\", \"low\" or \"lowest\"", false;
+            s.renderQuality = q;
         } else if (k == "test_ad_network") {
             std::string inner;
             if (!TestAdNetworkSettings::FromJson(*it, s.testAdNetwork, inner)) return error = "test_ad_network" + inner, false;

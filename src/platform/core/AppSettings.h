@@ -1,6 +1,6 @@
 // The program's settings file (--config FILE, default assets/config/settings.json): remote
-// configuration URL, service stand-in behaviour. Unknown keys are an error naming the key.
-// Read once at start; main thread only.
+// configuration URL, service stand-in behaviour, a fixed render quality. Unknown keys are an error naming the
+// key. Read once at start; main thread only.
 #pragma once
 
 #include "platform/core/Fields.h"
@@ -55,6 +55,9 @@ struct AppSettings {
     std::string remoteConfigUrl;        // empty: no remote source
     bool firebaseAvailable = true;      // outcome of the local dependency check
     TestAdNetworkSettings testAdNetwork; // behaviour of the local mediation network
+    // "render_quality": "high", "medium", "low" or "lowest" fixes the render tier; empty lets
+    // a windowed run step down from high as its frames tell.
+    std::string renderQuality;
 
     // A settings file is a few hundred bytes; anything past 1 MiB is not one.
     static constexpr size_t MAX_FILE_BYTES = 1024 * 1024;

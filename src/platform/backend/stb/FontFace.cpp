@@ -3,6 +3,7 @@
 
 #include <stb/stb_truetype.h>
 
+#include <algorithm>
 #include <cstdint>
 
 namespace platform {
@@ -30,6 +31,22 @@ public:
         return advance;
     }
     bool HasGlyph(int codepoint) const override { return stbtt_FindGlyphIndex(&_font, codepoint) != 0; }
+
+    // The same pixels the packer draws without oversampling: the box at the em scale, sub-pixel
+    // shift 0, so a glyph looks alike whichever way it was baked.
+    void Render(float pixelSize, int codepoint, std::vector<unsigned char>& alpha, int& width, int& height,
+                Packed& box) const override {
+        const float scale = stbtt_ScaleForMappingEmToPixels(&_font, pixelSize);
+        const int glyph = stbtt_FindGlyphIndex(&_font, codepoint);
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        stbtt_GetGlyphBitmapBox(&_font, glyph, scale, scale, &x0, &y0, &x1, &y1);
+        width = std::max(0, x1 - x0);
+        height = std::max(0, y1 - y0);
+        alpha.assign(size_t(width) * size_t(height), 0);
+        if (width > 0 && height > 0)
+            stbtt_MakeGlyphBitmap(&_font, alpha.data(), width, height, width, scale, scale, glyph);
+        box = {0, 0, width, height, float(x0), float(y0), float(x0 + width), float(y0 + height)};
+    }
 
     bool Pack(float pixelSize, const std::vector<int>& codepoints, int width, int height,
               std::vector<unsigned char>& alpha, std::vector<Packed>& out) const override {

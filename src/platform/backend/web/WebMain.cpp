@@ -13,11 +13,13 @@
 #include "platform/core/PreferenceStore.h"
 #include "platform/core/SceneManager.h"
 #include "platform/render/Display.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/render/Screen.h"
 
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -90,6 +92,15 @@ void UpdateSafeArea() {
     Screen::SetSafeArea(Rect(l, b, w - l - r, h - t - b));
 }
 
+// The page URL's ?quality= value, malloc'd; empty when absent.
+EM_JS(char*, RagdollQualityParam, (), {
+    var text = new URLSearchParams(window.location.search).get('quality') || "";
+    var size = lengthBytesUTF8(text) + 1;
+    var out = _malloc(size);
+    stringToUTF8(text, out, size);
+    return out;
+});
+
 // Frames the game has run, for the page's own checks that it is alive.
 unsigned g_frames = 0;
 
@@ -141,6 +152,19 @@ extern "C" EMSCRIPTEN_KEEPALIVE void RagdollWebStart() {
     if (!Display::OpenWindow(options, &why)) Debug::LogError("No canvas to draw on (" + why + ")");
 
     g_engine = std::make_unique<Engine>(std::make_unique<MonotonicClock>());
+    // ?quality=NAME in the page's URL fixes the render tier, as the settings key does; without
+    // either the game adapts to the device.
+    if (auto* render = g_engine->GetSystem<RenderSystem>()) {
+        char* query = RagdollQualityParam();
+        std::string name = query ? query : "";
+        free(query);
+        if (name.empty()) name = AppSettings::Current().renderQuality;
+        auto tier = RenderQuality::Parse(name);
+        if (!name.empty() && !tier)
+            Debug::LogError("quality: expected " + std::string(RenderQuality::Names()) + ", got '" + name +
+                            "'");
+        render->Quality().Configure(tier, true);
+    }
     EM_ASM({
         window.addEventListener(
             'pagehide', function() { Module.ccall('RagdollWebPageHide', null, [], []); });
