@@ -52,8 +52,9 @@ set_source_files_properties(${WEB_C_SOURCES} PROPERTIES SKIP_PRECOMPILE_HEADERS 
 target_link_directories(ragdoll PRIVATE "${RAGDOLL_WEB_PREFIX}/lib")
 target_link_libraries(ragdoll PRIVATE SDL2 BulletDynamics BulletCollision LinearMath sqlite3 openal idbfs.js)
 
-set(WEB_SHELL "${CMAKE_SOURCE_DIR}/src/platform/backend/web/shell.html")
+set(WEB_PAGE_DIR "${CMAKE_SOURCE_DIR}/src/platform/backend/web")
 target_link_options(ragdoll PRIVATE
+  "--js-library=${WEB_PAGE_DIR}/library_ragdoll.js"
   -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
   -sEXPORTED_RUNTIME_METHODS=[ccall] -sEXIT_RUNTIME=0
@@ -61,7 +62,16 @@ target_link_options(ragdoll PRIVATE
   # The fonts travel with the build: a browser has no system font folder.
   "--preload-file=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf@/assets/Fonts/DejaVuSans.ttf"
   "--preload-file=/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf@/assets/Fonts/DejaVuSans-Bold.ttf")
-# The page is ours, copied beside the script (emcc's own page step minifies through a tool this
-# emscripten cannot run).
-add_custom_command(TARGET ragdoll POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E copy "${WEB_SHELL}" "$<TARGET_FILE_DIR:ragdoll>/index.html")
+set_property(TARGET ragdoll APPEND PROPERTY LINK_DEPENDS "${WEB_PAGE_DIR}/library_ragdoll.js")
+# The page is ours, written beside the script (emcc's own page step minifies through a tool this
+# emscripten cannot run), with its manifest, icons and service worker: again whenever the game
+# or one of the page's files changes.
+file(GLOB WEB_ICONS CONFIGURE_DEPENDS "${WEB_PAGE_DIR}/icons/*.png")
+add_custom_command(
+  OUTPUT "${CMAKE_CURRENT_BINARY_DIR}/index.html" "${CMAKE_CURRENT_BINARY_DIR}/sw.js"
+  COMMAND ${CMAKE_COMMAND} -DPAGE_DIR=${WEB_PAGE_DIR} -DOUT_DIR=${CMAKE_CURRENT_BINARY_DIR}
+          -P "${CMAKE_SOURCE_DIR}/cmake/web-page.cmake"
+  DEPENDS ragdoll "${CMAKE_SOURCE_DIR}/cmake/web-page.cmake" "${WEB_PAGE_DIR}/shell.html"
+          "${WEB_PAGE_DIR}/sw.js" "${WEB_PAGE_DIR}/manifest.webmanifest" ${WEB_ICONS}
+  VERBATIM)
+add_custom_target(web_page ALL DEPENDS "${CMAKE_CURRENT_BINARY_DIR}/index.html")
