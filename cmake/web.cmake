@@ -58,19 +58,25 @@ target_link_options(ragdoll PRIVATE
   -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
   -sEXPORTED_RUNTIME_METHODS=[ccall] -sEXIT_RUNTIME=0
+  # The assets, fonts included (a browser has no system font folder), less what the game never
+  # loads: notes, the sample scenes of tests and benchmarks, the starting points for new screens.
   "--preload-file=${CMAKE_SOURCE_DIR}/assets@/assets"
-  # The fonts travel with the build: a browser has no system font folder.
-  "--preload-file=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf@/assets/Fonts/DejaVuSans.ttf"
-  "--preload-file=/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf@/assets/Fonts/DejaVuSans-Bold.ttf")
+  "--exclude-file=${CMAKE_SOURCE_DIR}/assets/*.md"
+  "--exclude-file=${CMAKE_SOURCE_DIR}/assets/Scenes/Samples"
+  "--exclude-file=${CMAKE_SOURCE_DIR}/assets/Scenes/Template.json"
+  "--exclude-file=${CMAKE_SOURCE_DIR}/assets/Scenes/PopupTemplate.json"
+  "--exclude-file=${CMAKE_SOURCE_DIR}/assets/Scenes/DebugSwitchExample.json")
 set_property(TARGET ragdoll APPEND PROPERTY LINK_DEPENDS "${WEB_PAGE_DIR}/library_ragdoll.js")
 # The page is ours, written beside the script (emcc's own page step minifies through a tool this
 # emscripten cannot run), with its manifest, icons and service worker: again whenever the game
-# or one of the page's files changes.
+# or one of the page's files changes. Then every file gets its gzip and brotli forms for
+# scripts/serve-web.
 file(GLOB WEB_ICONS CONFIGURE_DEPENDS "${WEB_PAGE_DIR}/icons/*.png")
 add_custom_command(
   OUTPUT "${CMAKE_CURRENT_BINARY_DIR}/index.html" "${CMAKE_CURRENT_BINARY_DIR}/sw.js"
   COMMAND ${CMAKE_COMMAND} -DPAGE_DIR=${WEB_PAGE_DIR} -DOUT_DIR=${CMAKE_CURRENT_BINARY_DIR}
           -P "${CMAKE_SOURCE_DIR}/cmake/web-page.cmake"
+  COMMAND "${CMAKE_SOURCE_DIR}/scripts/precompress-web" "${CMAKE_CURRENT_BINARY_DIR}"
   DEPENDS ragdoll "${CMAKE_SOURCE_DIR}/cmake/web-page.cmake" "${WEB_PAGE_DIR}/shell.html"
           "${WEB_PAGE_DIR}/sw.js" "${WEB_PAGE_DIR}/manifest.webmanifest" ${WEB_ICONS}
   VERBATIM)

@@ -114,7 +114,7 @@ def _():
                        deco("StrikeMark", [-0.15, 0.006, 0.2], [0.7, 1, 0.7], "#F2C14E", kind="disc"),
                        obj("StrikePoint", [-0.15, 1.0, 0.2], id="strike"),
                        doll([0.8, 0.05, 0.2], "wave")],
-            "plan": [step("doll", point=[-0.8, 1.6, 0.2])]}
+            "plan": [step("doll", point=[-1.0, 2.0, 0.2])]}
 @level(12)
 def _():
     # A circular saw runs back and forth on a low rail beside the workbench the dog stands on:
@@ -259,7 +259,7 @@ def _():
                 bumper,
                 # Tough: the ladder's deck and a fall do it no harm.
                 doll([0.0, top + 0.3, z], "sit", endurance=1000)],
-            "plan": [step("ladder", point=[2.8, top, z])]}
+            "plan": [step("ladder", point=[2.8, top + 0.35, z])]}
 
 
 @level(17)
@@ -282,7 +282,7 @@ def _():
                            [mesh("cylinder", "#C8C0FF70", 0.9, unlit=True, shadows=False)]),
                        doll([-1.3, 0.05, z], "wave")],
             # The finger takes the dog 2 m, into the bubble; its pull carries it the rest of the way.
-            "plan": [step("doll", "zone", wait="moved", watch="#doll/Pelvis", distance=3.0)]}
+            "plan": [step("doll", "zone", overshoot=1.0, wait="moved", watch="#doll/Pelvis", distance=3.0)]}
 
 
 @level(18)
@@ -296,7 +296,9 @@ def _():
                             children=CRATE_GRIP)]
             + glass_case(0.75, 0.0, z + 0.2, width=1.4, height=2.7, depth=2.6, gap=0.0, lid=False)
             + [doll([0.75, 0.05, z], "sit")],
-            "plan": [step("crate", point=[2.2, -1.5, z]), step("crate", point=[0.2, 3.0, z]), step("crate", point=[0.75, 3.6, z])]}
+            # Held over the tank a moment, so the crate stops swinging before it drops.
+            "plan": [step("crate", point=[2.2, -1.5, z]), step("crate", point=[0.2, 3.0, z]),
+                     step("crate", point=[0.75, 3.6, z], hold=0.6)]}
 
 
 @level(19)

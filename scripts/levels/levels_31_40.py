@@ -161,8 +161,9 @@ def _():
                        # Strapped to the post, bare end up: it stays where the ball throws the dog.
                        prop("LiveWire", "wire", [1.76, 1.35, 0.1], rot=[0, 0, 90],
                             components=[{"type": "Rigidbody", "_isKinematic": True}])],
-            # The finger only takes the ladder: the ball throws the dog across to the post.
-            "plan": [step("ladder", point=[-2.6, 1.4, 0.1], wait="moved", watch="#doll/Pelvis", distance=1.5)],
+            # The finger only takes the ladder, slowly: the ball throws the dog across to the post.
+            "plan": [step("ladder", point=[-2.4, 2.0, 0.1], travel=0.7, wait="moved", watch="#doll/Pelvis",
+                          distance=1.5)],
             "killer": "LiveWire"}
 
 
@@ -343,7 +344,7 @@ def _():
                        doll([0.6, 1.17, z], "bow", endurance=300),
                        target("pull", [-30, 3, z]),
                        zone_toward("zone", [0.5, -0.6, z], "pull")],
-            "plan": [step("doll", point=[0.1, 0.2, z])],
+            "plan": [step("doll", point=[0.3, 0.0, z])],
             "killer": "Hammer"}
 
 

@@ -74,7 +74,7 @@ void MaxBanner::HideNetworkBanner() {
 }
 
 void MaxBanner::Update() {
-    if (_onScreen && ScreenChangedSinceMeasure()) {
+    if (_onScreen && _bannerLoaded && ScreenChangedSinceMeasure()) {
         MeasureShownBanner();
         VarkoAdsManager::Instance()->ToggleBannerBackGround(true, bannerAdData.BannerSizeInPixels,
                                                             bannerAdData.BannerPosition);

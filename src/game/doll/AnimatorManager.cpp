@@ -87,7 +87,12 @@ const AudioClipPtr& BurnClip(const GameManager::FXData& fx) { return fx.BurnAudi
 } // namespace
 
 void AnimatorManager::Start() {
-    if (Animator* anim = _anim.Get()) anim->SetLayerWeight(static_cast<int>(_layerAnim), 1);
+    if (Animator* anim = _anim.Get()) {
+        anim->SetLayerWeight(static_cast<int>(_layerAnim), 1);
+        // The limbs are driven toward this pose at each physics step, so it is posed there too:
+        // posed per frame, the doll would stand and fall differently at each frame rate.
+        anim->SetUpdateMode(Animator::UpdateMode::AnimatePhysics);
+    }
     GameObject* doll = GetGameObject();
     // Short editor lists mean "everything the doll has"; longer ones were picked by hand.
     if (_meshs.size() <= MESHS_FROM_HIERARCHY) FillFromHierarchy(doll, _meshs);

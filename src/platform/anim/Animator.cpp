@@ -309,8 +309,13 @@ void Animator::Awake() {
     }
 }
 
+void Animator::FixedUpdate() {
+    if (_stopped || _updateMode != UpdateMode::AnimatePhysics) return;
+    Evaluate(Time::FixedDeltaTime());
+}
+
 void Animator::Update() {
-    if (_stopped) return;
+    if (_stopped || _updateMode == UpdateMode::AnimatePhysics) return;
     Evaluate(_updateMode == UpdateMode::UnscaledTime ? Time::UnscaledDeltaTime() : Time::DeltaTime());
 }
 

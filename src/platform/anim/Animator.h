@@ -3,8 +3,11 @@
 // pose read at the first update. Triggers move a layer to another state. The doll's idle and
 // death poses are layers of one controller ("Anim/Doll"); the active ragdoll follows the local
 // rotations written to the named target bones. Clip events call their operation on the
-// components of this object once the pose of that update is written. Main thread only; writes in Update (game time,
-// or real time with UpdateMode::UnscaledTime, so it runs while the time scale is 0).
+// components of this object once the pose of that update is written. Main thread only; writes in
+// Update (game time, or real time with UpdateMode::UnscaledTime, so it runs while the time scale
+// is 0), or with UpdateMode::AnimatePhysics at each physics step by the step's length, before the
+// step: a pose that bodies follow (a kinematic swing, an active ragdoll's targets) then moves them
+// alike at any frame rate.
 //
 // Every bone the layers' current states animate is written each update, so a layer whose
 // weight drops to 0 gives its bones back to the layers below (down to the rest pose). StopPlayback holds the
@@ -27,7 +30,7 @@ class RectTransform;
 
 class Animator : public Component {
 public:
-    enum class UpdateMode { Normal = 0, UnscaledTime = 1 };
+    enum class UpdateMode { Normal = 0, UnscaledTime = 1, AnimatePhysics = 2 };
 
     int LayerCount() const { return static_cast<int>(_layers.size()); }
     // -1 for an unknown name.
@@ -70,6 +73,7 @@ public:
     void Evaluate(float seconds);
 
     void Awake() override;
+    void FixedUpdate() override;
     void Update() override;
     void VisitFields(FieldVisitor& v) override;
 

@@ -8,8 +8,10 @@
 #include "game/hazards/MicrowaveBehavior.h"
 #include "game/hazards/SwitchAction.h"
 
+#include "platform/anim/Animator.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Resources.h"
+#include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
 #include "platform/physics/ParticleSystem.h"
@@ -18,7 +20,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 using namespace platform;
 
@@ -125,6 +131,38 @@ TEST_F(HazardSample, HammerSoundsFromItsClipAndHitsTheDoll) {
     EXPECT_TRUE(h.RunUntil([&] { return hammer->Blows() > 0; }, 1))
         << "the swing's event never called SoundHammer";
     EXPECT_TRUE(h.RunUntil([&] { return Logged("Touch Destroy") > 0; }, 3));
+}
+
+// The swing is posed at the physics steps: the head comes down on the doll at the same step
+// whatever the frame rate.
+TEST(HazardSampleRates, TheHammerStrikesAtTheSameStepAtAnyFrameRate) {
+    std::vector<std::uint64_t> strikes;
+    for (double frameTime : {1.0 / 30, 1.0 / 60, 1.0 / 120}) {
+        Resources::UnloadUnusedAssets();
+        Harness::Options options;
+        options.frameTime = frameTime;
+        auto h = std::make_unique<Harness>(options);
+        ASSERT_TRUE(h->LoadScene("Samples/HazardHammer"));
+        h->Frame();
+        GameObject* go = FindGameObject("DogDoll");
+        ASSERT_NE(go, nullptr);
+        auto* doll = go->GetComponent<RagdollController>();
+        GameObject* hammer = FindGameObject("Hammer");
+        ASSERT_NE(hammer, nullptr);
+        auto* swing = hammer->GetComponentInChildren<Animator>();
+        ASSERT_NE(swing, nullptr);
+        ASSERT_TRUE(h->RunUntil([&] { return doll->KillKind() != DestroyStatement::None; }, 3)) << frameTime;
+        // Steps since the swing began, from how far it has played.
+        const auto played =
+            static_cast<std::uint64_t>(std::lround(swing->CurrentStateTime(0) / Time::FixedDeltaTime()));
+        EXPECT_NEAR(swing->CurrentStateTime(0), played * Time::FixedDeltaTime(), 1e-4)
+            << "posed by whole steps";
+        strikes.push_back(doll->KillStep() - (Time::FixedStepCount() - played));
+        h.reset();
+    }
+    Resources::UnloadUnusedAssets();
+    EXPECT_EQ(strikes[0], strikes[1]) << "at 30 fps";
+    EXPECT_EQ(strikes[2], strikes[1]) << "at 120 fps";
 }
 
 TEST_F(HazardSample, SwitchDropsItsWeightOnTheDoll) {

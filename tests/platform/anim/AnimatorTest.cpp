@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <map>
+#include <vector>
 
 using namespace platform;
 
@@ -161,6 +164,50 @@ TEST(AnimationClip, ParseErrorsSayWhere) {
         EXPECT_EQ(AnimationClip::FromJson(Json::parse(c.json), "x", &error), nullptr) << c.json;
         EXPECT_EQ(error, c.error);
     }
+}
+
+// Reads the arm's pose at every physics step, as a body that follows it would.
+class StepProbe : public Component {
+public:
+    void FixedUpdate() override { yaws.push_back(YawOf(arm)); }
+    Transform* arm = nullptr;
+    std::vector<float> yaws;
+};
+
+TEST_F(AnimatorTest, PhysicsAnimatorsPoseEachStepAlikeAtAnyFrameRate) {
+    // Each rate gets its own rig, started at the same phase of the physics steps.
+    auto stepsSeen = [&](Animator::UpdateMode mode, double frameTime) {
+        GameObject* rig = GameObject::Create("Rig");
+        Transform* bone = GameObject::Create("Arm")->GetTransform();
+        bone->SetParent(rig->GetTransform(), false);
+        auto* a = rig->AddComponent<Animator>();
+        a->SetUpdateMode(mode);
+        a->SetLayers({Layer("Turn", 1, Clip(TURN))});
+        auto* probe = rig->AddComponent<StepProbe>();
+        probe->arm = bone;
+        h.RunFor(0.5, frameTime);
+        std::vector<float> yaws = probe->yaws;
+        EXPECT_NEAR(a->CurrentStateTime(0), 0.5f, 1e-3f) << "advanced once per step or frame, not both";
+        Destroy(rig);
+        h.Frame(0.1);
+        return yaws;
+    };
+    h.RunFor(0.1);
+    const auto at30 = stepsSeen(Animator::UpdateMode::AnimatePhysics, 1.0 / 30);
+    const auto at120 = stepsSeen(Animator::UpdateMode::AnimatePhysics, 1.0 / 120);
+    ASSERT_EQ(at30.size(), 25u);
+    ASSERT_EQ(at120.size(), at30.size());
+    for (size_t i = 0; i < at30.size(); ++i) {
+        EXPECT_NEAR(at30[i], 0.8f * (i + 1), 0.01f) << "step " << i << ": posed at the step's own time";
+        EXPECT_NEAR(at120[i], at30[i], 1e-4f) << "step " << i;
+    }
+    // Posed per frame, a step sees whatever the last frame left: the rates part ways.
+    const auto framed30 = stepsSeen(Animator::UpdateMode::Normal, 1.0 / 30);
+    const auto framed120 = stepsSeen(Animator::UpdateMode::Normal, 1.0 / 120);
+    float apart = 0;
+    for (size_t i = 0; i < framed30.size() && i < framed120.size(); ++i)
+        apart = std::max(apart, std::abs(framed30[i] - framed120[i]));
+    EXPECT_GT(apart, 0.5f);
 }
 
 // Counts the calls its clip events make.
