@@ -437,16 +437,36 @@ void VarkoAdsManager::ToggleBannerBackGround(bool isOn, platform::Vector2 size, 
     platform::Debug::Log(text);
 
     const int W = platform::Screen::Width();
-    const float H = static_cast<float>(platform::Screen::Height());
     const float halfW = static_cast<float>(W / 2);
+    // The banner stands inside the safe area (clear of a phone's home bar), so its panel does.
+    const platform::Rect safe = platform::Screen::SafeArea();
+    const float bottom = safe.yMin() + h / 2, top = safe.yMax() - h / 2;
     float x = 0, y = 0;
     switch (position) {
-    case BannerPosition::Bottom: x = halfW; y = h / 2; break;
-    case BannerPosition::Top: x = halfW; y = H - h / 2; break;
-    case BannerPosition::BottomLeft: x = w / 2; y = h / 2; break;
-    case BannerPosition::BottomRight: x = W - w / 2; y = h / 2; break;
-    case BannerPosition::TopLeft: x = w / 2; y = H - h / 2; break;
-    case BannerPosition::TopRight: x = W - w / 2; y = H - h / 2; break;
+    case BannerPosition::Bottom:
+        x = halfW;
+        y = bottom;
+        break;
+    case BannerPosition::Top:
+        x = halfW;
+        y = top;
+        break;
+    case BannerPosition::BottomLeft:
+        x = w / 2;
+        y = bottom;
+        break;
+    case BannerPosition::BottomRight:
+        x = W - w / 2;
+        y = bottom;
+        break;
+    case BannerPosition::TopLeft:
+        x = w / 2;
+        y = top;
+        break;
+    case BannerPosition::TopRight:
+        x = W - w / 2;
+        y = top;
+        break;
     default:
         panel->SetActive(false);
         return;

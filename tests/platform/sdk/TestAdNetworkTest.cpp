@@ -230,6 +230,13 @@ TEST_F(TestNetwork, StartUpConsentAndBanners) {
     EXPECT_FLOAT_EQ(l.width, 320);
     EXPECT_FLOAT_EQ(l.x, 110);
     EXPECT_FLOAT_EQ(l.y, 910);
+    // Inside the safe area, clear of a notch (30 px) or a home bar (20 px).
+    platform::Screen::SetSafeArea(platform::Rect(0, 20, platform::Screen::Width(), 960 - 50));
+    EXPECT_FLOAT_EQ(net->GetBannerLayout("b1").y, 880);
+    net->CreateBanner("b2", BannerAnchor::BottomCenter);
+    EXPECT_FLOAT_EQ(net->GetBannerLayout("b2").y, 20);
+    net->DestroyBanner("b2");
+    platform::Screen::ClearSafeArea();
     net->HideBanner("b1");
     EXPECT_TRUE(net->VisibleBanners().empty());
 

@@ -11,11 +11,13 @@
 #include "platform/core/Engine.h"
 #include "platform/core/PlayerPrefs.h"
 #include "platform/core/PreferenceStore.h"
+#include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
 #include "platform/render/Display.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Screen.h"
 
+#include <SDL.h>
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
@@ -103,6 +105,23 @@ EM_JS(char*, RagdollQualityParam, (), {
 
 // Frames the game has run, for the page's own checks that it is alive.
 unsigned g_frames = 0;
+bool g_levelShown = false;
+
+// The page learns of the game's first frame (its loading screen takes over from the page's) and
+// of the first frame that draws a level.
+void TellPage() {
+    if (g_frames == 1)
+        EM_ASM({
+            if (Module.ragdollFirstFrame) Module.ragdollFirstFrame();
+        });
+    if (g_levelShown) return;
+    const Scene* scene = SceneManager::GetActiveScene();
+    if (!scene || scene->Name() != "GamePlay") return;
+    g_levelShown = true;
+    EM_ASM({
+        if (Module.ragdollLevelShown) Module.ragdollLevelShown();
+    });
+}
 
 void Frame() {
     if (!g_engine) return;
@@ -117,12 +136,30 @@ void Frame() {
     UpdateSafeArea();
     g_engine->Frame();
     ++g_frames;
+    TellPage();
 }
 
 } // namespace
 
 extern "C" EMSCRIPTEN_KEEPALIVE unsigned RagdollWebFrames() {
     return g_frames;
+}
+
+// The page hidden or shown again (`visibilitychange`, `pagehide`, `pageshow`), as a phone app sent
+// to the background and brought back. It reaches the game as the window's own hide and show, so
+// the window's pause and focus follow from one place whichever of the page's events comes first.
+// A hidden page draws no more frames, so the frames that deliver the news run here: the first
+// pauses the game, the second its sound.
+extern "C" EMSCRIPTEN_KEEPALIVE void RagdollWebSetHidden(int hidden) {
+    if (!g_engine) return;
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = hidden ? SDL_WINDOWEVENT_HIDDEN : SDL_WINDOWEVENT_SHOWN;
+    if (SDL_Window* window = SDL_GL_GetCurrentWindow()) e.window.windowID = SDL_GetWindowID(window);
+    SDL_PushEvent(&e);
+    if (!hidden) return;
+    Frame();
+    Frame();
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE void RagdollWebPageHide() {

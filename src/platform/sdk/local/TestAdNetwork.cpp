@@ -464,10 +464,18 @@ BannerLayout TestAdNetwork::GetBannerLayout(const std::string& adUnitId) const {
     case BannerAnchor::TopRight: case BannerAnchor::BottomRight: l.x = W - l.width; break;
     default: l.x = (W - l.width) / 2; break;
     }
+    // As a phone's banner does, it stands clear of the screen's rounded corners and home bar.
+    const Rect safe = Screen::SafeArea();
     switch (b.Anchor) {
-    case BannerAnchor::BottomLeft: case BannerAnchor::BottomCenter: case BannerAnchor::BottomRight: l.y = 0; break;
+    case BannerAnchor::BottomLeft:
+    case BannerAnchor::BottomCenter:
+    case BannerAnchor::BottomRight:
+        l.y = safe.yMin();
+        break;
     case BannerAnchor::Centered: l.y = (H - l.height) / 2; break;
-    default: l.y = H - l.height; break;
+    default:
+        l.y = safe.yMax() - l.height;
+        break;
     }
     return l;
 }
