@@ -52,8 +52,9 @@ set_source_files_properties(${WEB_C_SOURCES} PROPERTIES SKIP_PRECOMPILE_HEADERS 
 target_link_directories(ragdoll PRIVATE "${RAGDOLL_WEB_PREFIX}/lib")
 target_link_libraries(ragdoll PRIVATE SDL2 BulletDynamics BulletCollision LinearMath sqlite3 openal idbfs.js)
 
-set(WEB_SHELL "${CMAKE_SOURCE_DIR}/src/platform/backend/web/shell.html")
+set(WEB_PAGE_DIR "${CMAKE_SOURCE_DIR}/src/platform/backend/web")
 target_link_options(ragdoll PRIVATE
+  "--js-library=${WEB_PAGE_DIR}/library_ragdoll.js"
   -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
   -sEXPORTED_RUNTIME_METHODS=[ccall] -sEXIT_RUNTIME=0
@@ -65,9 +66,18 @@ target_link_options(ragdoll PRIVATE
   "--exclude-file=${CMAKE_SOURCE_DIR}/assets/Scenes/Template.json"
   "--exclude-file=${CMAKE_SOURCE_DIR}/assets/Scenes/PopupTemplate.json"
   "--exclude-file=${CMAKE_SOURCE_DIR}/assets/Scenes/DebugSwitchExample.json")
-# The page is ours, copied beside the script (emcc's own page step minifies through a tool this
-# emscripten cannot run).
-# Then every file gets its gzip and brotli forms for scripts/serve-web.
-add_custom_command(TARGET ragdoll POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E copy "${WEB_SHELL}" "$<TARGET_FILE_DIR:ragdoll>/index.html"
-  COMMAND "${CMAKE_SOURCE_DIR}/scripts/precompress-web" "$<TARGET_FILE_DIR:ragdoll>")
+set_property(TARGET ragdoll APPEND PROPERTY LINK_DEPENDS "${WEB_PAGE_DIR}/library_ragdoll.js")
+# The page is ours, written beside the script (emcc's own page step minifies through a tool this
+# emscripten cannot run), with its manifest, icons and service worker: again whenever the game
+# or one of the page's files changes. Then every file gets its gzip and brotli forms for
+# scripts/serve-web.
+file(GLOB WEB_ICONS CONFIGURE_DEPENDS "${WEB_PAGE_DIR}/icons/*.png")
+add_custom_command(
+  OUTPUT "${CMAKE_CURRENT_BINARY_DIR}/index.html" "${CMAKE_CURRENT_BINARY_DIR}/sw.js"
+  COMMAND ${CMAKE_COMMAND} -DPAGE_DIR=${WEB_PAGE_DIR} -DOUT_DIR=${CMAKE_CURRENT_BINARY_DIR}
+          -P "${CMAKE_SOURCE_DIR}/cmake/web-page.cmake"
+  COMMAND "${CMAKE_SOURCE_DIR}/scripts/precompress-web" "${CMAKE_CURRENT_BINARY_DIR}"
+  DEPENDS ragdoll "${CMAKE_SOURCE_DIR}/cmake/web-page.cmake" "${WEB_PAGE_DIR}/shell.html"
+          "${WEB_PAGE_DIR}/sw.js" "${WEB_PAGE_DIR}/manifest.webmanifest" ${WEB_ICONS}
+  VERBATIM)
+add_custom_target(web_page ALL DEPENDS "${CMAKE_CURRENT_BINARY_DIR}/index.html")

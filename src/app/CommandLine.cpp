@@ -30,6 +30,36 @@ bool ParsePositiveDouble(const std::string& text, double& out) {
     return true;
 }
 
+// "int:", "float:" or "str:" before the value says its type; without one it is a string.
+std::string ParsePref(const std::string& key, const std::string& value, CommandLine::Pref& out) {
+    using Kind = CommandLine::Pref::Kind;
+    out.key = key;
+    auto rest = [&](std::string_view prefix) { return value.substr(prefix.size()); };
+    if (value.rfind("int:", 0) == 0) {
+        const std::string digits = rest("int:");
+        errno = 0;
+        char* end = nullptr;
+        const long long v = std::strtoll(digits.c_str(), &end, 10);
+        if (digits.empty() || errno != 0 || *end != '\0' || v < -2147483648LL || v > 2147483647LL)
+            return "--set-pref " + key + ": expected a whole number after int:, got '" + digits + "'";
+        out.kind = Kind::Int;
+        out.intValue = static_cast<int>(v);
+    } else if (value.rfind("float:", 0) == 0) {
+        const std::string number = rest("float:");
+        errno = 0;
+        char* end = nullptr;
+        const float v = std::strtof(number.c_str(), &end);
+        if (number.empty() || errno != 0 || *end != '\0' || !std::isfinite(v))
+            return "--set-pref " + key + ": expected a number after float:, got '" + number + "'";
+        out.kind = Kind::Float;
+        out.floatValue = v;
+    } else {
+        out.kind = Kind::String;
+        out.text = value.rfind("str:", 0) == 0 ? rest("str:") : value;
+    }
+    return {};
+}
+
 // "WxH" with both sides in pixels from 16 to 8192.
 bool ParseSize(const std::string& text, int& width, int& height) {
     const size_t x = text.find('x');
@@ -50,7 +80,7 @@ const char* CommandLine::Usage() {
            "               [--screenshot FILE] [--level N | --autoplay [--levels A-B] [--no-plans]]\n"
            "               [--record FILE] [--size WxH] [--quality high|medium|low|lowest] [--draw]\n"
            "       ragdoll --replay FILE [--headless] [--data-dir DIR] [--config FILE] [--screenshot FILE]\n"
-           "       ragdoll --prefs | --set-pref KEY=VALUE [--data-dir DIR]\n"
+           "       ragdoll --prefs | --set-pref KEY=[int:|float:|str:]VALUE [--data-dir DIR]\n"
            "       ragdoll --events [--tail N] [--data-dir DIR]\n";
 }
 
@@ -148,7 +178,10 @@ std::string CommandLine::Parse(int argc, const char* const* argv, CommandLine& o
             if (!value(v)) return "--set-pref needs KEY=VALUE";
             auto eq = v.find('=');
             if (eq == std::string::npos || eq == 0) return "--set-pref: expected KEY=VALUE, got '" + v + "'";
-            c.setPrefs.emplace_back(v.substr(0, eq), v.substr(eq + 1));
+            Pref pref;
+            if (std::string bad = ParsePref(v.substr(0, eq), v.substr(eq + 1), pref); !bad.empty())
+                return bad;
+            c.setPrefs.push_back(std::move(pref));
         } else {
             return "unknown flag '" + flag + "' (ragdoll --help lists the flags)";
         }

@@ -1,10 +1,12 @@
 #include "VarkoGames/VarkoAdsManager/MaxBanner.h"
 
 #include "VarkoGames/VarkoAdsManager/MaxAdEvents.h"
+#include "VarkoGames/VarkoAdsManager/VarkoAdsManager.h"
 
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Input.h"
+#include "platform/render/Screen.h"
 
 #include <cstdio>
 
@@ -28,6 +30,7 @@ BannerAnchor MaxBanner::ToAnchor(BannerPosition position) {
 }
 
 void MaxBanner::LoadNetworkBanner() {
+    _onScreen = false;
     AbstractBanner::LoadNetworkBanner();
     auto sdk = platform::sdk::Sdk::GetMediation();
     const std::string& unit = bannerAdData.AdData.AdID;
@@ -41,23 +44,41 @@ void MaxBanner::LoadNetworkBanner() {
     }
 }
 
-void MaxBanner::ShowNetworkBanner() {
+void MaxBanner::MeasureShownBanner() {
     auto sdk = platform::sdk::Sdk::GetMediation();
-    const std::string& unit = bannerAdData.AdData.AdID;
     float density = sdk->ScreenDensity();
     if (density == 0) density = 1;
-    const platform::sdk::BannerLayout layout = sdk->GetBannerLayout(unit);
+    const platform::sdk::BannerLayout layout = sdk->GetBannerLayout(bannerAdData.AdData.AdID);
     bannerAdData.BannerSizeInPixels = {layout.width / density, layout.height / density};
-    sdk->ShowBanner(unit);
+    _measuredWidth = platform::Screen::Width();
+    _measuredHeight = platform::Screen::Height();
+    _measuredSafeArea = platform::Screen::SafeArea();
+}
+
+bool MaxBanner::ScreenChangedSinceMeasure() const {
+    return _measuredWidth != platform::Screen::Width() || _measuredHeight != platform::Screen::Height() ||
+           _measuredSafeArea != platform::Screen::SafeArea();
+}
+
+void MaxBanner::ShowNetworkBanner() {
+    MeasureShownBanner();
+    platform::sdk::Sdk::GetMediation()->ShowBanner(bannerAdData.AdData.AdID);
+    _onScreen = true;
     AbstractBanner::ShowNetworkBanner();
 }
 
 void MaxBanner::HideNetworkBanner() {
+    _onScreen = false;
     AbstractBanner::HideNetworkBanner();
     platform::sdk::Sdk::GetMediation()->HideBanner(bannerAdData.AdData.AdID);
 }
 
 void MaxBanner::Update() {
+    if (_onScreen && _bannerLoaded && ScreenChangedSinceMeasure()) {
+        MeasureShownBanner();
+        VarkoAdsManager::Instance()->ToggleBannerBackGround(true, bannerAdData.BannerSizeInPixels,
+                                                            bannerAdData.BannerPosition);
+    }
     if (!platform::Input::GetKeyDown(platform::KeyCode::B)) return;
     platform::Debug::Log("Get Banner Size");
     const platform::sdk::BannerLayout layout = platform::sdk::Sdk::GetMediation()->GetBannerLayout(bannerAdData.AdData.AdID);

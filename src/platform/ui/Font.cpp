@@ -20,14 +20,15 @@ constexpr int kBuckets[] = {8, 10, 12, 14, 16, 18, 20, 22, 24, 28, 32, 36, 40, 4
 constexpr int kExtras[] = {0x2013, 0x2014, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2026, 0x20AC,
                            0x2122, 0x2190, 0x2191, 0x2192, 0x2193, 0x2605, 0x2606, 0x2665, 0x266A, 0x2713, 0x2715};
 
-std::filesystem::path FindFontFile(const std::string& name) {
-    std::filesystem::path candidates[] = {Resources::AssetRoot() / "Fonts" / name,
-                                          std::filesystem::path("/usr/share/fonts/truetype/dejavu") / name};
-    for (auto& c : candidates) {
+// Where a font may be, first choice first.
+std::vector<std::filesystem::path> FontFiles(const std::string& name) {
+    std::vector<std::filesystem::path> found;
+    for (auto& c : {Resources::AssetRoot() / "Fonts" / name,
+                    std::filesystem::path("/usr/share/fonts/truetype/dejavu") / name}) {
         std::error_code ec;
-        if (std::filesystem::is_regular_file(c, ec)) return c;
+        if (std::filesystem::is_regular_file(c, ec)) found.push_back(c);
     }
-    return {};
+    return found;
 }
 } // namespace
 
@@ -58,10 +59,16 @@ Font* Font::Get(bool bold) {
     if (!tried[i]) {
         tried[i] = true;
         const char* name = bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf";
-        auto file = FindFontFile(name);
-        std::unique_ptr<Font> f(new Font());
-        if (file.empty() || !f->Open(file.string())) Debug::LogError(std::string("UI font not found: ") + name);
-        else fonts[i] = std::move(f);
+        // A damaged file is said and passed over for the next one.
+        for (auto& file : FontFiles(name)) {
+            std::unique_ptr<Font> f(new Font());
+            if (f->Open(file.string())) {
+                fonts[i] = std::move(f);
+                break;
+            }
+            Debug::LogError("UI font " + file.string() + " is damaged or not a font; trying the next one");
+        }
+        if (!fonts[i]) Debug::LogError(std::string("UI font not found: ") + name);
     }
     return fonts[i].get();
 }

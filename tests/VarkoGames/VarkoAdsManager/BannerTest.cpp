@@ -109,6 +109,25 @@ TEST_F(Banners, WalksTheStateTable) {
     EXPECT_FALSE(PanelShown());
 }
 
+TEST_F(Banners, TheShownPanelFollowsATurnedScreenAndNoHiddenBannerGetsOne) {
+    Request();
+    LoadResult();
+    ASSERT_TRUE(PanelShown());
+    // Turned to landscape: the SDK lays the adaptive banner out across the new width.
+    platform::Screen::SetSize(1920, 1080);
+    mediation->Layout = {0, 0, 1920, 100};
+    h.Frame();
+    EXPECT_FLOAT_EQ(banner->Record().BannerSizeInPixels.x, 960);
+    EXPECT_TRUE(h.Log().Contains("SET BANNER BACKGROUND (960.00, 50.00)", LogType::Log));
+    EXPECT_TRUE(PanelShown());
+
+    // A hidden banner's panel stays away when the screen turns back.
+    ads->HideBanner();
+    platform::Screen::SetSize(1080, 1920);
+    h.Frame();
+    EXPECT_FALSE(PanelShown());
+}
+
 TEST_F(Banners, FailedLoadsRecreateTheBannerAfterTheBackOffOrStopWithRetriesOff) {
     Request();
     Sdk(Kind::LoadFailed, MediationAdFormat::Banner, BANNER_UNIT);

@@ -121,6 +121,22 @@ TEST_F(AdsFacade, BannerPanelFramesTheBannerAtItsPlace) {
         EXPECT_NEAR(r.center().y, c.y, 0.01) << int(c.position);
     }
     EXPECT_TRUE(h.Log().Contains("SET BANNER BACKGROUND (320.00, 50.00)", LogType::Log));
+    // A phone's home bar (102 px) and notch (141 px): the panel stands inside the safe area, as
+    // the banner does.
+    Screen::SetSafeArea(Rect(0, 102, 1080, 1920 - 102 - 141));
+    const Case insetCases[] = {
+        {BannerPosition::Bottom, 540, 134.5f},
+        {BannerPosition::TopLeft, 167.5f, 1746.5f},
+        {BannerPosition::BottomRight, 912.5f, 134.5f},
+    };
+    for (const auto& c : insetCases) {
+        ads->ToggleBannerBackGround(true, {320, 50}, c.position);
+        UiSystem::Current()->LayoutNow();
+        Rect r = dynamic_cast<RectTransform*>(panel->GetTransform())->ScreenRect();
+        EXPECT_NEAR(r.center().x, c.x, 0.01) << "inset " << int(c.position);
+        EXPECT_NEAR(r.center().y, c.y, 0.01) << "inset " << int(c.position);
+    }
+    Screen::ClearSafeArea();
     ads->ToggleBannerBackGround(true, {320, 50}, BannerPosition::Center);
     EXPECT_FALSE(panel->GetGameObject()->ActiveSelf());
     ads->ToggleBannerBackGround(true, {320, 50}, BannerPosition::Bottom);

@@ -120,24 +120,37 @@ void SdlWindowSurface::PumpEvents(Engine& engine) {
         case SDL_QUIT: engine.RequestQuit(); break;
         case SDL_APP_WILLENTERBACKGROUND:
             FingerInput::QueueCancelAll();
-            engine.QueuePause(true);
+            SetAway(engine, _background, true);
             break;
-        case SDL_APP_DIDENTERFOREGROUND: engine.QueuePause(false); break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            SetAway(engine, _background, false);
+            break;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
-            case SDL_WINDOWEVENT_FOCUS_GAINED: engine.QueueFocus(true); break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+                _inputFocus = true;
+                UpdateFocus(engine);
+                break;
             case SDL_WINDOWEVENT_FOCUS_LOST:
                 FingerInput::QueueCancelAll();
-                engine.QueueFocus(false);
+                _inputFocus = false;
+                UpdateFocus(engine);
                 break;
             case SDL_WINDOWEVENT_MINIMIZED:
-                _minimized = true;
-                engine.QueuePause(true);
+                SetAway(engine, _minimized, true);
+                break;
+            // A hidden window (a browser tab in the background, a window unmapped) is as away
+            // as a minimised one.
+            case SDL_WINDOWEVENT_HIDDEN:
+                FingerInput::QueueCancelAll();
+                SetAway(engine, _hidden, true);
+                break;
+            case SDL_WINDOWEVENT_SHOWN:
+                SetAway(engine, _hidden, false);
                 break;
             case SDL_WINDOWEVENT_RESTORED:
             case SDL_WINDOWEVENT_MAXIMIZED:
-                if (_minimized) engine.QueuePause(false);
-                _minimized = false;
+                SetAway(engine, _minimized, false);
                 break;
             case SDL_WINDOWEVENT_SIZE_CHANGED: Screen::SetSize(Width(), Height()); break;
             default: break;
@@ -171,6 +184,29 @@ void SdlWindowSurface::PumpEvents(Engine& engine) {
         default: break;
         }
     }
+}
+
+// Minimised, hidden and sent to the background are one state to the game: it is paused while
+// any of them holds, and has no focus then. The engine hears of each change once, in a phone's
+// order: focus goes before the pause, and comes back after it.
+void SdlWindowSurface::SetAway(Engine& engine, bool& reason, bool value) {
+    const bool wasAway = Away();
+    reason = value;
+    if (Away() == wasAway) return;
+    if (Away()) {
+        UpdateFocus(engine);
+        engine.QueuePause(true);
+    } else {
+        engine.QueuePause(false);
+        UpdateFocus(engine);
+    }
+}
+
+void SdlWindowSurface::UpdateFocus(Engine& engine) {
+    const bool focused = _inputFocus && !Away();
+    if (focused == _focused) return;
+    _focused = focused;
+    engine.QueueFocus(focused);
 }
 
 void SdlWindowSurface::Present() { SDL_GL_SwapWindow(Win(_window)); }

@@ -24,10 +24,17 @@ public:
 
 private:
     SdlWindowSurface() = default;
+    bool Away() const { return _minimized || _hidden || _background; }
+    void SetAway(Engine& engine, bool& reason, bool value);
+    void UpdateFocus(Engine& engine);
     void* _window = nullptr;
     void* _context = nullptr;
     bool _gles = true;
     bool _minimized = false;
+    bool _hidden = false;
+    bool _background = false;
+    bool _inputFocus = true;
+    bool _focused = true;
     float _dpi = 96;
     std::string _description;
 };

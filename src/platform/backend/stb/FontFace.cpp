@@ -4,6 +4,7 @@
 #include <stb/stb_truetype.h>
 
 #include <algorithm>
+#include <cstdint>
 
 namespace platform {
 
@@ -16,7 +17,8 @@ public:
     bool Init() {
         if (_data.empty()) return false;
         const int offset = stbtt_GetFontOffsetForIndex(_data.data(), 0);
-        return offset >= 0 && stbtt_InitFont(&_font, _data.data(), offset);
+        return offset >= 0 && TablesInside(static_cast<size_t>(offset)) &&
+               stbtt_InitFont(&_font, _data.data(), offset);
     }
 
     float EmScale() const override { return stbtt_ScaleForMappingEmToPixels(&_font, 1.0f); }
@@ -70,6 +72,34 @@ public:
     }
 
 private:
+    std::uint32_t Read32(size_t at) const {
+        return (std::uint32_t(_data[at]) << 24) | (std::uint32_t(_data[at + 1]) << 16) |
+               (std::uint32_t(_data[at + 2]) << 8) | std::uint32_t(_data[at + 3]);
+    }
+    // The library reads where the table directory points without looking at the file's size: a
+    // cut-off or damaged file would make it read past the end. Every table must lie inside, and
+    // the tables it starts from must be there.
+    bool TablesInside(size_t offset) const {
+        const size_t size = _data.size();
+        if (offset > size || size - offset < 12) return false;
+        const size_t tables = (size_t(_data[offset + 4]) << 8) | _data[offset + 5];
+        if (tables == 0 || (size - offset - 12) / 16 < tables) return false;
+        int required = 0;
+        for (size_t i = 0; i < tables; ++i) {
+            const size_t record = offset + 12 + 16 * i;
+            const std::uint32_t tag = Read32(record), start = Read32(record + 8),
+                                length = Read32(record + 12);
+            if (start > size || length > size - start) return false;
+            for (const char* name : {"cmap", "head", "hhea", "hmtx", "maxp"})
+                if (tag == Read32Tag(name)) ++required;
+        }
+        return required == 5;
+    }
+    static std::uint32_t Read32Tag(const char* t) {
+        return (std::uint32_t(std::uint8_t(t[0])) << 24) | (std::uint32_t(std::uint8_t(t[1])) << 16) |
+               (std::uint32_t(std::uint8_t(t[2])) << 8) | std::uint32_t(std::uint8_t(t[3]));
+    }
+
     std::vector<unsigned char> _data;
     stbtt_fontinfo _font{};
 };

@@ -11,11 +11,13 @@
 #include "platform/core/Engine.h"
 #include "platform/core/PlayerPrefs.h"
 #include "platform/core/PreferenceStore.h"
+#include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
 #include "platform/render/Display.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Screen.h"
 
+#include <SDL.h>
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
@@ -103,6 +105,23 @@ EM_JS(char*, RagdollQualityParam, (), {
 
 // Frames the game has run, for the page's own checks that it is alive.
 unsigned g_frames = 0;
+bool g_levelShown = false;
+
+// The page learns of the game's first frame (its loading screen takes over from the page's) and
+// of the first frame that draws a level.
+void TellPage() {
+    if (g_frames == 1)
+        EM_ASM({
+            if (Module.ragdollFirstFrame) Module.ragdollFirstFrame();
+        });
+    if (g_levelShown) return;
+    const Scene* scene = SceneManager::GetActiveScene();
+    if (!scene || scene->Name() != "GamePlay") return;
+    g_levelShown = true;
+    EM_ASM({
+        if (Module.ragdollLevelShown) Module.ragdollLevelShown();
+    });
+}
 
 void Frame() {
     if (!g_engine) return;
@@ -117,12 +136,30 @@ void Frame() {
     UpdateSafeArea();
     g_engine->Frame();
     ++g_frames;
+    TellPage();
 }
 
 } // namespace
 
 extern "C" EMSCRIPTEN_KEEPALIVE unsigned RagdollWebFrames() {
     return g_frames;
+}
+
+// The page hidden or shown again (`visibilitychange`, `pagehide`, `pageshow`), as a phone app sent
+// to the background and brought back. It reaches the game as the window's own hide and show, so
+// the window's pause and focus follow from one place whichever of the page's events comes first.
+// A hidden page draws no more frames, so the frames that deliver the news run here: the first
+// pauses the game, the second its sound.
+extern "C" EMSCRIPTEN_KEEPALIVE void RagdollWebSetHidden(int hidden) {
+    if (!g_engine) return;
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = hidden ? SDL_WINDOWEVENT_HIDDEN : SDL_WINDOWEVENT_SHOWN;
+    if (SDL_Window* window = SDL_GL_GetCurrentWindow()) e.window.windowID = SDL_GetWindowID(window);
+    SDL_PushEvent(&e);
+    if (!hidden) return;
+    Frame();
+    Frame();
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE void RagdollWebPageHide() {
@@ -136,6 +173,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE void RagdollWebStart() {
     if (!AppSettings::LoadFile(AppSettings::DefaultFile(), AppSettings::Current(), error))
         Debug::LogError("Settings: " + error);
 
+    // Started before the saves open, so a damaged save moved aside is in the log as well.
+    Tessarine::Utils::ErrorLogger::Initialize();
     std::string why;
     auto sqlite = CreateSqlitePreferenceStore(std::filesystem::path(DATA_DIR) / "prefs.db", &why);
     if (sqlite)
@@ -150,7 +189,6 @@ extern "C" EMSCRIPTEN_KEEPALIVE void RagdollWebStart() {
     if (!Display::OpenWindow(options, &why)) Debug::LogError("No canvas to draw on (" + why + ")");
 
     g_engine = std::make_unique<Engine>(std::make_unique<MonotonicClock>());
-    Tessarine::Utils::ErrorLogger::Initialize();
     // ?quality=NAME in the page's URL fixes the render tier, as the settings key does; without
     // either the game adapts to the device.
     if (auto* render = g_engine->GetSystem<RenderSystem>()) {
@@ -176,14 +214,40 @@ extern "C" EMSCRIPTEN_KEEPALIVE void RagdollWebStart() {
 }
 
 int main() {
-    // The saves are read from IndexedDB before anything opens them.
+    // One tab plays on the saves: a second one would write over the first one's counters and
+    // progress. It says so and starts nothing. The saves are read from IndexedDB before anything
+    // opens them.
     EM_ASM({
-        FS.mkdir('/data');
-        FS.mount(IDBFS, {}, '/data');
-        FS.syncfs(
-            true, function(err) {
-                if (err) console.error('ragdoll: reading the saves from IndexedDB failed: ' + err);
-                Module.ccall('RagdollWebStart', null, [], []);
+        var start = function() {
+            FS.mkdir('/data');
+            FS.mount(IDBFS, {}, '/data');
+            FS.syncfs(
+                true, function(err) {
+                    if (err) console.error('ragdoll: reading the saves from IndexedDB failed: ' + err);
+                    Module.ccall('RagdollWebStart', null, [], []);
+                });
+        };
+        if (!navigator.locks) {
+            start();
+            return;
+        }
+        navigator.locks.request(
+            'ragdoll-saves', {ifAvailable : true}, function(lock) {
+                if (!lock) {
+                    console.error('ragdoll: the game is open in another tab');
+                    document.body.dataset.openElsewhere = '1';
+                    var note = document.createElement('div');
+                    note.id = 'open-elsewhere';
+                    note.textContent = 'The game is open in another tab. Close it there to play here.';
+                    note.style.cssText =
+                        'position:fixed;inset:0;display:flex;align-items:center;justify-content:center;' +
+                        'padding:2em;text-align:center;font:20px sans-serif;background:#fff;color:#333';
+                    document.body.appendChild(note);
+                    return;
+                }
+                start();
+                // Held for as long as the page lives.
+                return new Promise(function(){});
             });
     });
     return 0;
