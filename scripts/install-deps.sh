@@ -7,7 +7,7 @@ PACKAGES=(
   libstb-dev libvorbis-dev fonts-dejavu-core libcurl4-openssl-dev libcpp-httplib-dev libimgui-dev
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
   libgtest-dev libgmock-dev googletest libbenchmark-dev time
-  clang-14 clang clang-format libclang-rt-14-dev
+  clang-14 clang clang-format libclang-rt-14-dev ccache
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -162,7 +162,7 @@ def _():
                        prop("LiveWire", "wire", [1.76, 1.35, 0.1], rot=[0, 0, 90],
                             components=[{"type": "Rigidbody", "_isKinematic": True}])],
             # The finger only takes the ladder, slowly: the ball throws the dog across to the post.
-            "plan": [step("ladder", point=[-2.4, 2.0, 0.1], travel=0.7, wait="moved", watch="#doll/Pelvis",
+            "plan": [step("ladder", point=[-2.4, 2.0, 0.1], travel=0.9, wait="moved", watch="#doll/Pelvis",
                           distance=1.5)],
             "killer": "LiveWire"}
 

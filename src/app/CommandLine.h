@@ -2,6 +2,8 @@
 // of error and exit code 2.
 #pragma once
 
+#include "platform/render/RenderQuality.h"
+
 #include <optional>
 #include <string>
 #include <utility>
@@ -31,7 +33,20 @@ struct CommandLine {
     bool printPrefs = false;
     bool printEvents = false;      // --events: stored analytics and attribution events
     std::optional<long long> tail; // --tail N: only the newest N of them
-    std::vector<std::pair<std::string, std::string>> setPrefs;
+    // --set-pref KEY=VALUE: "int:5" an int, "float:0.5" a float, "str:TEXT" the text TEXT, any
+    // other VALUE a string as it stands (the notation --prefs prints).
+    struct Pref {
+        std::string key;
+        enum class Kind { Int, Float, String } kind = Kind::String;
+        int intValue = 0;
+        float floatValue = 0;
+        std::string text;
+    };
+    std::vector<Pref> setPrefs;
+    int width = 540, height = 960; // --size WxH: the window's or off-screen frame's pixels
+    bool sizeGiven = false;
+    std::optional<platform::QualityTier> quality; // --quality NAME: a fixed render tier
+    bool draw = false;                            // --draw: a headless run draws every frame off screen
     bool help = false;
 
     // Empty on success, else the one-line error.

@@ -18,6 +18,7 @@
 #include "platform/core/PendingIo.h"
 #include "platform/core/PlayerPrefs.h"
 #include "platform/core/SceneManager.h"
+#include "platform/core/TextEscape.h"
 #include "platform/render/Display.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Screen.h"
@@ -39,6 +40,17 @@ constexpr int AUTOPLAY_SEED = 20261223;
 std::atomic<bool> g_interrupted{false};
 
 void OnSignal(int) { g_interrupted = true; }
+
+// Held by the running game for as long as it runs.
+constexpr const char* DATA_LOCK_FILE = "ragdoll.lock";
+
+// KEY=VALUE lines; control characters of either are escaped, so a key holding a
+// line break cannot pass for a line of its own.
+void PrintPrefs(const std::vector<std::pair<std::string, std::string>>& prefs) {
+    for (auto& [k, v] : prefs)
+        std::printf("%s=%s\n", TextEscape::ControlCharacters(k).c_str(),
+                    TextEscape::ControlCharacters(v).c_str());
+}
 
 int Fail(const std::string& line) {
     std::fprintf(stderr, "ragdoll: %s\n", line.c_str());
@@ -73,6 +85,14 @@ int ReportReplay(const PlayReplayer& replayer) {
     return 1;
 }
 
+// A tier given by the flag or the settings file stays; otherwise a window adapts from high, and
+// everything else (headless runs, screenshots, replays) stays at high so pictures repeat.
+void ChooseQuality(const CommandLine& cl, bool replaying, RenderQuality& quality) {
+    std::optional<QualityTier> forced = cl.quality;
+    if (!forced) forced = RenderQuality::Parse(AppSettings::Current().renderQuality);
+    quality.Configure(forced, Display::IsWindow() && !replaying && cl.screenshot.empty());
+}
+
 // The main loop until a quit, a frame or time limit, or Ctrl+C; then the orderly quit.
 // `replay`: the recording to play back, or null.
 int Run(const CommandLine& cl, PlayRecording* replay) {
@@ -86,7 +106,7 @@ int Run(const CommandLine& cl, PlayRecording* replay) {
     } else {
         clock = std::make_unique<MonotonicClock>();
     }
-    int screenWidth = Screen::DefaultWidth, screenHeight = Screen::DefaultHeight;
+    int screenWidth = cl.width, screenHeight = cl.height;
     if (replay) {
         screenWidth = replay->header.screenWidth;
         screenHeight = replay->header.screenHeight;
@@ -108,14 +128,16 @@ int Run(const CommandLine& cl, PlayRecording* replay) {
             return 1;
         }
     }
-    if (replay && !Display::IsOpen()) Screen::SetSize(screenWidth, screenHeight);
-    // Headless screenshots need a context of their own; it draws only the final frame.
-    if (!cl.screenshot.empty() && !Display::IsOpen()) {
+    if (!Display::IsOpen()) Screen::SetSize(screenWidth, screenHeight);
+    // Headless screenshots need a context of their own; it draws only the final frame, unless
+    // --draw asks for every frame.
+    if ((!cl.screenshot.empty() || cl.draw) && !Display::IsOpen()) {
         std::string why;
         if (!Display::OpenOffscreen(screenWidth, screenHeight, &why)) {
-            std::fprintf(stderr, "ragdoll: --screenshot: %s\n", why.c_str());
+            std::fprintf(stderr, "ragdoll: %s: %s\n", cl.draw ? "--draw" : "--screenshot", why.c_str());
             return 1;
         }
+        if (cl.draw) Display::SetDrawEveryFrame(true);
     }
     std::unique_ptr<PlayRecorder> recorder;
     if (!cl.recordFile.empty()) {
@@ -132,8 +154,8 @@ int Run(const CommandLine& cl, PlayRecording* replay) {
     // A bot run is repeatable: the same seed gives the same sparks, debris and bot choices.
     if (cl.autoplay) Random::InitState(AUTOPLAY_SEED);
     Engine engine(std::move(clock));
-    // Errors and exceptions of every run land in the day's log file in the data folder.
-    Tessarine::Utils::ErrorLogger::Initialize();
+    if (auto* render = engine.GetSystem<RenderSystem>())
+        ChooseQuality(cl, replay != nullptr, render->Quality());
     std::string scene = cl.scene.empty() ? "Main" : cl.scene;
     if (!SceneManager::LoadScene(scene)) return 1;
 
@@ -235,11 +257,11 @@ int main(int argc, char** argv) {
         Debug::SetConsoleEnabled(true);
         std::vector<std::pair<std::string, std::string>> prefs;
         std::string error;
-        if (!PlayerPrefs::ReadFileAsText(dataDir / "prefs.db", prefs, error)) {
+        if (!PlayerPrefs::ReadFileAsText(dataDir / "prefs.db", prefs, error, true)) {
             std::fprintf(stderr, "ragdoll: --prefs: %s\n", error.c_str());
             return 1;
         }
-        for (auto& [k, v] : prefs) std::printf("%s=%s\n", k.c_str(), v.c_str());
+        PrintPrefs(prefs);
         return 0;
     }
 
@@ -247,13 +269,31 @@ int main(int argc, char** argv) {
     if (!std::filesystem::is_directory(dataDir, ec)) return Fail("--data-dir: cannot use folder '" + dataDir.string() + "'");
     Application::SetPersistentDataPath(dataDir);
 
+    // One running game per data folder: a second one would overwrite the first one's counters and
+    // progress with its own. Inspection above only reads and needs no lock.
+    bool heldElsewhere = false;
+    if (std::string why; !os::LockForLife(dataDir / DATA_LOCK_FILE, heldElsewhere, &why)) {
+        if (heldElsewhere)
+            std::fprintf(stderr, "ragdoll: the data folder '%s' is in use by another running game\n",
+                         dataDir.string().c_str());
+        else
+            std::fprintf(stderr, "ragdoll: --data-dir: %s\n", why.c_str());
+        return 1;
+    }
+
     if (cl.printPrefs || !cl.setPrefs.empty()) {
         Debug::SetConsoleEnabled(true);
         PlayerPrefs::Open(dataDir / "prefs.db");
-        for (auto& [k, v] : cl.setPrefs) PlayerPrefs::SetString(k, v);
+        for (const CommandLine::Pref& p : cl.setPrefs) {
+            if (p.kind == CommandLine::Pref::Kind::Int)
+                PlayerPrefs::SetInt(p.key, p.intValue);
+            else if (p.kind == CommandLine::Pref::Kind::Float)
+                PlayerPrefs::SetFloat(p.key, p.floatValue);
+            else
+                PlayerPrefs::SetString(p.key, p.text);
+        }
         bool ok = cl.setPrefs.empty() || PlayerPrefs::Save();
-        if (cl.printPrefs)
-            for (auto& [k, v] : PlayerPrefs::AllAsText()) std::printf("%s=%s\n", k.c_str(), v.c_str());
+        if (cl.printPrefs) PrintPrefs(PlayerPrefs::AllAsText(true));
         PlayerPrefs::Close();
         return ok ? 0 : 1;
     }
@@ -281,6 +321,9 @@ int main(int argc, char** argv) {
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
     os::IgnoreBrokenPipes();
+    // Errors and exceptions of every run land in the day's log file in the data folder; started
+    // before the preferences open, so a damaged file moved aside is in the log as well.
+    Tessarine::Utils::ErrorLogger::Initialize();
     PlayerPrefs::Open(dataDir / "prefs.db");
     if (cl.level) VarkoGames::UserSaveData::UserDataLevelManager::Instance().SetLevelIndex(static_cast<std::int32_t>(*cl.level));
     if (cl.autoplay) {

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <sys/wait.h>
 
@@ -41,6 +42,10 @@ TEST_F(Program, MalformedFlagsPrintOneLineAndExitTwo) {
         "--realtime",
         "--set-pref novalue",
         "--set-pref =x",
+        "--set-pref a=int:",
+        "--set-pref a=int:4x",
+        "--set-pref a=int:2147483648",
+        "--set-pref a=float:nan",
         "--config /nonexistent/settings.json --headless --frames 1",
         "--scene ../../etc/passwd",
         "--frames 2 --seconds 1",
@@ -50,6 +55,14 @@ TEST_F(Program, MalformedFlagsPrintOneLineAndExitTwo) {
         "--headless --replay play.jsonl --level 3",
         "--headless --replay play.jsonl --online",
         "--headless --replay /nonexistent/play.jsonl",
+        "--size 540",
+        "--size 540x",
+        "--size 0x960",
+        "--size 540x99999",
+        "--headless --replay play.jsonl --size 540x960",
+        "--quality ultra",
+        "--quality",
+        "--draw",
     };
     for (const char* args : cases) {
         ProgramRun r = RunRagdoll(std::string(args) + " " + DataDir());
@@ -82,6 +95,31 @@ TEST_F(Program, SetPrefThenPrefsListsSortedKeyValueLines) {
     ProgramRun r = RunRagdoll("--prefs " + DataDir());
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.output, "a=one=1\nb=2\n");
+}
+
+// Ints and floats are stored as the game reads them; --prefs says the type in the same notation,
+// so what it prints can be set again as it stands.
+TEST_F(Program, SetPrefStoresTypedValuesAndPrefsPrintsTheirTypes) {
+    ASSERT_EQ(RunRagdoll("--set-pref SESSION_COUNT=int:4 --set-pref REMOVE_AD=int:-1 --set-pref f=float:0.5 "
+                         "--set-pref s=str:int:7 --set-pref t=str:plain --set-pref u=hello " +
+                         DataDir())
+                  .exitCode,
+              0);
+    const std::string listed =
+        "REMOVE_AD=int:-1\nSESSION_COUNT=int:4\nf=float:0.5\ns=str:int:7\nt=plain\nu=hello\n";
+    EXPECT_EQ(RunRagdoll("--prefs " + DataDir()).output, listed);
+
+    TempDir again("ragdoll-prefs-again");
+    std::string args;
+    std::istringstream lines(listed);
+    for (std::string line; std::getline(lines, line);)
+        args += "--set-pref " + line + " ";
+    ASSERT_EQ(RunRagdoll(args + "--data-dir " + again.Path().string()).exitCode, 0);
+    EXPECT_EQ(RunRagdoll("--prefs --data-dir " + again.Path().string()).output, listed)
+        << "printed, set, the same";
+
+    ProgramRun game = RunRagdoll("--headless --offline --seconds 6 " + DataDir());
+    EXPECT_TRUE(Has(game.output, "Current Session Is 5")) << "the game counts on from the int it was given";
 }
 
 } // namespace

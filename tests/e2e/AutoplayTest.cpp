@@ -358,6 +358,51 @@ TEST(PlannedWinsE2E, EveryMechanismKillsOrIsANecessaryStepOfSomeLevel) {
     }
 }
 
+class PlansAtFrameRatesE2E : public ::testing::TestWithParam<KillerRange> {};
+
+// The plans win alike at 30, 60 and 120 frames a second: every level of the range won within its
+// plan, by the same death and the same killing prop at each rate (the part of it that struck
+// may differ: the hammer's head or its handle).
+TEST_P(PlansAtFrameRatesE2E, EveryPlanEndsTheSameAtThirtySixtyAndAHundredTwentyFramesASecond) {
+    const auto [first, last] = GetParam();
+    TempDir dir("ragdoll-plan-rates");
+    const std::string config = NoFillSettings(dir.Path());
+    const std::string range = std::to_string(first) + "-" + std::to_string(last);
+    const std::regex death(R"(, (\w+)( by .+)?$)");
+    std::map<int, std::string> at60;
+    for (const char* frameTime : {"0.016666666666666666", "0.03333333333333333", "0.008333333333333333"}) {
+        SCOPED_TRACE(std::string("--frame-time ") + frameTime);
+        TempDir data("ragdoll-plan-rates-run");
+        ProgramRun run = RunRagdoll(std::string("--headless --online --frame-time ") + frameTime +
+                                    " --autoplay --levels " + range + " --config " + config + " --data-dir " +
+                                    data.Path().string());
+        const std::map<int, BotLine> lines = BotLines(run.output);
+        for (int n = first; n <= last; ++n) {
+            auto it = lines.find(n);
+            ASSERT_NE(it, lines.end()) << "level " << n << " not played:\n" << run.output;
+            const BotLine& l = it->second;
+            EXPECT_TRUE(l.won) << l.text;
+            EXPECT_EQ(l.ownDrags, 0) << "won after the plan ran out: " << l.text;
+            std::smatch m;
+            const std::string prop = l.killer.substr(0, l.killer.find('/'));
+            const std::string outcome =
+                std::regex_search(l.text, m, death) ? m[1].str() + " by " + prop : l.text;
+            if (at60.count(n) == 0)
+                at60[n] = outcome;
+            else
+                EXPECT_EQ(outcome, at60[n]) << "level " << n << ", against 60 fps: " << l.text;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, PlansAtFrameRatesE2E,
+                         ::testing::Values(KillerRange{1, 10}, KillerRange{11, 20}, KillerRange{21, 30},
+                                           KillerRange{31, 40}),
+                         [](const auto& info) {
+                             return "Levels" + std::to_string(info.param.first) + "To" +
+                                    std::to_string(info.param.last);
+                         });
+
 class NaivePlayE2E : public ::testing::TestWithParam<KillerRange> {};
 
 // Without plans the bot's own drags may win a level only by the level's idea: on every level whose

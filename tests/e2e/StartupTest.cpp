@@ -51,8 +51,8 @@ TEST_F(StartupE2E, FreshInstallReachesTheGameplayScreenAndCountsEachStart) {
     EXPECT_TRUE(Has(events.output, "Camp_session_1")) << events.output;
     EXPECT_FALSE(Has(events.output, "Camp_session_2"));
     ProgramRun prefs = RunRagdoll("--prefs" + Data());
-    EXPECT_TRUE(Has(prefs.output, "OPEN_COUNT=1\n")) << prefs.output;
-    EXPECT_TRUE(Has(prefs.output, "SESSION_COUNT=1\n")) << prefs.output;
+    EXPECT_TRUE(Has(prefs.output, "OPEN_COUNT=int:1\n")) << prefs.output;
+    EXPECT_TRUE(Has(prefs.output, "SESSION_COUNT=int:1\n")) << prefs.output;
 
     ProgramRun second = Start();
     ASSERT_EQ(second.exitCode, 0) << second.output;
@@ -61,8 +61,8 @@ TEST_F(StartupE2E, FreshInstallReachesTheGameplayScreenAndCountsEachStart) {
     events = RunRagdoll("--events" + Data());
     EXPECT_TRUE(Has(events.output, "Camp_session_2")) << events.output;
     prefs = RunRagdoll("--prefs" + Data());
-    EXPECT_TRUE(Has(prefs.output, "OPEN_COUNT=2\n"));
-    EXPECT_TRUE(Has(prefs.output, "SESSION_COUNT=2\n"));
+    EXPECT_TRUE(Has(prefs.output, "OPEN_COUNT=int:2\n"));
+    EXPECT_TRUE(Has(prefs.output, "SESSION_COUNT=int:2\n"));
 }
 
 // The event names of a data folder, in order (times differ between runs).

@@ -11,8 +11,7 @@ namespace VarkoGames::Common {
 std::int32_t AppSession::GetSessionNumber() { return platform::PlayerPrefs::GetInt(PREF_OPEN_COUNT, 0); }
 
 void AppSession::IncreaseSessionNumber() {
-    const std::int32_t n = GetSessionNumber() + 1;
-    platform::PlayerPrefs::SetInt(PREF_OPEN_COUNT, n);
+    const std::int32_t n = platform::PlayerPrefs::IncrementInt(PREF_OPEN_COUNT);
     if (n > 5) return;
     // Whatever readiness says: the gateway drops the event itself when analytics cannot run.
     FirebaseManager::CheckWaitForReady([](platform::Object*, bool) {

@@ -66,7 +66,10 @@ void MaxRewarded::HandleEvent(const platform::sdk::MediationEvent& e) {
         break;
     case MediationEventKind::Clicked: OnAdClicked(*record); break;
     case MediationEventKind::Hidden: OnAdClosed(*record); break;
-    case MediationEventKind::ReceivedReward: record->CanClaimReward = true; break;
+    case MediationEventKind::ReceivedReward:
+        // A reward reported after its show was answered is lost: it must not pay for the next show.
+        if (record == _showing.get()) record->CanClaimReward = true;
+        break;
     case MediationEventKind::RevenuePaid:
         MaxAdEvents::RecordPaid(ad, e.Info, false);
         OnAdPaid(*record);

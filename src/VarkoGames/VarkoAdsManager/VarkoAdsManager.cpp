@@ -4,6 +4,7 @@
 #include "VarkoGames/VarkoAdsManager/AdsRemoteConfigManager.h"
 #include "VarkoGames/VarkoAdsManager/NetworkFactory.h"
 #include "VarkoGames/VarkoAdsManager/RealDeadline.h"
+#include "VarkoGames/VarkoAdsManager/ThreadDispatcher.h"
 #include "VarkoGames/VarkoAdsManager/Tracking/HandleVarkoAdsManagerTrackingEvent.h"
 
 #include "Tessarine/Firebase/FirebaseRemoteConfigHelper.h"
@@ -68,7 +69,11 @@ VarkoAdsManager* VarkoAdsManager::Instance() {
     // Callers never check: a facade with default settings keeps them working.
     platform::Debug::LogError(std::string("VarkoAdsManager template '") + RESOURCE_PATH +
                               "' is missing; using default advertising settings.");
-    platform::GameObject::Create("VarkoAdsManager")->AddComponent<VarkoAdsManager>();
+    platform::GameObject* go = platform::GameObject::Create("VarkoAdsManager");
+    go->AddComponent<VarkoAdsManager>();
+    // The template carries the dispatcher that brings the SDK's callbacks to the main thread;
+    // without one an ad's close never arrives and the game waits for it for good.
+    if (!go->GetComponent<ThreadDispatcher>()) go->AddComponent<ThreadDispatcher>();
     return instance.Get();
 }
 
@@ -131,7 +136,7 @@ platform::Routine VarkoAdsManager::InitializeRoutine(BoolCallback onInitializeCo
         loadingObject = platform::Instantiate(prefab, GetTransform());
         if (platform::GameObject* overlay = loadingObject.Get()) overlay->SetActive(false);
     }
-    platform::PlayerPrefs::SetInt(PREF_SESSION_COUNT, platform::PlayerPrefs::GetInt(PREF_SESSION_COUNT, 0) + 1);
+    platform::PlayerPrefs::IncrementInt(PREF_SESSION_COUNT);
     isAdRemoved = platform::PlayerPrefs::GetInt(PREF_REMOVE_AD, 0) == 1;
 
     Tessarine::FirebaseManagerNS::FirebaseRemoteConfigHelper::CheckAndHandleFetchConfig(

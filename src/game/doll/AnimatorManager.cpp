@@ -11,6 +11,7 @@
 #include "platform/core/Debug.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Resources.h"
+#include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/kit/ActiveRagdoll.h"
 #include "platform/physics/Collider.h"
@@ -49,6 +50,13 @@ constexpr float MAX_BRUISE = 0.8f;
 constexpr float HARD_HIT = 8;
 // Real seconds a flinch lasts.
 constexpr float FLINCH_SECONDS = 0.45f;
+// One bump reaches the doll as a burst of contacts, one limb after another, each absorbed on its
+// own: within this many real seconds of the contact before, a bump shows and sounds again only
+// when it lands this many times harder than the last one shown, and not sooner than that after
+// it (knocks closer together rattle).
+constexpr double BUMP_MERGE_SECONDS = 0.3;
+constexpr float BUMP_HARDER = 1.5f;
+constexpr double KNOCK_GAP_SECONDS = 0.15;
 // Sparks of metal on a cut, of a short on a shock; scorch of a blast or a shock, singe of a fire.
 const Color SPARK_WARM{1, 0.72f, 0.12f, 1};
 const Color SPARK_COLD{0.25f, 0.7f, 1, 1};
@@ -139,6 +147,14 @@ void AnimatorManager::AnimHitSurvived(float impact, HitCost cost, Transform* by)
     // 0..1: how hard it landed; a hit that cost a hit point never reads as a graze.
     const float floor = cost == HitCost::Absorbed ? 0.15f : last ? 1.0f : 0.5f;
     const float strength = std::clamp(impact / HARD_HIT, floor, 1.0f);
+    const double now = Time::UnscaledTimeAsDouble();
+    const bool burst = now - _lastHitAt < BUMP_MERGE_SECONDS;
+    _lastHitAt = now;
+    if (cost == HitCost::Absorbed && burst &&
+        (strength < _lastHitStrength * BUMP_HARDER || now - _lastHitShown < KNOCK_GAP_SECONDS))
+        return;
+    _lastHitShown = now;
+    _lastHitStrength = strength;
     _bruise = std::min(MAX_BRUISE, _bruise + (cost == HitCost::Absorbed ? 0.1f : last ? 0.5f : 0.25f));
 
     if (_colorsBeforeHit.empty())

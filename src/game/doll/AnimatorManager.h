@@ -55,7 +55,8 @@ public:
     // and keeps a bruise that deepens hit by hit, the head winces, a knock sounds as loud as the
     // hit and sparks of the hit flash fly where it struck. The hit that leaves one hit point
     // flashes red and cracks. Drawn and heard only: the hit plays out in physics as before. Any
-    // death stops the flash.
+    // death stops the flash. A bump right after another shows only if much harder: the limbs
+    // touching a prop one after another are one bump.
     void AnimHitSurvived(float impact, HitCost cost, platform::Transform* by);
     // On top of a death's own effects: what the kind of kill leaves (sparks, debris, dust, smoke,
     // a scorch or singe mark on the floor) and its sound, aimed away from `killer` (may be null).
@@ -116,6 +117,9 @@ private:
     platform::Ref<platform::GameObject> _killCues;
     platform::Ref<platform::MeshRenderer> _floorMark;
     float _bruise = 0;
+    double _lastHitAt = -1e9;                 // real time of the last survived contact
+    double _lastHitShown = -1e9;              // and of the last one shown
+    float _lastHitStrength = 0;               // how hard that one was
     platform::Vector3 _headScale{-1, -1, -1}; // the head's own scale, once a flinch has run
     // Each body renderer's colour before the first flash, to come back to.
     std::vector<std::pair<platform::Ref<platform::SkinnedMeshRenderer>, platform::Color>> _colorsBeforeHit;

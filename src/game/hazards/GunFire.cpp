@@ -12,9 +12,17 @@ using namespace platform;
 
 REGISTER_COMPONENT(GunFire);
 
+namespace {
+// Frame times add up with rounding: a frame this close to the next shot's time is not after it.
+constexpr double SAME_TIME = 1e-6;
+} // namespace
+
 void GunFire::Update() {
-    const float now = Time::TimeSinceStart();
-    if (now > _timeNext) {
+    // In double precision and with a margin: in single precision, a frame that lands on the
+    // shot's time reads as after it or not depending on how long the game has run, so a level
+    // shot otherwise when played after others than alone.
+    const double now = Time::TimeAsDouble();
+    if (now > _timeNext + SAME_TIME) {
         Shoot();
         _timeNext = now + _timeInterval;
     }

@@ -15,7 +15,7 @@ public:
     void Update() override;
     void VisitFields(platform::FieldVisitor& v) override;
 
-    float TimeNext() const { return _timeNext; }
+    double TimeNext() const { return _timeNext; }
 
 private:
     void Shoot();
@@ -24,5 +24,5 @@ private:
     float _timeInterval = 0;                        // seconds of game time between shots
     platform::Ref<platform::Transform> _initialPos; // muzzle point and direction
     float _speedBullet = 0;                         // force along the muzzle's forward, N, one step
-    float _timeNext = 0;                            // game time of the next shot
+    double _timeNext = 0;                           // game time of the next shot
 };

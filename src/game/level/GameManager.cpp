@@ -137,7 +137,8 @@ void GameManager::PrepareHiddenUi() {
     for (Text* text : texts) {
         Font* font = Font::Get(text->Bold());
         Canvas* canvas = text->GetGameObject()->GetComponentInParent<Canvas>(true);
-        if (font && canvas) font->AtlasFor(static_cast<float>(text->FontSize()) * canvas->ScaleFactor());
+        if (font && canvas)
+            font->Prepare(static_cast<float>(text->FontSize()) * canvas->ScaleFactor(), text->GetText());
     }
 }
 

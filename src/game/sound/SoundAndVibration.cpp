@@ -5,9 +5,12 @@
 #include "platform/core/Debug.h"
 #include "platform/core/JsonMapper.h"
 #include "platform/core/PlayerPrefs.h"
+#include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/math/Random.h"
 #include "platform/tween/Tweens.h"
+
+#include <algorithm>
 
 using platform::AudioClipPtr;
 using platform::AudioSource;
@@ -84,8 +87,25 @@ AudioClipPtr SoundAndVibration::GetAudioClip(const std::string& name) {
     return clip;
 }
 
+bool SoundAndVibration::JoinsSameClip(const AudioClipPtr& audio, float volume) {
+    if (!audio) return false;
+    auto it = _lastStarts.find(audio.get());
+    if (it == _lastStarts.end()) return false;
+    AudioSource* source = it->second.channel.Get();
+    if (!source || !source->IsPlaying() || source->Clip() != audio ||
+        platform::Time::UnscaledTimeAsDouble() - it->second.at >= SAME_CLIP_GAP)
+        return false;
+    source->SetVolume(std::max(source->Volume(), volume));
+    return true;
+}
+
+void SoundAndVibration::NoteStart(const AudioClipPtr& audio, AudioSource* channel) {
+    if (audio) _lastStarts[audio.get()] = {platform::Time::UnscaledTimeAsDouble(), channel};
+}
+
 void SoundAndVibration::PlaySound(const AudioClipPtr& audio, float volume, float randomPitchRange) {
     if (!_userSetting.IsSoundOn || _soundAudioSources.empty()) return;
+    if (JoinsSameClip(audio, volume)) return;
     platform::Ref<AudioSource> channel = _soundAudioSources.front();
     _soundAudioSources.pop_front();
     if (AudioSource* source = channel.Get()) {
@@ -93,6 +113,7 @@ void SoundAndVibration::PlaySound(const AudioClipPtr& audio, float volume, float
         source->SetVolume(volume);
         if (randomPitchRange > 0) source->SetPitch(1 + platform::Random::Range(-randomPitchRange, randomPitchRange));
         source->Play();
+        NoteStart(audio, source);
     }
     _soundAudioSources.push_back(channel);
 }
@@ -104,11 +125,14 @@ void SoundAndVibration::PlaySound(const std::string& audio, float volume, float 
 
 void SoundAndVibration::PlaySoundFx(const AudioClipPtr& audio, float volume, bool isLoop) {
     if (!_userSetting.IsSoundOn) return;
+    // A loop is its own channel's for good; a one-shot joins a copy started a moment ago.
+    if (!isLoop && JoinsSameClip(audio, volume)) return;
     AudioSource* source = LoopChannel();
     source->SetClip(audio);
     source->SetVolume(volume);
     source->SetLoop(isLoop);
     source->Play();
+    NoteStart(audio, source);
 }
 
 void SoundAndVibration::StopSound(const AudioClipPtr& audio) {

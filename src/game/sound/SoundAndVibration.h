@@ -29,6 +29,12 @@ public:
     // The live switches.
     UserSettingData& GetUserSetting() { return _userSetting; }
 
+    // A clip started again this soon (real seconds) after its last start, on any effect channel,
+    // is not started twice: the running copy plays on, as loud as the louder of the two. The
+    // hazard, the kill and its cues each sound a blast, a burn or a shock, often with the same
+    // clip, and two copies at once play as one clip twice as loud.
+    static constexpr double SAME_CLIP_GAP = 0.05;
+
     // One-shot effect on the next channel of the pool (the oldest one when all are busy).
     void PlaySound(const platform::AudioClipPtr& audio, float volume = 1, float randomPitchRange = 0);
     // By name under "Audio/"; loaded once.
@@ -61,6 +67,9 @@ public:
 private:
     platform::AudioClipPtr GetAudioClip(const std::string& name);
     platform::AudioSource* LoopChannel();
+    // True when `audio` was started a moment ago and still plays: that copy takes `volume` if louder.
+    bool JoinsSameClip(const platform::AudioClipPtr& audio, float volume);
+    void NoteStart(const platform::AudioClipPtr& audio, platform::AudioSource* channel);
     void LoadSetting();
     void SaveSetting();
 
@@ -69,6 +78,11 @@ private:
     platform::Ref<platform::AudioSource> _currentMusicAudioSource;
     platform::Ref<platform::AudioSource> _curSoundAudioSource;
     std::map<std::string, platform::AudioClipPtr> _catchedAudioClips;
+    struct Start {
+        double at = 0; // real time
+        platform::Ref<platform::AudioSource> channel;
+    };
+    std::map<const platform::AudioClip*, Start> _lastStarts; // each clip's latest start
     std::string _resourceAudioClipPath = "Audio/";
     UserSettingData _userSetting;
     bool _isVibrationReady = true;

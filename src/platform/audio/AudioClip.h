@@ -3,6 +3,7 @@
 // made, so any thread may read it; loading and the cache are main thread only.
 #pragma once
 
+#include "platform/core/Debug.h"
 #include "platform/core/Fields.h"
 
 #include <cstdint>
@@ -51,10 +52,11 @@ private:
     std::uint64_t _id = 0;
 };
 
-// Clip fields are authored as a resource path, "@Audio/Click" or "Audio/Click", or null.
+// Clip fields are authored as a resource path, "@Audio/Click" or "Audio/Click", or null. A path
+// with no sound behind it leaves the field null (logged).
 template <>
 struct FieldCodec<AudioClipPtr> {
-    static std::string Read(const Json& j, AudioClipPtr& v, LoadContext&, const std::string&) {
+    static std::string Read(const Json& j, AudioClipPtr& v, LoadContext&, const std::string& jsonPath) {
         if (j.is_null()) {
             v = nullptr;
             return {};
@@ -63,7 +65,8 @@ struct FieldCodec<AudioClipPtr> {
         std::string path = j.get<std::string>();
         if (!path.empty() && path[0] == '@') path.erase(0, 1);
         v = AudioClip::Load(path);
-        if (!v) return "no sound " + path + ".ogg in the resources";
+        // A missing sound is silence, not a screen that cannot load: said once, and play goes on.
+        if (!v) Debug::LogError(jsonPath + ": no sound " + path + ".ogg in the resources; it stays silent");
         return {};
     }
     static Json Write(const AudioClipPtr& v, SaveContext&) {

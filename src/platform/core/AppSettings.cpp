@@ -21,6 +21,11 @@ AppSettings& AppSettings::Current() {
 
 std::filesystem::path AppSettings::DefaultFile() { return Resources::AssetRoot() / "config" / "settings.json"; }
 
+double TestAdNetworkSettings::FillRate(const std::string& format) const {
+    auto it = fill_rate_by_format.find(format);
+    return it != fill_rate_by_format.end() ? it->second : fill_rate;
+}
+
 bool TestAdNetworkSettings::FromJson(const Json& j, TestAdNetworkSettings& out, std::string& error) {
     if (!j.is_object()) return error = ": expected an object", false;
     TestAdNetworkSettings s;
@@ -36,8 +41,30 @@ bool TestAdNetworkSettings::FromJson(const Json& j, TestAdNetworkSettings& out, 
     };
     for (auto it = j.begin(); it != j.end(); ++it) {
         const std::string& k = it.key();
-        if (k == "fill_rate") {
+        if (k == "fill_rate" && it->is_object()) {
+            // Per format; a format not named fills every load.
+            s.fill_rate = 1;
+            for (auto f = it->begin(); f != it->end(); ++f) {
+                if (!s.revenue_usd.count(f.key()))
+                    return error = ".fill_rate: unknown format '" + Shown(f.key()) +
+                                   "' (banner, interstitial, rewarded, app_open)",
+                           false;
+                if (!number(*f, "fill_rate." + Shown(f.key()), 0, 1, s.fill_rate_by_format[f.key()]))
+                    return false;
+            }
+        } else if (k == "fill_rate") {
             if (!number(*it, k, 0, 1, s.fill_rate)) return false;
+        } else if (k == "show_fail_rate") {
+            if (!number(*it, k, 0, 1, s.show_fail_rate)) return false;
+        } else if (k == "reward_rate") {
+            if (!number(*it, k, 0, 1, s.reward_rate)) return false;
+        } else if (k == "reward_delay_s") {
+            if (!number(*it, k, 0, 600, s.reward_delay_s)) return false;
+        } else if (k == "banner_refresh_s") {
+            if (!number(*it, k, 0, 600, s.banner_refresh_s)) return false;
+        } else if (k == "banner_collapsible") {
+            if (!it->is_boolean()) return error = ".banner_collapsible: expected true or false", false;
+            s.banner_collapsible = it->get<bool>();
         } else if (k == "latency_s") {
             if (!number(*it, k, 0, 600, s.latency_s)) return false;
         } else if (k == "countdown_s") {
@@ -54,8 +81,14 @@ bool TestAdNetworkSettings::FromJson(const Json& j, TestAdNetworkSettings& out, 
             for (auto r = it->begin(); r != it->end(); ++r) {
                 if (!s.revenue_usd.count(r.key()))
                     return error = ".revenue_usd: unknown format '" + Shown(r.key()) + "' (banner, interstitial, rewarded, app_open)", false;
-                if (!r->is_number()) return error = ".revenue_usd." + Shown(r.key()) + ": expected a number", false;
-                s.revenue_usd[r.key()] = r->get<double>();
+                // Revenue is summed and reported in events: a huge or negative figure would put
+                // infinities and NaN into them.
+                const double usd = r->is_number() ? r->get<double>() : -1;
+                if (!(usd >= 0 && usd <= TestAdNetworkSettings::MAX_REVENUE_USD))
+                    return error =
+                               ".revenue_usd." + Shown(r.key()) + ": expected a number of 0 to 1000 dollars",
+                           false;
+                s.revenue_usd[r.key()] = usd;
             }
         } else if (k == "geography") {
             const std::string g = it->is_string() ? it->get<std::string>() : "";
@@ -89,6 +122,11 @@ bool AppSettings::Parse(const std::string& text, AppSettings& out, std::string& 
         } else if (k == "firebase_available") {
             if (!it->is_boolean()) return error = "firebase_available: expected true or false", false;
             s.firebaseAvailable = it->get<bool>();
+        } else if (k == "render_quality") {
+            const std::string q = it->is_string() ? it->get<std::string>() : "";
+            if (q != "high" && q != "medium" && q != "low" && q != "lowest")
+                return error = "render_quality: expected \"high\", \"medium\", \"low\" or \"lowest\"", false;
+            s.renderQuality = q;
         } else if (k == "test_ad_network") {
             std::string inner;
             if (!TestAdNetworkSettings::FromJson(*it, s.testAdNetwork, inner)) return error = "test_ad_network" + inner, false;

@@ -1,5 +1,7 @@
 #include "platform/core/Debug.h"
 
+#include "platform/core/Backtrace.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <mutex>
@@ -32,9 +34,17 @@ const char* LogTypeName(LogType type) {
 
 void Debug::Log(std::string_view m) { Write(LogType::Log, m); }
 void Debug::LogWarning(std::string_view m) { Write(LogType::Warning, m); }
-void Debug::LogError(std::string_view m) { Write(LogType::Error, m); }
-void Debug::LogException(std::string_view m) { Write(LogType::Exception, m); }
-void Debug::LogAssertion(std::string_view m) { Write(LogType::Assert, m); }
+// Errors carry the stack of the place that logged them, as exceptions do: the error log is read
+// after the fact, far from the code.
+void Debug::LogError(std::string_view m) {
+    Write(LogType::Error, m, CurrentBacktrace(1));
+}
+void Debug::LogException(std::string_view m) {
+    Write(LogType::Exception, m, CurrentBacktrace(1));
+}
+void Debug::LogAssertion(std::string_view m) {
+    Write(LogType::Assert, m, CurrentBacktrace(1));
+}
 
 void Debug::Write(LogType type, std::string_view message, std::string_view stackTrace) {
     auto& r = Reg();

@@ -22,6 +22,7 @@ struct LogMessage {
 
 class Debug {
 public:
+    // LogError, LogException and LogAssertion take the caller's stack as the message's trace.
     static void Log(std::string_view message);
     static void LogWarning(std::string_view message);
     static void LogError(std::string_view message);

@@ -178,6 +178,20 @@ void Engine::Frame() {
     RemoveDestroyed();
     ApplySceneChanges();
     RemoveDestroyed();
+    SavePreferencesWhenDue();
+}
+
+void Engine::SavePreferencesWhenDue() {
+    // Only an open file is written; changes made before it opens wait for it.
+    if (!PlayerPrefs::IsOpen() || !PlayerPrefs::HasPendingChanges()) {
+        _prefsChangedAt = -1;
+        return;
+    }
+    if (_prefsChangedAt < 0) _prefsChangedAt = _time.unscaledTime;
+    if (_time.unscaledTime - _prefsChangedAt + 1e-9 < PREFS_SAVE_DELAY) return;
+    PlayerPrefs::Save();
+    // A failed save keeps its changes pending: it is tried again after another delay, not each frame.
+    _prefsChangedAt = PlayerPrefs::HasPendingChanges() ? _time.unscaledTime : -1;
 }
 
 void Engine::PollPlatform() {
@@ -195,11 +209,14 @@ void Engine::PollPlatform() {
 void Engine::BroadcastFocus(bool focused) {
     Application::NotifyFocus(focused);
     ForEachActiveComponent("OnApplicationFocus", [focused](Component* c) { c->OnApplicationFocus(focused); });
+    // What the hooks changed is written too: the app may be ended without another frame.
+    if (!focused && PlayerPrefs::IsOpen()) PlayerPrefs::Save();
 }
 
 void Engine::BroadcastPause(bool paused) {
     Application::NotifyPause(paused);
     ForEachActiveComponent("OnApplicationPause", [paused](Component* c) { c->OnApplicationPause(paused); });
+    if (paused && PlayerPrefs::IsOpen()) PlayerPrefs::Save();
 }
 
 void Engine::RunStarts() {

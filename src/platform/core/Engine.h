@@ -95,7 +95,10 @@ public:
     // Register from a static initialiser; returns true.
     static bool OnRunStart(std::function<void()> reset);
 
+    // A frame; preferences changed in it reach the file within PREFS_SAVE_DELAY seconds of real
+    // time (batched), and at once when the app loses focus or is paused, as a phone may end it then.
     void Frame();
+    static constexpr double PREFS_SAVE_DELAY = 0.5;
     // Orderly quit: OnApplicationQuit on every component, the quitting notification, saved
     // preferences. Idempotent; the destructor calls it too.
     void Shutdown();
@@ -162,6 +165,7 @@ private:
     void UnlistComponent(Component* c);
     void BroadcastFocus(bool focused);
     void BroadcastPause(bool paused);
+    void SavePreferencesWhenDue();
 
     std::unique_ptr<Clock> _clock;
     TimeState _time;
@@ -180,6 +184,7 @@ private:
     std::vector<std::pair<int, bool>> _platformEvents; // 0 focus, 1 pause
     bool _quitRequested = false;
     bool _shutDown = false;
+    double _prefsChangedAt = -1; // unscaled time the oldest unsaved preference change was seen; -1 none
     Engine* _previous = nullptr;
 };
 

@@ -2,6 +2,7 @@
 // Implemented in backend/posix. Any thread.
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -16,6 +17,15 @@ bool WriteFileSynced(const std::filesystem::path& file, const std::string& conte
 void SyncFolder(const std::filesystem::path& folder);
 // What was flushed to an open stream, on disk. False when it could not be synced.
 bool SyncStream(std::FILE* stream);
+// The whole of `file` when it is a regular file of at most `maxBytes`; opened without blocking, so
+// a FIFO or a device put in its place (a link to /dev/zero) is refused at once instead of hanging
+// or growing without end. False with one line in `error` ("... is not a regular file", "... is
+// larger than N bytes", "cannot read ...: reason"); `missing`, when given, says the file is absent.
+bool ReadRegularFile(const std::filesystem::path& file, std::size_t maxBytes, std::string& out,
+                     std::string* error, bool* missing = nullptr);
+// Takes the lock file `file` for as long as the process lives (a kill lets it go). False when
+// another process holds it (`heldElsewhere` set) or it cannot be made (the reason in `error`).
+bool LockForLife(const std::filesystem::path& file, bool& heldElsewhere, std::string* error);
 // A type's name as the source spells it (the mangled name when it cannot be read).
 std::string TypeName(const std::type_info& type);
 // Some non-loopback network interface is up and running.

@@ -4,6 +4,7 @@
 #include "platform/core/NumberText.h"
 #include "platform/core/PreferenceStore.h"
 
+#include <limits>
 #include <set>
 #include <system_error>
 
@@ -40,10 +41,15 @@ template <typename T> const T* Find(std::string_view key) {
     return it == values.end() ? nullptr : std::get_if<T>(&it->second);
 }
 
-std::string ToText(const PrefValue& value) {
-    if (auto* i = std::get_if<int>(&value)) return std::to_string(*i);
-    if (auto* f = std::get_if<float>(&value)) return NumberText::Shortest(*f);
-    return std::get<std::string>(value);
+std::string ToText(const PrefValue& value, bool typed) {
+    if (auto* i = std::get_if<int>(&value)) return (typed ? "int:" : "") + std::to_string(*i);
+    if (auto* f = std::get_if<float>(&value)) return (typed ? "float:" : "") + NumberText::Shortest(*f);
+    const std::string& text = std::get<std::string>(value);
+    // A string that looks typed is marked, so the text reads back as the same string.
+    if (typed)
+        for (const char* prefix : {"int:", "float:", "str:"})
+            if (text.rfind(prefix, 0) == 0) return "str:" + text;
+    return text;
 }
 
 } // namespace
@@ -61,6 +67,13 @@ void PlayerPrefs::SetString(std::string_view key, std::string value) {
 int PlayerPrefs::GetInt(std::string_view key, int defaultValue) {
     auto* v = Find<int>(key);
     return v ? *v : defaultValue;
+}
+
+int PlayerPrefs::IncrementInt(std::string_view key) {
+    const int n = GetInt(key, 0);
+    const int next = n == std::numeric_limits<int>::max() ? n : n + 1;
+    SetInt(key, next);
+    return next;
 }
 
 float PlayerPrefs::GetFloat(std::string_view key, float defaultValue) {
@@ -127,6 +140,10 @@ bool PlayerPrefs::Save() {
     return true;
 }
 
+bool PlayerPrefs::HasPendingChanges() {
+    return !S().Dirty.empty() || S().ClearPending;
+}
+
 bool PlayerPrefs::Open(const std::filesystem::path& file) {
     Close();
     std::string error;
@@ -186,20 +203,21 @@ bool PlayerPrefs::IsOpen() {
 }
 
 bool PlayerPrefs::ReadFileAsText(const std::filesystem::path& file,
-                                 std::vector<std::pair<std::string, std::string>>& out, std::string& error) {
+                                 std::vector<std::pair<std::string, std::string>>& out, std::string& error,
+                                 bool typed) {
     PrefMap values;
     out.clear();
     if (!ReadSqlitePreferences(file, values, &error)) return false;
     for (auto& [key, value] : values)
-        out.emplace_back(key, ToText(value));
+        out.emplace_back(key, ToText(value, typed));
     return true;
 }
 
-std::vector<std::pair<std::string, std::string>> PlayerPrefs::AllAsText() {
+std::vector<std::pair<std::string, std::string>> PlayerPrefs::AllAsText(bool typed) {
     std::vector<std::pair<std::string, std::string>> out;
     out.reserve(S().Values.size());
     for (auto& [key, value] : S().Values)
-        out.emplace_back(key, ToText(value));
+        out.emplace_back(key, ToText(value, typed));
     return out;
 }
 

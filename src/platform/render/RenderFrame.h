@@ -90,6 +90,9 @@ struct LightSetup {
 struct RenderFrame {
     int width = 0;   // pixels
     int height = 0;
+    // The 3D scene is drawn at this share of the frame's pixels and stretched to fill it; the UI
+    // always at the full size.
+    float renderScale = 1;
     std::vector<CameraView> cameras; // in drawing order
     LightSetup light;
     std::vector<MeshDraw> meshes;

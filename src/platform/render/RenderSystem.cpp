@@ -1,5 +1,6 @@
 #include "platform/render/RenderSystem.h"
 
+#include "platform/core/Debug.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
@@ -12,6 +13,7 @@
 #include "platform/render/Screen.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace platform {
 
@@ -52,6 +54,14 @@ void RenderSystem::Render() {
             Display::Device()->DrawOffscreen(frame);
         }
         ++_framesDrawn;
+        if (_quality.Adaptive()) {
+            const double now =
+                std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+            if (_lastFrameEnd >= 0 && _quality.OnFrame(now, now - _lastFrameEnd))
+                Debug::Log(std::string("Render quality stepped down to ") +
+                           RenderQuality::Name(_quality.Tier()));
+            _lastFrameEnd = now;
+        }
     }
     // Lines with a duration stay until it runs out, in real time so pauses keep them visible.
     float dt = Time::UnscaledDeltaTime();
@@ -88,6 +98,9 @@ void RenderSystem::BuildFrame(RenderFrame& out) {
     }
 
     Light::Gather(out.light);
+    if (!_quality.ShadowsOn()) out.light.shadows = false;
+    if (!_quality.SoftShadows()) out.light.shadowSoftness = 0;
+    out.renderScale = _quality.RenderScale();
     for (const Renderer* r : Renderer::AllEnabled()) r->Collect(out);
     for (const Outline* o : Outline::AllEnabled()) o->Collect(out);
     ParticleDrawSources::CollectAll(out.billboards);

@@ -5,9 +5,10 @@
 // Main thread only.
 #pragma once
 
-#include "platform/core/Engine.h"
 #include "platform/core/DebugDraw.h"
+#include "platform/core/Engine.h"
 #include "platform/render/RenderFrame.h"
+#include "platform/render/RenderQuality.h"
 #include "platform/render/UiDrawList.h"
 
 #include <cstdint>
@@ -36,11 +37,17 @@ public:
 
     std::uint64_t FramesDrawn() const { return _framesDrawn; }
 
+    // The render tier frames are built at: fixed at high until the app forces one or lets a
+    // windowed run adapt.
+    RenderQuality& Quality() { return _quality; }
+
 private:
     Engine& _engine;
     std::vector<UiDrawList> _lastUi;
     std::vector<DebugLine> _debugLines;
     std::uint64_t _framesDrawn = 0;
+    RenderQuality _quality;
+    double _lastFrameEnd = -1; // steady-clock seconds, for the adaptive tier
 };
 
 } // namespace platform

@@ -2,8 +2,9 @@
 
 #include "platform/core/Debug.h"
 #include "platform/core/Resources.h"
-#include "platform/render/UiTextures.h"
 #include "platform/ui/FontFace.h"
+#include "platform/ui/GlyphPages.h"
+#include "platform/ui/Utf8.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,21 +20,34 @@ constexpr int kBuckets[] = {8, 10, 12, 14, 16, 18, 20, 22, 24, 28, 32, 36, 40, 4
 constexpr int kExtras[] = {0x2013, 0x2014, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2026, 0x20AC,
                            0x2122, 0x2190, 0x2191, 0x2192, 0x2193, 0x2605, 0x2606, 0x2665, 0x266A, 0x2713, 0x2715};
 
-std::filesystem::path FindFontFile(const std::string& name) {
-    std::filesystem::path candidates[] = {Resources::AssetRoot() / "Fonts" / name,
-                                          std::filesystem::path("/usr/share/fonts/truetype/dejavu") / name};
-    for (auto& c : candidates) {
+// Where a font may be, first choice first.
+std::vector<std::filesystem::path> FontFiles(const std::string& name) {
+    std::vector<std::filesystem::path> found;
+    for (auto& c : {Resources::AssetRoot() / "Fonts" / name,
+                    std::filesystem::path("/usr/share/fonts/truetype/dejavu") / name}) {
         std::error_code ec;
-        if (std::filesystem::is_regular_file(c, ec)) return c;
+        if (std::filesystem::is_regular_file(c, ec)) found.push_back(c);
     }
-    return {};
+    return found;
 }
 } // namespace
 
-const Font::Glyph* Font::Atlas::Find(char32_t cp) const {
-    if (cp < 256) return &latin[cp];
-    auto it = extra.find(cp);
-    return it == extra.end() ? nullptr : &it->second;
+const Font::Glyph* Font::Atlas::Find(char32_t cp) {
+    if (cp < 256) {
+        if (!_latinBaked[cp]) {
+            _latinBaked[cp] = true;
+            // Controls draw nothing; what the font lacks draws as '?' (baked even if it lacks that).
+            const bool control = cp < 32 || (cp >= 127 && cp < 160);
+            if (cp != '?' && !_font->HasGlyph(cp))
+                _latin[cp] = cp < 32 ? Glyph{} : *Find('?');
+            else if (!control)
+                _latin[cp] = _font->Bake(pixelSize, cp);
+        }
+        return &_latin[cp];
+    }
+    if (auto it = _extra.find(cp); it != _extra.end()) return &it->second;
+    if (std::find(std::begin(kExtras), std::end(kExtras), int(cp)) == std::end(kExtras)) return nullptr;
+    return &(_extra[cp] = _font->Bake(pixelSize, cp));
 }
 
 Font::~Font() = default;
@@ -45,10 +59,16 @@ Font* Font::Get(bool bold) {
     if (!tried[i]) {
         tried[i] = true;
         const char* name = bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf";
-        auto file = FindFontFile(name);
-        std::unique_ptr<Font> f(new Font());
-        if (file.empty() || !f->Open(file.string())) Debug::LogError(std::string("UI font not found: ") + name);
-        else fonts[i] = std::move(f);
+        // A damaged file is said and passed over for the next one.
+        for (auto& file : FontFiles(name)) {
+            std::unique_ptr<Font> f(new Font());
+            if (f->Open(file.string())) {
+                fonts[i] = std::move(f);
+                break;
+            }
+            Debug::LogError("UI font " + file.string() + " is damaged or not a font; trying the next one");
+        }
+        if (!fonts[i]) Debug::LogError(std::string("UI font not found: ") + name);
     }
     return fonts[i].get();
 }
@@ -93,10 +113,21 @@ float Font::Advance(char32_t cp) const {
     return _advanceCache[cp] = float(_face->Advance(HasGlyph(cp) ? int(cp) : '?')) * _emScale;
 }
 
-const Font::Atlas* Font::AtlasFor(float pixelSize) {
+Font::Atlas* Font::AtlasFor(float pixelSize) {
     int size = AtlasSizeFor(pixelSize);
-    if (auto it = _atlases.find(size); it != _atlases.end()) return it->second.get();
-    return Bake(size);
+    auto& atlas = _atlases[size];
+    if (!atlas) {
+        atlas = std::make_unique<Atlas>();
+        atlas->pixelSize = size;
+        atlas->_font = this;
+    }
+    return atlas.get();
+}
+
+void Font::Prepare(float pixelSize, const std::string& text) {
+    Atlas* atlas = AtlasFor(pixelSize);
+    for (char32_t cp : utf8::Decode(text))
+        atlas->Find(cp);
 }
 
 const std::vector<int>& Font::DrawnCodepoints() {
@@ -113,51 +144,26 @@ const std::vector<int>& Font::DrawnCodepoints() {
     return codepoints;
 }
 
-const Font::Atlas* Font::Bake(int pixelSize) {
-    const std::vector<int>& codepoints = DrawnCodepoints();
-
-    // Start from an estimate of the glyphs' area and grow until everything fits.
-    float area = float(codepoints.size()) * (pixelSize * 0.75f + 2) * (pixelSize * 1.2f + 2);
-    int w = 64;
-    while (float(w) * float(w) < area) w *= 2;
-    int h = w;
+Font::Glyph Font::Bake(int pixelSize, char32_t cp) {
     std::vector<unsigned char> alpha;
-    std::vector<FontFace::Packed> packed;
-    for (;;) {
-        if (_face->Pack(float(pixelSize), codepoints, w, h, alpha, packed)) break;
-        if (packed.size() != codepoints.size()) return nullptr;
-        if (h >= 4096) break; // keep what fitted rather than fail the text
-        h *= 2;
-    }
-    std::vector<unsigned char> rgba(alpha.size() * 4, 255);
-    for (size_t i = 0; i < alpha.size(); ++i) rgba[i * 4 + 3] = alpha[i];
-
-    auto atlas = std::make_unique<Atlas>();
-    atlas->pixelSize = pixelSize;
-    atlas->textureId = UiTextures::Register(w, h, rgba.data());
-    for (size_t i = 0; i < codepoints.size(); ++i) {
-        const auto& p = packed[i];
-        Glyph g;
-        g.x0 = p.xoff;
-        g.x1 = p.xoff2;
-        g.y0 = -p.yoff2;
-        g.y1 = -p.yoff;
-        g.u0 = float(p.x0) / float(w);
-        g.v0 = float(p.y0) / float(h);
-        g.u1 = float(p.x1) / float(w);
-        g.v1 = float(p.y1) / float(h);
-        const char32_t cp = char32_t(codepoints[i]);
-        if (cp < 256)
-            atlas->latin[cp] = g;
-        else
-            atlas->extra[cp] = g;
-    }
-    // Code points the font lacks draw as '?'.
-    for (int cp = 32; cp < 256; ++cp)
-        if (!_face->HasGlyph(cp)) atlas->latin[size_t(cp)] = atlas->latin['?'];
-    const Atlas* out = atlas.get();
-    _atlases[pixelSize] = std::move(atlas);
-    return out;
+    int w = 0, h = 0;
+    FontFace::Packed box;
+    _face->Render(float(pixelSize), int(cp), alpha, w, h, box);
+    GlyphPages::Slot slot;
+    // Larger than a page cannot happen at the sizes baked; such a glyph draws nothing.
+    if (!GlyphPages::Place(w, h, alpha.data(), slot)) return {};
+    const float page = float(GlyphPages::PAGE_PIXELS);
+    Glyph g;
+    g.x0 = box.xoff;
+    g.x1 = box.xoff2;
+    g.y0 = -box.yoff2;
+    g.y1 = -box.yoff;
+    g.u0 = float(slot.x) / page;
+    g.v0 = float(slot.y) / page;
+    g.u1 = float(slot.x + w) / page;
+    g.v1 = float(slot.y + h) / page;
+    g.textureId = slot.textureId;
+    return g;
 }
 
 } // namespace platform

@@ -1,7 +1,8 @@
 // TrueType fonts for UI text (DejaVu Sans and its bold, through FontFace): metrics per em
-// for layout, and glyph atlases baked on demand at a few pixel sizes so text is crisp at the
-// size it is drawn. Atlases are registered as UI textures and kept for the process.
-// Main thread only.
+// for layout, and glyphs baked at a few pixel sizes so text is crisp at the size it is drawn.
+// A glyph is baked the first time it is drawn at a size, into one-channel glyph pages that
+// every font and size shares (registered as UI textures, kept for the process): a screen costs
+// the glyphs it shows, not whole alphabets at each of its sizes. Main thread only.
 #pragma once
 
 #include <array>
@@ -19,22 +20,31 @@ public:
     struct Glyph {
         // Quad relative to the pen on the baseline, pixels of the atlas size, y up.
         float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-        // Atlas uvs, (0,0) at the top-left.
+        // Page uvs, (0,0) at the top-left.
         float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
+        int textureId = 0; // the glyph page (UI texture) it lies on
     };
-    struct Atlas {
+    // The glyphs of one font at one pixel size.
+    class Atlas {
+    public:
         int pixelSize = 0;
-        int textureId = 0;
-        std::array<Glyph, 256> latin{};   // code points below 256
-        std::map<char32_t, Glyph> extra;  // the few others baked (dashes, quotes, bullet, ...)
-        const Glyph* Find(char32_t cp) const;
+        // Bakes the glyph on first use. Null for code points outside the baked set (Latin-1
+        // and a few typographic extras); ones the font lacks draw as '?'.
+        const Glyph* Find(char32_t cp);
+
+    private:
+        friend class Font;
+        Font* _font = nullptr;
+        std::array<Glyph, 256> _latin{}; // code points below 256
+        std::array<bool, 256> _latinBaked{};
+        std::map<char32_t, Glyph> _extra; // the few others (dashes, quotes, bullet, ...)
     };
 
     // Null (one error logged) when the font file is missing.
     static Font* Get(bool bold);
     // Sizes at which atlases are baked; a request takes the nearest not below it (capped).
     static int AtlasSizeFor(float pixelSize);
-    // Every code point an atlas holds: no other can be drawn. The shipped fonts are cut to these
+    // Every code point an atlas may bake: no other can be drawn. The shipped fonts are cut to these
     // (scripts/cut-fonts).
     static const std::vector<int>& DrawnCodepoints();
 
@@ -47,14 +57,17 @@ public:
     float Advance(char32_t cp) const;
     bool HasGlyph(char32_t cp) const;
 
-    const Atlas* AtlasFor(float pixelSize);
+    Atlas* AtlasFor(float pixelSize);
+    // Bakes the glyphs of `text` at the size it would be drawn at, so a screen that appears later
+    // costs nothing in its first frame.
+    void Prepare(float pixelSize, const std::string& text);
 
     ~Font();
 
 private:
     Font() = default;
     bool Open(const std::string& file);
-    const Atlas* Bake(int pixelSize);
+    Glyph Bake(int pixelSize, char32_t cp);
 
     std::unique_ptr<FontFace> _face;
     float _emScale = 0;

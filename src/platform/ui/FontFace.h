@@ -1,5 +1,5 @@
-// What UI text asks of a TrueType rasteriser: metrics in font units and glyphs packed into an
-// alpha atlas. Implemented in backend/stb. Main thread only.
+// What UI text asks of a TrueType rasteriser: metrics in font units and glyphs as coverage
+// bitmaps, one at a time or packed into an atlas. Implemented in backend/stb. Main thread only.
 #pragma once
 
 #include <memory>
@@ -28,6 +28,11 @@ public:
     // Packs `codepoints` at `pixelSize` (an em in pixels) into a `width` x `height` alpha
     // bitmap, one entry of `out` per code point. False when they did not all fit (what fitted
     // is kept), or with `out` empty when nothing could be packed.
+    // One glyph at `pixelSize` (an em in pixels) as a tight coverage bitmap, rows top to bottom:
+    // `width` x `height` bytes in `alpha`, and its quad relative to the pen on the baseline
+    // (pixels, y down) in `box`'s offsets. An empty bitmap for blank glyphs (the space).
+    virtual void Render(float pixelSize, int codepoint, std::vector<unsigned char>& alpha, int& width,
+                        int& height, Packed& box) const = 0;
     virtual bool Pack(float pixelSize, const std::vector<int>& codepoints, int width, int height,
                       std::vector<unsigned char>& alpha, std::vector<Packed>& out) const = 0;
 };

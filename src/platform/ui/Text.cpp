@@ -161,8 +161,7 @@ void Text::PopulateMesh(UiMesh& mesh, const Rect& rect) {
     const UiAffine& m = mesh.ToScreen();
     float pixelsPerUnit = std::sqrt(std::fabs(m.Determinant()));
     if (pixelsPerUnit <= 0) return;
-    const Font::Atlas* atlas = font->AtlasFor(float(layout.fontSize) * pixelsPerUnit);
-    if (!atlas) return;
+    Font::Atlas* atlas = font->AtlasFor(float(layout.fontSize) * pixelsPerUnit);
     float unitsPerAtlasPixel = float(layout.fontSize) / float(atlas->pixelSize);
     // Upright text snaps each pen position to whole pixels so glyphs stay sharp.
     bool snap = m.IsAxisAligned() && m.a > 0 && m.d > 0;
@@ -176,11 +175,11 @@ void Text::PopulateMesh(UiMesh& mesh, const Rect& rect) {
             float px = k * m.a, py = k * m.d;
             Rect r(std::round(pen.x) + glyph->x0 * px, std::round(pen.y) + glyph->y0 * py,
                    (glyph->x1 - glyph->x0) * px, (glyph->y1 - glyph->y0) * py);
-            mesh.AddScreenRect(atlas->textureId, r, uvBL, uvTR, color);
+            mesh.AddScreenRect(glyph->textureId, r, uvBL, uvTR, color);
         } else {
             Rect r(g.x + glyph->x0 * k, g.baseline + glyph->y0 * k, (glyph->x1 - glyph->x0) * k,
                    (glyph->y1 - glyph->y0) * k);
-            mesh.AddRect(atlas->textureId, r, uvBL, uvTR, color);
+            mesh.AddRect(glyph->textureId, r, uvBL, uvTR, color);
         }
     }
 }

@@ -1,6 +1,9 @@
 // The debug kit's example screen as a tester uses it.
 #include "Tessarine/Utils/DebugManager.h"
+#include "Tessarine/Utils/ErrorLogger.h"
 #include "Tessarine/Utils/ToastMessage.h"
+
+#include "support/Program.h"
 
 #include "platform/core/World.h"
 #include "platform/testing/Harness.h"
@@ -18,21 +21,24 @@ namespace {
 
 TEST(DebugSwitchExample, TestThrowsIntoTheLogFileAndTheToggleReloadsWithAToast) {
     Harness h;
+    ErrorLogger::Initialize(); // as the program's start-up does; the screen calls it again
     ASSERT_TRUE(h.LoadScene("DebugSwitchExample"));
     h.Frames(2);
     FindGameObject("TestButton")->GetComponent<Button>()->Press();
     h.Frames(2);
     EXPECT_TRUE(h.Log().Contains("std::runtime_error: Test", LogType::Exception));
-    bool written = false;
+    std::string written;
     for (auto& entry : std::filesystem::directory_iterator(h.DataDir())) {
         if (entry.path().filename().string().rfind("log_", 0) != 0) continue;
         std::ifstream in(entry.path());
         std::stringstream ss;
         ss << in.rdbuf();
-        written = ss.str().find(": std::runtime_error: Test\nLog type: Exception.\nStack trace:\n") !=
-                  std::string::npos;
+        written += ss.str();
     }
-    EXPECT_TRUE(written) << "the logger the screen started wrote it to the day's file";
+    EXPECT_NE(written.find(": std::runtime_error: Test\nLog type: Exception.\nStack trace:\n"),
+              std::string::npos)
+        << "the logger wrote it to the day's file";
+    EXPECT_EQ(testsupport::Count(written, "Log type: "), 1u) << "one error, one entry\n" << written;
 
     FindGameObject("ToggleButton")->GetComponent<Button>()->Press();
     EXPECT_TRUE(DebugManager::DebugModeActive());

@@ -62,7 +62,7 @@ TEST_F(ErrorLog, EachDayHasItsFileAndOnlyErrorsAndExceptionsAreWritten) {
     ErrorLogger::Initialize();
     Debug::LogWarning("a warning");
     Debug::Log("a line");
-    Debug::LogException("it broke");
+    Debug::Write(LogType::Exception, "it broke");
     now = LocalNoon(2026, 12, 25);
     Debug::Write(LogType::Error, "next day", "at somewhere");
 
@@ -74,18 +74,82 @@ TEST_F(ErrorLog, EachDayHasItsFileAndOnlyErrorsAndExceptionsAreWritten) {
     EXPECT_EQ(h.Log().Count(LogType::Log), 3) << "one line of its own, plus each confirmation";
 }
 
-TEST_F(ErrorLog, InitializingTwiceWritesTwiceAndQuitDetachesEverything) {
+TEST_F(ErrorLog, OutsideTextCannotForgeAnEntryAndIsCutAtItsLimit) {
     Application::SetDebugBuild(false);
     ErrorLogger::Initialize();
-    ErrorLogger::Initialize();
-    EXPECT_EQ(ErrorLogger::AttachedWriters(), 2);
-    Debug::LogError("twice");
+    // A remote key with line breaks that would read as an entry of its own.
+    Debug::LogError("Cant Get Remote Config Value For Key: k\n\n2026-12-24 00:00:00Z: forged\r\x01\tend");
     const std::string text = ReadLogText(Day("20261224"));
-    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 10);
+    EXPECT_EQ(text,
+              "2026-12-24 12:34:56Z: Cant Get Remote Config Value For Key: k\\n\\n2026-12-24 00:00:00Z: "
+              "forged\\r\\x01\\tend\nLog type: Error.\nStack trace:\n\n\n");
+
+    std::filesystem::remove(Day("20261224"));
+    // 900 KB of key, with a two-byte character across the cut.
+    std::string huge(ErrorLogger::MAX_MESSAGE_BYTES - 1, 'k');
+    huge += "\xC3\xA9";
+    huge += std::string(900000, 'k');
+    Debug::LogError(huge);
+    const std::string cut = ReadLogText(Day("20261224"));
+    const std::string kept = "2026-12-24 12:34:56Z: " + std::string(ErrorLogger::MAX_MESSAGE_BYTES - 1, 'k') +
+                             " [cut: " + std::to_string(huge.size()) + " bytes in all]\nLog type: Error.";
+    EXPECT_EQ(cut.rfind(kept, 0), 0u) << cut.substr(0, 80);
+    EXPECT_LT(cut.size(), ErrorLogger::MAX_MESSAGE_BYTES + 200);
+}
+
+TEST_F(ErrorLog, DayFilesOlderThanTheKeptDaysGoWhenTheWriterAttaches) {
+    Application::SetDebugBuild(false);
+    now = LocalNoon(2027, 1, 4);
+    for (const char* name : {"log_20261227.txt", "log_20261228.txt", "log_20270103.txt", "log_20270104.txt",
+                             "log_2026122.txt", "log_notadate.txt", "prefs.db"})
+        std::ofstream(h.DataDir() / name) << "x";
+    ErrorLogger::Initialize();
+    // Seven days are kept before today: 28 December stays, 27 December goes.
+    EXPECT_FALSE(std::filesystem::exists(h.DataDir() / "log_20261227.txt"));
+    for (const char* name : {"log_20261228.txt", "log_20270103.txt", "log_20270104.txt", "log_2026122.txt",
+                             "log_notadate.txt", "prefs.db"})
+        EXPECT_TRUE(std::filesystem::exists(h.DataDir() / name)) << name;
+}
+
+// An error logged in code, not only an exception, shows where it was logged from: two places
+// give two stacks (this test binary has no symbol names; the game's has).
+[[gnu::noinline]] void LogAFaultHere() {
+    Debug::LogError("a fault");
+}
+[[gnu::noinline]] void LogAFaultThere() {
+    Debug::LogError("a fault");
+}
+
+TEST_F(ErrorLog, AnErrorLoggedInCodeCarriesTheStackOfItsCaller) {
+    Application::SetDebugBuild(false);
+    ErrorLogger::Initialize();
+    LogAFaultHere();
+    LogAFaultThere();
+    const std::string text = ReadLogText(Day("20261224"));
+    const std::string head = "2026-12-24 12:34:56Z: a fault\nLog type: Error.\nStack trace:\n  at ";
+    ASSERT_EQ(text.rfind(head, 0), 0u) << text;
+    const std::size_t second = text.find(head, head.size());
+    ASSERT_NE(second, std::string::npos) << text;
+    auto firstFrame = [&](std::size_t entry) {
+        const std::size_t at = entry + head.size();
+        return text.substr(at, text.find('\n', at) - at);
+    };
+    EXPECT_NE(firstFrame(0), firstFrame(second)) << text;
+}
+
+TEST_F(ErrorLog, InitializingTwiceWritesOnceAndQuitDetachesEverything) {
+    Application::SetDebugBuild(false);
     const int quitHandlers = Application::quitting().Count();
+    ErrorLogger::Initialize();
+    ErrorLogger::Initialize();
+    EXPECT_EQ(ErrorLogger::AttachedWriters(), 1) << "one registration: the file writer once";
+    Debug::Write(LogType::Error, "once");
+    const std::string text = ReadLogText(Day("20261224"));
+    EXPECT_EQ(text, "2026-12-24 12:34:56Z: once\nLog type: Error.\nStack trace:\n\n\n");
+    EXPECT_EQ(Application::quitting().Count(), quitHandlers + 1);
     h.GetEngine().Shutdown();
     EXPECT_EQ(ErrorLogger::AttachedWriters(), 0);
-    EXPECT_EQ(Application::quitting().Count(), quitHandlers - 2) << "the quit handlers went too";
+    EXPECT_EQ(Application::quitting().Count(), quitHandlers) << "the quit handler went too";
     Debug::LogError("after quit");
     EXPECT_EQ(ReadLogText(Day("20261224")), text);
 }
@@ -96,7 +160,7 @@ TEST_F(ErrorLog, ASettingChoosesKindsAndWriters) {
     ErrorLogger::Initialize(&warnings);
     EXPECT_EQ(ErrorLogger::AttachedWriters(), 1);
     Debug::LogError("not this");
-    Debug::LogWarning("this");
+    Debug::Write(LogType::Warning, "this");
     EXPECT_EQ(ReadLogText(Day("20261224")),
               "2026-12-24 12:34:56Z: this\nLog type: Warning.\nStack trace:\n\n\n");
     // Each entry logs a line of the Log kind: asking for that kind would never end.
@@ -105,9 +169,10 @@ TEST_F(ErrorLog, ASettingChoosesKindsAndWriters) {
     ErrorLogger::Initialize(&everything);
     EXPECT_EQ(ErrorLogger::LogTypesIncluded(), std::vector<LogType>{LogType::Error});
     EXPECT_TRUE(h.Log().ContainsSubstring("the Log kind cannot be written"));
+    EXPECT_EQ(ErrorLogger::AttachedWriters(), 1);
     ErrorLogger::LogSetting none({LogType::Error}, DebugModeFlag::DevBuild, DebugModeFlag::DebugMode);
     ErrorLogger::Initialize(&none);
-    EXPECT_EQ(ErrorLogger::AttachedWriters(), 2)
+    EXPECT_EQ(ErrorLogger::AttachedWriters(), 0)
         << "a release build with the debug mode off attaches neither";
 }
 

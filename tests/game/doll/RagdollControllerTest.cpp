@@ -268,6 +268,34 @@ TEST_F(DollOnScreen, ASurvivedHitShowsWhatItCost) {
     }
 }
 
+// A bump reaches the doll as contacts of one limb after another, each absorbed on its own: it
+// knocks once, unless a later contact lands much harder, not too soon after; a bump after a pause
+// knocks again.
+TEST_F(DollOnScreen, ABurstOfContactsKnocksOnce) {
+    Place(3, [](RagdollController* d) { SetField(d, "_endurance", 1000.0f); });
+    ItemController* deck = Prop("Deck", DestroyStatement::CollisionDestroy);
+    auto knocks = [] {
+        int n = 0;
+        for (auto& channel : SoundAndVibration::Instance()->SoundAudioSources())
+            n += channel->Clip() && channel->Clip()->Name() == "DoorClose";
+        return n;
+    };
+    struct Step {
+        float speed;
+        double after; // real seconds since the last contact
+        int knocks;
+    } steps[] = {{3, 0, 1},    {3, 0, 1},    {3.2f, 0.07, 1}, {2, 0.07, 1}, {3, 0.07, 1},
+                 {3, 0.07, 1}, {3, 0.07, 1}, {6, 0.05, 2},    {8, 0.05, 2}, {3, 1.0, 3}};
+    for (const Step& s : steps) {
+        SCOPED_TRACE(std::to_string(s.speed) + " after " + std::to_string(s.after));
+        if (s.after > 0) h->Frame(s.after);
+        Hit(deck, s.speed);
+        EXPECT_EQ(knocks(), s.knocks);
+    }
+    EXPECT_NEAR(Endurance(), 1000 - 3 * 6 - 3.2f - 2 - 6 - 8, 1e-3f)
+        << "every contact still spends the endurance";
+}
+
 // On top of each death, what that kind of kill leaves: its particles, a mark on the floor under a
 // shock, a blast or a fire, and its own sound.
 TEST_F(DollOnScreen, EachKindOfKillLeavesItsOwnCues) {

@@ -252,28 +252,43 @@ TEST_F(HazardWorld, GunShootsOnItsFirstFrameThenEveryIntervalOfGameTime) {
         float timeScale;
         int frames; // of 1/60 s real time
         int shots;
-    } cases[] = {{1, 1, 1}, {1, 31, 1}, {1, 32, 2}, {1, 62, 2}, {1, 63, 3}, {0.2f, 63, 1}, {0.2f, 155, 2}};
+        int framesBefore = 0; // played before the gun comes
+    } cases[] = {{1, 1, 1},
+                 {1, 31, 1},
+                 {1, 32, 2},
+                 {1, 62, 2},
+                 {1, 63, 3},
+                 {0.2f, 63, 1},
+                 {0.2f, 155, 2},
+                 // Coming later in the run changes nothing: a frame that lands on the shot's time
+                 // is not after it, however long the game has run.
+                 {1, 31, 1, 34},
+                 {1, 31, 1, 48},
+                 {1, 31, 1, 97},
+                 {1, 32, 2, 34},
+                 {1, 63, 3, 48}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.timeScale) + " x " + std::to_string(c.frames));
+        SCOPED_TRACE(std::to_string(c.timeScale) + " x " + std::to_string(c.frames) + " after " +
+                     std::to_string(c.framesBefore));
         Harness local;
+        local.Frames(c.framesBefore, 1.0 / 60);
         Time::SetTimeScale(c.timeScale);
         GameObject* proto = Resources::Load("Props/Gun");
         ASSERT_NE(proto, nullptr);
         GameObject* gun = Instantiate(proto, Vector3{0, 50, 0}, Quaternion::identity());
         Transform* muzzle = gun->GetTransform()->Find("Muzzle");
         ASSERT_NE(muzzle, nullptr);
-        std::vector<float> shots; // game time of each
+        std::vector<double> shots; // game time of each
         int seen = 0;
         for (int f = 0; f < c.frames; ++f) {
             local.Frame();
-            if (muzzle->ChildCount() > seen) shots.push_back(Time::TimeSinceStart());
+            if (muzzle->ChildCount() > seen) shots.push_back(Time::TimeAsDouble());
             seen = muzzle->ChildCount();
         }
         EXPECT_EQ(static_cast<int>(shots.size()), c.shots);
         for (size_t i = 1; i < shots.size(); ++i) {
-            EXPECT_GT(shots[i] - shots[i - 1], 0.5f);
-            EXPECT_LE(shots[i] - shots[i - 1], 0.5f + 1.0f / 60 + 1e-4f)
-                << "the first frame after the interval";
+            EXPECT_GT(shots[i] - shots[i - 1], 0.5 + 1e-6);
+            EXPECT_LE(shots[i] - shots[i - 1], 0.5 + 1.0 / 60 + 1e-6) << "the first frame after the interval";
         }
     }
 }

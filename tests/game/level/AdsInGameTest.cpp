@@ -50,10 +50,13 @@ protected:
         ASSERT_TRUE(h->RunUntil([] { return Ads::Instance()->CanShowRewardedAd({}); }, 5)) << "the preload fills";
     }
     void StartAds(double fillRate, double latency = 0.3) {
-        GamePlayScreen::SetUp();
         TestAdNetworkSettings settings;
         settings.fill_rate = fillRate;
         settings.latency_s = latency;
+        StartAds(settings);
+    }
+    void StartAds(TestAdNetworkSettings settings) {
+        GamePlayScreen::SetUp();
         settings.countdown_s = 2;
         settings.autoClose = true; // nobody presses the close button
         network = sdk::TestAdNetwork::Create(settings);
@@ -227,5 +230,72 @@ INSTANTIATE_TEST_SUITE_P(Documents, ReplayInterstitials,
                          [](const auto& info) {
                              return info.index == 0 ? std::string("Shipped") : std::string("FrequentFixture");
                          });
+
+// The test network's other paths through the whole layer, each to what the game and its
+// analytics see: a tap on the card is a click; a show that fails to display; a reward reported
+// later than the half second the game waits for it is lost, and does not pay for the next show;
+// the banner's refreshes report each impression.
+class TestNetworkPaths : public TestAdsInALevel {
+protected:
+    void SetUp() override {}
+    void Start(TestAdNetworkSettings settings) {
+        remote->Values =
+            DocumentEntries(std::filesystem::path(RAGDOLL_ASSET_DIR) / "config" / "remote_config.json");
+        StartAds(settings);
+        Open(42);
+        ASSERT_TRUE(h->RunUntil([] { return Ads::Instance()->CanShowRewardedAd({}); }, 12))
+            << "the preload fills";
+        h->RunFor(0.5); // and its load routine ends (it would skip the reload after a show)
+    }
+    // A rewarded request and its answer, once the request is over.
+    std::vector<bool> ShowRewarded() {
+        std::vector<bool> answers;
+        Ads::Instance()->ShowReward(VarkoGames::VarkoAdsManager::API::PlacementIDs::Reward_Hint,
+                                    [&](bool ok) { answers.push_back(ok); });
+        EXPECT_TRUE(h->RunUntil([&] { return !answers.empty(); }, 6));
+        h->RunFor(1.5);
+        return answers;
+    }
+};
+
+TEST_F(TestNetworkPaths, ATapOnTheCardIsAClick) {
+    Start({});
+    Ads::Instance()->ShowReward(VarkoGames::VarkoAdsManager::API::PlacementIDs::Reward_Hint, [](bool) {});
+    h->Frame();
+    ASSERT_EQ(network->CurrentOverlay().Kind, sdk::TestAdNetwork::OverlayKind::FullScreen);
+    h->Tap({270, 600});
+    h->Frames(2);
+    EXPECT_EQ(CountEvents("ad_click_custom"), 1);
+}
+
+TEST_F(TestNetworkPaths, AShowThatFailsToDisplayIsReportedAndAnswered) {
+    TestAdNetworkSettings s;
+    s.show_fail_rate = 1;
+    Start(s);
+    EXPECT_EQ(ShowRewarded(), std::vector<bool>{false});
+    EXPECT_EQ(CountEvents("ad_error_show"), 1);
+    EXPECT_EQ(network->CurrentOverlay().Kind, sdk::TestAdNetwork::OverlayKind::None);
+}
+
+TEST_F(TestNetworkPaths, ALateRewardIsLostAndPaysForNothingAfter) {
+    TestAdNetworkSettings s;
+    s.reward_delay_s = 0.8;
+    Start(s);
+    EXPECT_EQ(ShowRewarded(), std::vector<bool>{false}) << "the game waits half a second for the reward";
+    ASSERT_TRUE(h->RunUntil([] { return Ads::Instance()->CanShowRewardedAd({}); }, 6)) << "reloaded";
+    // The first show's reward came after its answer: it must not answer this one at its close.
+    EXPECT_EQ(ShowRewarded(), std::vector<bool>{false});
+    EXPECT_EQ(CountEvents("ad_reward_completion"), 0);
+}
+
+TEST_F(TestNetworkPaths, TheBannerRefreshesOnItsIntervalAndEachImpressionIsReported) {
+    TestAdNetworkSettings s;
+    s.banner_refresh_s = 5;
+    Start(s);
+    const int before = CountEvents("paid_ad_banner");
+    ASSERT_GE(before, 1);
+    h->RunFor(10.1);
+    EXPECT_EQ(CountEvents("paid_ad_banner"), before + 2);
+}
 
 } // namespace

@@ -1,9 +1,11 @@
 // The finger's pull adds up to the same motion at any frame rate: a slow pull, a flick and a long
-// hold, played at 30, 60 and 120 frames a second, leave a prop where the same gesture at 60 leaves
-// it, to within a twentieth of the pull's length.
+// hold, played at 30, 60 and 120 frames a second, leave a prop, and the dog, where the same
+// gesture at 60 leaves it, to within a twentieth of the pull's length.
 #include "game/support/ItemControllerWorld.h"
 
+#include "platform/core/GameObject.h"
 #include "platform/core/PlayerPrefs.h"
+#include "platform/core/Resources.h"
 #include "platform/core/Time.h"
 
 #include <gtest/gtest.h>
@@ -32,7 +34,8 @@ const Gesture GESTURES[] = {
 };
 
 // The finger as a person moves it, in time from the touch: it rests on the press for a moment,
-// travels, holds, lifts; the game sees it at its frames, one frame late, as a screen reports it.
+// travels, holds, lifts; each frame the game sees it where it is at that frame's time, as the
+// bot feeds it (the touch too: a touch seen a frame late would start the pull a frame late).
 constexpr double REST = 0.1; // seconds on the press before it moves
 
 Vector2 FingerAt(const Gesture& g, double sinceTouch, Vector2 press, Vector2 travel) {
@@ -45,17 +48,20 @@ void PlayGesture(Harness& h, const Gesture& g, Vector2 press, Vector2 travel, do
     // Every gesture starts at the same phase of the 50 Hz physics step, which all three frame
     // rates meet every 0.1 s: what differs is only the frame rate.
     const double gap = 0.1 - std::fmod(Time::TimeAsDouble() + 1e-6, 0.1) + 1e-6;
-    h.Frame(gap + 0.1);
+    const double touchAt = Time::TimeAsDouble() + gap + 0.1;
+    while (touchAt - Time::TimeAsDouble() > frameTime + 1e-6)
+        h.Frame(std::min(frameTime, touchAt - frameTime - Time::TimeAsDouble()));
+    h.FingerDown(0, press);
+    h.Frame(frameTime);
     const double touch = Time::TimeAsDouble();
     const double lift = REST + g.moveTime + g.holdTime;
-    h.FingerDown(0, press);
     for (int k = 1;; ++k) {
         const double since = k * frameTime;
         if (since >= lift - 1e-9) {
             h.FingerUp(0, FingerAt(g, since, press, travel));
             break;
         }
-        if (k > 1) h.FingerMove(0, FingerAt(g, since, press, travel));
+        h.FingerMove(0, FingerAt(g, since, press, travel));
         h.Frame(frameTime);
     }
     while (Time::TimeAsDouble() < touch + lift + 0.5 - 1e-9)
@@ -89,6 +95,52 @@ TEST_F(PullFrameRate, APropEndsWhereItWouldAtSixtyFramesASecond) {
         EXPECT_GT((at60 - Vector3::zero()).Magnitude(), 0.5f) << "the gesture should move the prop";
         for (double frameTime : {1.0 / 30, 1.0 / 120}) {
             const Vector3 other = Play(g, frameTime, std::string(g.name) + std::to_string(1 / frameTime));
+            EXPECT_LE((other - at60).Magnitude(), 0.05f * g.travel.Magnitude())
+                << "at " << 1 / frameTime << " fps: " << other.ToString() << " against " << at60.ToString();
+        }
+    }
+}
+
+// The dog itself on a floor, pressed on the pelvis: its pull, its pins and the pose they hold it
+// to all add up per physics step, so it too lands where it would at 60.
+class DollPullFrameRate : public DragWorld {
+protected:
+    void SetUp() override {
+        DragWorld::SetUp();
+        GameObject* floor = GameObject::Create("Floor");
+        floor->GetTransform()->SetPosition({0, -2.5f, 0});
+        floor->AddComponent<BoxCollider>()->SetSize({40, 1, 20});
+        proto = Resources::Load("Doll/DogDoll");
+    }
+    // Plays `g` on a fresh doll standing at the same spot and returns where its pelvis is 0.5 s
+    // after release.
+    Vector3 Play(const Gesture& g, double frameTime) {
+        // Made on a 0.1 s boundary too, so the doll is as far into its pose at the touch.
+        while (std::fmod(Time::TimeAsDouble() + 1e-6, 0.1) > 2e-6)
+            h->Frame(std::min(frameTime, 0.1 - std::fmod(Time::TimeAsDouble() + 1e-6, 0.1) + 1e-6));
+        GameObject* doll = Instantiate(proto, Vector3{0, -2, 0}, Quaternion::identity());
+        Transform* pelvis = doll->GetTransform()->Find("Pelvis");
+        EXPECT_NE(pelvis, nullptr);
+        if (!pelvis) return {};
+        h->RunFor(1, frameTime); // standing in its pose
+        const Vector2 press = ScreenOf(pelvis->Position());
+        PlayGesture(*h, g, press, ScreenOf(pelvis->Position() + g.travel) - press, frameTime);
+        const Vector3 end = pelvis->Position();
+        doll->SetActive(false);
+        h->Frame(frameTime);
+        return end;
+    }
+    GameObject* proto = nullptr;
+};
+
+TEST_F(DollPullFrameRate, TheDollEndsWhereItWouldAtSixtyFramesASecond) {
+    ASSERT_NE(proto, nullptr);
+    for (const Gesture& g : GESTURES) {
+        SCOPED_TRACE(g.name);
+        const Vector3 at60 = Play(g, 1.0 / 60);
+        EXPECT_GT((at60 - Vector3{0, -2, 0}).Magnitude(), 0.3f) << "the gesture should move the doll";
+        for (double frameTime : {1.0 / 30, 1.0 / 120}) {
+            const Vector3 other = Play(g, frameTime);
             EXPECT_LE((other - at60).Magnitude(), 0.05f * g.travel.Magnitude())
                 << "at " << 1 / frameTime << " fps: " << other.ToString() << " against " << at60.ToString();
         }

@@ -1,6 +1,8 @@
 #include "game/sound/SoundAndVibration.h"
 
+#include "platform/core/Engine.h"
 #include "platform/core/PlayerPrefs.h"
+#include "platform/core/PreferenceStore.h"
 #include "platform/core/Time.h"
 #include "platform/kit/Haptics.h"
 #include "platform/testing/Harness.h"
@@ -50,6 +52,30 @@ TEST(FeedbackSettings, SwitchesAreSavedAsOneJsonRecord) {
     }
 }
 
+TEST_F(Feedback, ASwitchReachesTheFileWithinASecondWithoutAnExplicitSave) {
+    auto onDisk = [this] {
+        PrefMap values;
+        std::string error;
+        EXPECT_TRUE(ReadSqlitePreferences(h.DataDir() / "prefs.db", values, &error)) << error;
+        auto it = values.find("USER_SETTING");
+        return it == values.end() ? std::string() : std::get<std::string>(it->second);
+    };
+    S()->SwitchMusicSetting(false);
+    h.Frames(1);
+    EXPECT_EQ(onDisk().find(R"("IsMusicOn":false)"), std::string::npos) << "changes are batched";
+    h.RunFor(Engine::PREFS_SAVE_DELAY + 0.05);
+    EXPECT_NE(onDisk().find(R"("IsMusicOn":false)"), std::string::npos) << "what a kill now would keep";
+    // Losing focus or being paused writes at once: a phone may end the app right after.
+    S()->SwitchAudioSetting(false);
+    h.Focus(false);
+    h.Frames(1);
+    EXPECT_NE(onDisk().find(R"("IsSoundOn":false)"), std::string::npos);
+    S()->SwitchVibrationSetting(false);
+    h.Pause(true);
+    h.Frames(1);
+    EXPECT_NE(onDisk().find(R"("IsVibrationOn":false)"), std::string::npos);
+}
+
 TEST_F(Feedback, EleventhEffectInOneFrameReusesTheFirstChannel) {
     std::vector<AudioSource*> channels;
     for (auto& r : S()->SoundAudioSources()) channels.push_back(r.Get());
@@ -64,6 +90,36 @@ TEST_F(Feedback, EleventhEffectInOneFrameReusesTheFirstChannel) {
     EXPECT_FLOAT_EQ(channels[0]->Volume(), 0.5f);
     EXPECT_FLOAT_EQ(channels[0]->Pitch(), 1) << "no pitch variation asked";
     EXPECT_EQ(S()->SoundAudioSources().front().Get(), channels[1]);
+}
+
+// A blast, a burn or a shock is sounded by the hazard, the kill and its cues, often with the same
+// clip: started again a moment after it began, a clip plays once, as loud as the louder call.
+TEST_F(Feedback, TheSameClipStartedTwiceAtOncePlaysOnce) {
+    const AudioClipPtr blast = Clip("blast"), other = Clip("other");
+    auto channelsWith = [&](const AudioClipPtr& clip) {
+        int n = 0;
+        for (auto& c : S()->SoundAudioSources())
+            n += c->Clip() == clip && c->IsPlaying();
+        AudioSource* loop = S()->CurSoundAudioSource();
+        return n + (loop && loop->Clip() == clip && loop->IsPlaying());
+    };
+    S()->PlaySound(blast, 0.4f);
+    S()->PlaySound(blast, 0.9f);
+    S()->PlaySound(other, 1);
+    EXPECT_EQ(channelsWith(blast), 1);
+    EXPECT_EQ(channelsWith(other), 1) << "another clip plays beside it";
+    for (auto& c : S()->SoundAudioSources())
+        if (c->Clip() == blast) EXPECT_FLOAT_EQ(c->Volume(), 0.9f) << "the louder call wins";
+    h.Frame(0.02);
+    S()->PlaySoundFx(blast, 1, false);
+    EXPECT_EQ(channelsWith(blast), 1) << "nor on the effect channel a frame later";
+    // Later on it is another hit, heard again.
+    h.Frame(0.1);
+    S()->PlaySound(blast, 1);
+    EXPECT_EQ(channelsWith(blast), 2);
+    // A loop starts whatever plays.
+    S()->PlaySoundFx(blast, 1, true);
+    EXPECT_EQ(channelsWith(blast), 3);
 }
 
 TEST_F(Feedback, SoundOffSilencesEffectsAndOnResumesOnlyWhatItPaused) {

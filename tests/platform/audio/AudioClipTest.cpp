@@ -189,8 +189,13 @@ TEST_F(ClipResources, SourcesAuthoredInTemplatesGetTheirClip) {
     EXPECT_FALSE(src->IsPlaying());
     EXPECT_EQ(src->Volume(), 0.5f);
 
-    EXPECT_EQ(Resources::Load("Speakers/Bad"), nullptr);
-    EXPECT_TRUE(h.Log().ContainsSubstring("no sound Audio/Nope.ogg in the resources"));
+    // A missing sound is one error and silence; the rest of the template still loads.
+    GameObject* quiet = Instantiate(Resources::Load("Speakers/Bad"));
+    ASSERT_NE(quiet, nullptr);
+    ASSERT_NE(quiet->GetComponent<AudioSource>(), nullptr);
+    EXPECT_EQ(quiet->GetComponent<AudioSource>()->Clip(), nullptr);
+    EXPECT_TRUE(h.Log().ContainsSubstring("no sound Audio/Nope.ogg in the resources; it stays silent"));
+    EXPECT_EQ(h.Log().Count(LogType::Error), 1);
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <limits>
+#include <optional>
 
 namespace fs = std::filesystem;
 using namespace platform;
@@ -220,6 +221,21 @@ TEST_F(PlayerPrefsTest, ChangesReachTheFileOnlyAtSaveOrClose) {
     ASSERT_TRUE(PlayerPrefs::Open(_file));
     EXPECT_EQ(PlayerPrefs::GetString("b"), "two");
     EXPECT_FALSE(PlayerPrefs::HasKey("a"));
+}
+
+TEST_F(PlayerPrefsTest, CountsStopAtTheLargestIntInsteadOfWrapping) {
+    struct Case {
+        std::optional<int> stored;
+        int next;
+    };
+    const Case cases[] = {
+        {std::nullopt, 1}, {41, 42}, {INT_MAX - 1, INT_MAX}, {INT_MAX, INT_MAX}, {INT_MIN, INT_MIN + 1}};
+    for (const Case& c : cases) {
+        PlayerPrefs::DeleteKey("n");
+        if (c.stored) PlayerPrefs::SetInt("n", *c.stored);
+        EXPECT_EQ(PlayerPrefs::IncrementInt("n"), c.next);
+        EXPECT_EQ(PlayerPrefs::GetInt("n"), c.next);
+    }
 }
 
 TEST_F(PlayerPrefsTest, DeleteAllEmptiesTheFileAtTheNextSave) {

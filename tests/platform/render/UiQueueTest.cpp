@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 using namespace platform;
 
 TEST(UiRenderQueue, TakeSortsStablyBySortOrderAndEmptiesTheFrame) {
@@ -29,7 +31,7 @@ TEST(UiTextures, UpdateBumpsTheVersionAndReleasedIdsStayDead) {
     EXPECT_GT(a, 0);
     EXPECT_NE(a, b);
     auto v = UiTextures::Find(a)->version;
-    EXPECT_EQ(UiTextures::Find(a)->rgba, std::vector<unsigned char>(px, px + 8));
+    EXPECT_EQ(UiTextures::Find(a)->pixels, std::vector<unsigned char>(px, px + 8));
     EXPECT_TRUE(UiTextures::Update(a, 1, 1, px + 4));
     EXPECT_GT(UiTextures::Find(a)->version, v);
     EXPECT_EQ(UiTextures::Find(a)->width, 1);
@@ -39,4 +41,19 @@ TEST(UiTextures, UpdateBumpsTheVersionAndReleasedIdsStayDead) {
     EXPECT_NE(UiTextures::Register(1, 1, px), a);
     EXPECT_EQ(UiTextures::Find(0), nullptr) << "0 is the built-in white";
     UiTextures::Release(b);
+}
+
+TEST(UiTextures, OneChannelBlocksAreWrittenInPlaceAndOnlyInside) {
+    const unsigned char zeros[12] = {};
+    int id = UiTextures::Register(4, 3, zeros, UiTextures::Format::Alpha8);
+    const unsigned char block[4] = {1, 2, 3, 4};
+    auto v = UiTextures::Find(id)->version;
+    ASSERT_TRUE(UiTextures::Write(id, 2, 1, 2, 2, block));
+    EXPECT_GT(UiTextures::Find(id)->version, v);
+    EXPECT_EQ(UiTextures::Find(id)->pixels, (std::vector<unsigned char>{0, 0, 0, 0, 0, 0, 1, 2, 0, 0, 3, 4}));
+    v = UiTextures::Find(id)->version;
+    for (auto [x, y, w, h] : {std::array{3, 0, 2, 1}, std::array{0, 2, 1, 2}, std::array{-1, 0, 1, 1}})
+        EXPECT_FALSE(UiTextures::Write(id, x, y, w, h, block)) << x << "," << y << " " << w << "x" << h;
+    EXPECT_EQ(UiTextures::Find(id)->version, v) << "a refused block changes nothing";
+    UiTextures::Release(id);
 }

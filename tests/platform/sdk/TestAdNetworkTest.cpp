@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <mutex>
 #include <thread>
 
@@ -31,6 +32,19 @@ TEST(TestAdNetworkSettings, EveryKeyIsCheckedAndUnknownOnesAreRefused) {
     EXPECT_DOUBLE_EQ(s.testAdNetwork.revenue_usd.at("rewarded"), 0.1);
     EXPECT_DOUBLE_EQ(s.testAdNetwork.revenue_usd.at("interstitial"), 0.012) << "formats not given keep theirs";
     EXPECT_EQ(s.testAdNetwork.geography, "gdpr");
+    ASSERT_TRUE(AppSettings::Parse(R"({"test_ad_network": {"fill_rate": {"banner": 0, "rewarded": 0.5},
+        "show_fail_rate": 0.25, "reward_rate": 0, "reward_delay_s": 1.5, "banner_refresh_s": 30,
+        "banner_collapsible": true}})",
+                                   s, error))
+        << error;
+    EXPECT_DOUBLE_EQ(s.testAdNetwork.FillRate("banner"), 0);
+    EXPECT_DOUBLE_EQ(s.testAdNetwork.FillRate("rewarded"), 0.5);
+    EXPECT_DOUBLE_EQ(s.testAdNetwork.FillRate("interstitial"), 1) << "a format not named fills";
+    EXPECT_DOUBLE_EQ(s.testAdNetwork.show_fail_rate, 0.25);
+    EXPECT_DOUBLE_EQ(s.testAdNetwork.reward_rate, 0);
+    EXPECT_DOUBLE_EQ(s.testAdNetwork.reward_delay_s, 1.5);
+    EXPECT_DOUBLE_EQ(s.testAdNetwork.banner_refresh_s, 30);
+    EXPECT_TRUE(s.testAdNetwork.banner_collapsible);
 
     struct Case {
         const char* json;
@@ -38,13 +52,33 @@ TEST(TestAdNetworkSettings, EveryKeyIsCheckedAndUnknownOnesAreRefused) {
     };
     const Case cases[] = {
         {R"({"test_ad_network": {"fill": 1}})", "test_ad_network: unknown key 'fill'"},
-        {R"({"test_ad_network": {"fill_rate": 1.5}})", "test_ad_network.fill_rate: expected a number from 0 to 1"},
-        {R"({"test_ad_network": {"latency_s": "1"}})", "test_ad_network.latency_s: expected a number from 0 to 600"},
-        {R"({"test_ad_network": {"errors": []}})", "test_ad_network.errors: expected a non-empty list of texts"},
+        {R"({"test_ad_network": {"fill_rate": 1.5}})",
+         "test_ad_network.fill_rate: expected a number from 0 to 1"},
+        {R"({"test_ad_network": {"latency_s": "1"}})",
+         "test_ad_network.latency_s: expected a number from 0 to 600"},
+        {R"({"test_ad_network": {"errors": []}})",
+         "test_ad_network.errors: expected a non-empty list of texts"},
         {R"({"test_ad_network": {"revenue_usd": {"native": 1}}})",
          "test_ad_network.revenue_usd: unknown format 'native' (banner, interstitial, rewarded, app_open)"},
-        {R"({"test_ad_network": {"geography": "eu"}})", R"(test_ad_network.geography: expected "gdpr", "other" or "unknown")"},
+        {R"({"test_ad_network": {"revenue_usd": {"banner": 1e308}}})",
+         "test_ad_network.revenue_usd.banner: expected a number of 0 to 1000 dollars"},
+        {R"({"test_ad_network": {"revenue_usd": {"rewarded": -1e308}}})",
+         "test_ad_network.revenue_usd.rewarded: expected a number of 0 to 1000 dollars"},
+        {R"({"test_ad_network": {"revenue_usd": {"app_open": "0.1"}}})",
+         "test_ad_network.revenue_usd.app_open: expected a number of 0 to 1000 dollars"},
+        {R"({"test_ad_network": {"geography": "eu"}})",
+         R"(test_ad_network.geography: expected "gdpr", "other" or "unknown")"},
         {R"({"test_ad_network": 3})", "test_ad_network: expected an object"},
+        {R"({"test_ad_network": {"fill_rate": {"video": 1}}})",
+         "test_ad_network.fill_rate: unknown format 'video' (banner, interstitial, rewarded, app_open)"},
+        {R"({"test_ad_network": {"fill_rate": {"banner": 2}}})",
+         "test_ad_network.fill_rate.banner: expected a number from 0 to 1"},
+        {R"({"test_ad_network": {"show_fail_rate": -1}})",
+         "test_ad_network.show_fail_rate: expected a number from 0 to 1"},
+        {R"({"test_ad_network": {"reward_delay_s": true}})",
+         "test_ad_network.reward_delay_s: expected a number from 0 to 600"},
+        {R"({"test_ad_network": {"banner_collapsible": 1}})",
+         "test_ad_network.banner_collapsible: expected true or false"},
     };
     for (const Case& c : cases) {
         AppSettings bad;
@@ -61,6 +95,9 @@ protected:
     void Make(double fill = 1, bool autoClose = true) {
         TestAdNetworkSettings s;
         s.fill_rate = fill;
+        Make(s, autoClose);
+    }
+    void Make(TestAdNetworkSettings s, bool autoClose) {
         s.latency_s = 0.5;
         s.errors = {"no fill A", "no fill B"};
         s.countdown_s = 1;
@@ -209,6 +246,127 @@ TEST_F(TestNetwork, StartUpConsentAndBanners) {
     EXPECT_EQ(net->CurrentOverlay().Lines.back(), "banner b1: hidden");
     h.RunFor(1.1);
     EXPECT_EQ(net->CurrentOverlay().Kind, TestAdNetwork::OverlayKind::None);
+}
+
+// Fill per format, display failures, a tap on the card, the placement the binding passed.
+TEST_F(TestNetwork, FillPerFormatShowFailuresClicksAndThePlacementOnTheCard) {
+    TestAdNetworkSettings s;
+    s.fill_rate_by_format = {{"banner", 0}};
+    s.show_fail_rate = 0.5;
+    Make(s, false);
+    net->CreateBanner("b1", BannerAnchor::BottomCenter);
+    net->LoadAd(MediationAdFormat::Interstitial, "i1");
+    h.RunFor(0.6);
+    h.Frame();
+    EXPECT_EQ(Seen(), (std::vector<std::string>{"LoadFailed no fill A", "Loaded"})) << "banners fill nothing";
+
+    ClearSeen();
+    net->ShowAd(MediationAdFormat::Interstitial, "i1", "301");
+    h.Frame();
+    EXPECT_EQ(Seen(), (std::vector<std::string>{"Displayed", "RevenuePaid"}));
+    const auto lines = net->CurrentOverlay().Lines;
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "placement 301"), lines.end());
+
+    ClearSeen();
+    h.Tap({270, 600}); // on the card, above its close button
+    h.Frame();
+    EXPECT_EQ(Seen(), std::vector<std::string>{"Clicked"});
+    ASSERT_NE(View()->CloseButton(), nullptr) << "a click leaves the ad up";
+    View()->CloseButton()->Press();
+    net->LoadAd(MediationAdFormat::Interstitial, "i1");
+    h.RunFor(0.6);
+    ClearSeen();
+    net->ShowAd(MediationAdFormat::Interstitial, "i1", "301");
+    h.Frame();
+    EXPECT_EQ(Seen(), std::vector<std::string>{"DisplayFailed Display failed"}) << "every second show fails";
+    EXPECT_FALSE(net->IsAdReady(MediationAdFormat::Interstitial, "i1")) << "and is spent";
+    EXPECT_EQ(net->CurrentOverlay().Kind, TestAdNetwork::OverlayKind::None);
+}
+
+// A reward reported at the end of the countdown, after the close, or not at all.
+TEST_F(TestNetwork, RewardsComeAtTheEndLateOrNever) {
+    struct Case {
+        double rate, delay;
+        std::vector<std::string> events;
+    };
+    const Case cases[] = {
+        {1, 0, {"Displayed", "RevenuePaid", "ReceivedReward", "Hidden"}},
+        {1, 0.8, {"Displayed", "RevenuePaid", "Hidden", "ReceivedReward"}},
+        {0, 0, {"Displayed", "RevenuePaid", "Hidden"}},
+    };
+    for (const Case& c : cases) {
+        TestAdNetworkSettings s;
+        s.reward_rate = c.rate;
+        s.reward_delay_s = c.delay;
+        Make(s, true);
+        net->LoadAd(MediationAdFormat::Rewarded, "r1");
+        h.RunFor(0.6);
+        ClearSeen();
+        net->ShowAd(MediationAdFormat::Rewarded, "r1");
+        h.RunFor(2.1);
+        h.Frame();
+        EXPECT_EQ(Seen(), c.events) << "reward_rate " << c.rate << ", reward_delay_s " << c.delay;
+    }
+}
+
+// Banners reload on the refresh interval while shown; a collapsible one opens expanded (taller)
+// and folds back after the countdown.
+TEST_F(TestNetwork, BannersRefreshWhileShownAndCollapsibleOnesExpandThenCollapse) {
+    TestAdNetworkSettings s;
+    s.banner_refresh_s = 2;
+    s.banner_collapsible = true;
+    Make(s, true);
+    net->CreateBanner("b1", BannerAnchor::BottomCenter);
+    net->ShowBanner("b1");
+    h.RunFor(0.6);
+    h.Frame();
+    EXPECT_EQ(Seen(), (std::vector<std::string>{"Loaded", "RevenuePaid", "Expanded"}));
+    EXPECT_FLOAT_EQ(net->GetBannerLayout("b1").height, 250);
+    h.RunFor(1);
+    h.Frame();
+    EXPECT_EQ(Seen().back(), "Collapsed");
+    EXPECT_FLOAT_EQ(net->GetBannerLayout("b1").height, 50);
+    ClearSeen();
+    h.RunFor(1.1);
+    h.Frame();
+    EXPECT_EQ(Seen(), (std::vector<std::string>{"Loaded", "RevenuePaid"})) << "refreshed, not expanded again";
+    net->HideBanner("b1");
+    ClearSeen();
+    h.RunFor(4.1);
+    EXPECT_TRUE(Seen().empty()) << "no refresh while hidden";
+    net->ShowBanner("b1");
+    h.RunFor(2.1);
+    h.Frame();
+    EXPECT_EQ(Seen(), (std::vector<std::string>{"Loaded", "RevenuePaid"}));
+    ClearSeen();
+    ASSERT_EQ(net->VisibleBanners().size(), 1u);
+    h.Tap({270, 25});
+    h.Frame();
+    EXPECT_EQ(Seen(), std::vector<std::string>{"Clicked"}) << "a tap on a banner";
+}
+
+// The consent dialog asks: either answer is kept and completes the flow without an error.
+TEST_F(TestNetwork, TheConsentDialogRecordsAcceptOrDecline) {
+    Make(1, false);
+    net->InitializeSdk();
+    h.RunFor(0.6);
+    EXPECT_FALSE(net->ConsentAnswer().has_value());
+    for (const bool accept : {true, false}) {
+        std::vector<bool> errors;
+        net->ShowCmpForExistingUser([&](const std::optional<MediationErrorInfo>& e) {
+            std::lock_guard lock(m);
+            errors.push_back(e.has_value());
+        });
+        h.Frame();
+        ASSERT_EQ(View()->CloseButton(), nullptr) << "no close button: an answer";
+        ASSERT_NE(View()->AcceptButton(), nullptr);
+        (accept ? View()->AcceptButton() : View()->DeclineButton())->Press();
+        h.Frames(2);
+        std::lock_guard lock(m);
+        EXPECT_EQ(errors, std::vector<bool>{false}) << "done, either way";
+        EXPECT_EQ(net->ConsentAnswer(), std::optional<bool>(accept));
+        EXPECT_EQ(net->CurrentOverlay().Kind, TestAdNetwork::OverlayKind::None);
+    }
 }
 
 } // namespace

@@ -206,7 +206,7 @@ TEST_F(GraphicsTest, SpriteLoadsFromAPngResourceOnce) {
     EXPECT_EQ(Sprite::Load("UiTest/Dot"), s);
     const UiTextures::Texture* tex = UiTextures::Find(s->TextureId());
     ASSERT_NE(tex, nullptr);
-    EXPECT_EQ(tex->rgba[size_t(5) * 4 + 1], 200); // last pixel, bottom row
+    EXPECT_EQ(tex->pixels[size_t(5) * 4 + 1], 200); // last pixel, bottom row
     Image* img = MakeImage(T(canvas), "Img", {270, 480}, {10, 10});
     EXPECT_TRUE(img->SetSprite("UiTest/Dot"));
     img->SetNativeSize();

@@ -133,8 +133,7 @@ void HandleVarkoAdsManagerTrackingEvent::OnRewardedAdPaidEvent(const AdData& adD
 
 void HandleVarkoAdsManagerTrackingEvent::CountMilestone(const char* key, const char* milestonePrefix,
                                                         const char* eventName) {
-    const int n = platform::PlayerPrefs::GetInt(key, 0) + 1;
-    platform::PlayerPrefs::SetInt(key, n);
+    const int n = platform::PlayerPrefs::IncrementInt(key);
     if (n <= 20 && n % 5 == 0) FirebaseManager::LogEvent(milestonePrefix + std::to_string(n));
     FirebaseManager::LogEvent(eventName, "count", std::to_string(n));
 }

@@ -163,6 +163,9 @@ GlRenderDevice::~GlRenderDevice() {
     if (_offFbo) glDeleteFramebuffers(1, &_offFbo);
     if (_offColor) glDeleteRenderbuffers(1, &_offColor);
     if (_offDepth) glDeleteRenderbuffers(1, &_offDepth);
+    if (_sceneFbo) glDeleteFramebuffers(1, &_sceneFbo);
+    if (_sceneColor) glDeleteRenderbuffers(1, &_sceneColor);
+    if (_sceneDepth) glDeleteRenderbuffers(1, &_sceneDepth);
 }
 
 // ---- frame ------------------------------------------------------------------------------------
@@ -188,6 +191,9 @@ void GlRenderDevice::DrawOffscreen(const RenderFrame& frame) {
         _offHeight = h;
     }
     Draw(frame, _offFbo);
+    // Nothing presents an offscreen frame: without waiting for it a run that draws every frame
+    // queues frame after frame (and every buffer they use) in the driver.
+    glFinish();
 }
 
 bool GlRenderDevice::ReadOffscreen(std::vector<unsigned char>& rgba, int& width, int& height) {
@@ -212,9 +218,15 @@ void GlRenderDevice::Finish() { glFinish(); }
 
 void GlRenderDevice::Draw(const RenderFrame& frame, GLuint fbo) {
     ++_frame;
-    _width = std::max(frame.width, 1);
-    _height = std::max(frame.height, 1);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    const int fullWidth = std::max(frame.width, 1), fullHeight = std::max(frame.height, 1);
+    // A reduced render scale draws the scene into a smaller target, then stretches it over the
+    // frame; the UI goes on top at the full size so text stays sharp.
+    const float scale = std::clamp(frame.renderScale, 0.25f, 1.0f);
+    const bool scaled = scale < 0.999f && !frame.cameras.empty();
+    _width = scaled ? std::max(1, int(std::lround(float(fullWidth) * scale))) : fullWidth;
+    _height = scaled ? std::max(1, int(std::lround(float(fullHeight) * scale))) : fullHeight;
+    const GLuint sceneFbo = scaled ? SceneTarget(_width, _height) : fbo;
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
     glViewport(0, 0, _width, _height);
     glDisable(GL_SCISSOR_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -224,10 +236,40 @@ void GlRenderDevice::Draw(const RenderFrame& frame, GLuint fbo) {
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
-    for (auto& cam : frame.cameras) DrawCamera(frame, cam, fbo);
+    for (auto& cam : frame.cameras)
+        DrawCamera(frame, cam, sceneFbo);
+    if (scaled) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo);
+        glBlitFramebuffer(0, 0, _width, _height, 0, 0, fullWidth, fullHeight, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        _width = fullWidth;
+        _height = fullHeight;
+        glViewport(0, 0, _width, _height);
+    }
     DrawUi(frame);
     glBindVertexArray(0);
     if (_frame % 300 == 0) EvictUnused();
+}
+
+GLuint GlRenderDevice::SceneTarget(int width, int height) {
+    if (!_sceneFbo) {
+        glGenFramebuffers(1, &_sceneFbo);
+        glGenRenderbuffers(1, &_sceneColor);
+        glGenRenderbuffers(1, &_sceneDepth);
+    }
+    if (width != _sceneWidth || height != _sceneHeight) {
+        glBindRenderbuffer(GL_RENDERBUFFER, _sceneColor);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+        glBindRenderbuffer(GL_RENDERBUFFER, _sceneDepth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+        glBindFramebuffer(GL_FRAMEBUFFER, _sceneFbo);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _sceneColor);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, _sceneDepth);
+        _sceneWidth = width;
+        _sceneHeight = height;
+    }
+    return _sceneFbo;
 }
 
 void GlRenderDevice::DrawCamera(const RenderFrame& frame, const CameraView& cam, GLuint fbo) {
@@ -642,7 +684,8 @@ void GlRenderDevice::DrawBillboards(const RenderFrame& frame, const CameraView& 
 
 // ---- UI ---------------------------------------------------------------------------------------
 
-GLuint GlRenderDevice::TextureFor(int id) {
+GLuint GlRenderDevice::TextureFor(int id, bool& alpha) {
+    alpha = false;
     if (id == 0) return _white;
     const UiTextures::Texture* t = UiTextures::Find(id);
     if (!t || t->width <= 0 || t->height <= 0) {
@@ -655,15 +698,28 @@ GLuint GlRenderDevice::TextureFor(int id) {
     UiTexture& gpu = _uiTextures[id];
     if (!gpu.id) glGenTextures(1, &gpu.id);
     if (gpu.version != t->version) {
+        const bool alpha = t->format == UiTextures::Format::Alpha8;
+        const GLenum format = alpha ? GL_RED : GL_RGBA;
         glBindTexture(GL_TEXTURE_2D, gpu.id);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width, t->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, t->rgba.data());
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        // Same size: the storage stays and only the pixels go up (glyph pages grow a glyph at a time).
+        if (gpu.width == t->width && gpu.height == t->height && gpu.alpha == alpha) {
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, t->width, t->height, format, GL_UNSIGNED_BYTE,
+                            t->pixels.data());
+        } else {
+            glTexImage2D(GL_TEXTURE_2D, 0, alpha ? GL_R8 : GL_RGBA8, t->width, t->height, 0, format,
+                         GL_UNSIGNED_BYTE, t->pixels.data());
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            gpu.width = t->width;
+            gpu.height = t->height;
+            gpu.alpha = alpha;
+        }
         gpu.version = t->version;
     }
+    alpha = gpu.alpha;
     return gpu.id;
 }
 
@@ -707,10 +763,13 @@ void GlRenderDevice::DrawUi(const RenderFrame& frame) {
     glBindBuffer(GL_ARRAY_BUFFER, _uiVbo);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(verts.size() * sizeof(UiVertexGpu)), verts.data(), GL_STREAM_DRAW);
     GLuint bound = ~0u;
+    GLint alphaOnly = _ui.Uniform("uAlphaOnly");
     for (auto& r : ranges) {
-        GLuint tex = TextureFor(r.texture);
+        bool alpha = false;
+        GLuint tex = TextureFor(r.texture, alpha);
         if (tex != bound) {
             glBindTexture(GL_TEXTURE_2D, tex);
+            glUniform1f(alphaOnly, alpha ? 1.0f : 0.0f);
             bound = tex;
         }
         if (r.cmd->scissor) {

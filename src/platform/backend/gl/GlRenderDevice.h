@@ -2,9 +2,9 @@
 // sun (depth texture fitted to the casters near the camera, redrawn only when a caster or the
 // light moved), opaque lit meshes near to far, the gradient backdrop behind them, outline hulls,
 // transparent meshes, then lines and billboards; the UI draw lists go on top once per frame.
-// Supports: one directional light with filtered shadows, hemisphere ambient, distance fog,
-// per-draw colour. Does not: textures on meshes or particles, stretched billboards, point/spot
-// lights, MSAA, frustum culling.
+// Supports: one directional light with soft, hard or no shadows, a reduced scene render scale,
+// hemisphere ambient, distance fog, per-draw colour, one-channel UI textures. Does not: textures on meshes or
+// particles, stretched billboards, point/spot lights, MSAA, frustum culling.
 #pragma once
 
 #include "platform/backend/gl/GlProgram.h"
@@ -40,6 +40,8 @@ private:
     struct UiTexture {
         GLuint id = 0;
         std::uint64_t version = 0;
+        int width = 0, height = 0;
+        bool alpha = false; // one channel, read as coverage
     };
     struct ShadowView {
         bool active = false;
@@ -51,6 +53,7 @@ private:
     GlRenderDevice() = default;
     bool Init(bool gles, std::string& error);
     void Draw(const RenderFrame& frame, GLuint fbo);
+    GLuint SceneTarget(int width, int height);
     void DrawCamera(const RenderFrame& frame, const CameraView& cam, GLuint fbo);
     ShadowView RenderShadowMap(const RenderFrame& frame, const CameraView& cam);
     void EnsureShadowTarget(int resolution);
@@ -60,7 +63,8 @@ private:
     void DrawUi(const RenderFrame& frame);
     GlProgram* MeshProgram(int variant, std::string& error);
     GpuMesh* Upload(const Mesh& mesh);
-    GLuint TextureFor(int uiTextureId);
+    // `alpha`: the texture has one channel, the coverage.
+    GLuint TextureFor(int uiTextureId, bool& alpha);
     void EvictUnused();
 
     bool _gles = true;
@@ -83,6 +87,9 @@ private:
     bool _shadowValid = false;
     GLuint _offFbo = 0, _offColor = 0, _offDepth = 0;
     int _offWidth = 0, _offHeight = 0;
+    // The scene at a reduced render scale, before it is stretched over the frame.
+    GLuint _sceneFbo = 0, _sceneColor = 0, _sceneDepth = 0;
+    int _sceneWidth = 0, _sceneHeight = 0;
     int _width = 0, _height = 0; // of the frame being drawn
 };
 

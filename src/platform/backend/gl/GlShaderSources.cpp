@@ -262,9 +262,11 @@ const char* const UI_FS = R"(
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTex;
+uniform float uAlphaOnly; // 1: a one-channel glyph page, its red is the coverage of white
 layout(location = 0) out vec4 fragColor;
 void main() {
-    fragColor = texture(uTex, vUv) * vColor;
+    vec4 t = texture(uTex, vUv);
+    fragColor = mix(t, vec4(1.0, 1.0, 1.0, t.r), uAlphaOnly) * vColor;
 }
 )";
 

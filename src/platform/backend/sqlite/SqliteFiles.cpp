@@ -85,6 +85,12 @@ Outcome Connection::Open(const fs::path& file, Mode mode, const char* logName, i
     _created = false;
     std::error_code ec;
     const bool existed = fs::exists(file, ec);
+    // A FIFO would block the first read and a device (a link to /dev/zero) is no database: only
+    // a regular file is opened.
+    if (existed && !fs::is_regular_file(file, ec)) {
+        *reason = "not a regular file";
+        return Outcome::Failed;
+    }
     int rc = SQLITE_OK;
     std::string text;
     bool empty = false;

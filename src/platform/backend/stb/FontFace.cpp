@@ -3,6 +3,9 @@
 
 #include <stb/stb_truetype.h>
 
+#include <algorithm>
+#include <cstdint>
+
 namespace platform {
 
 namespace {
@@ -14,7 +17,8 @@ public:
     bool Init() {
         if (_data.empty()) return false;
         const int offset = stbtt_GetFontOffsetForIndex(_data.data(), 0);
-        return offset >= 0 && stbtt_InitFont(&_font, _data.data(), offset);
+        return offset >= 0 && TablesInside(static_cast<size_t>(offset)) &&
+               stbtt_InitFont(&_font, _data.data(), offset);
     }
 
     float EmScale() const override { return stbtt_ScaleForMappingEmToPixels(&_font, 1.0f); }
@@ -27,6 +31,22 @@ public:
         return advance;
     }
     bool HasGlyph(int codepoint) const override { return stbtt_FindGlyphIndex(&_font, codepoint) != 0; }
+
+    // The same pixels the packer draws without oversampling: the box at the em scale, sub-pixel
+    // shift 0, so a glyph looks alike whichever way it was baked.
+    void Render(float pixelSize, int codepoint, std::vector<unsigned char>& alpha, int& width, int& height,
+                Packed& box) const override {
+        const float scale = stbtt_ScaleForMappingEmToPixels(&_font, pixelSize);
+        const int glyph = stbtt_FindGlyphIndex(&_font, codepoint);
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        stbtt_GetGlyphBitmapBox(&_font, glyph, scale, scale, &x0, &y0, &x1, &y1);
+        width = std::max(0, x1 - x0);
+        height = std::max(0, y1 - y0);
+        alpha.assign(size_t(width) * size_t(height), 0);
+        if (width > 0 && height > 0)
+            stbtt_MakeGlyphBitmap(&_font, alpha.data(), width, height, width, scale, scale, glyph);
+        box = {0, 0, width, height, float(x0), float(y0), float(x0 + width), float(y0 + height)};
+    }
 
     bool Pack(float pixelSize, const std::vector<int>& codepoints, int width, int height,
               std::vector<unsigned char>& alpha, std::vector<Packed>& out) const override {
@@ -52,6 +72,34 @@ public:
     }
 
 private:
+    std::uint32_t Read32(size_t at) const {
+        return (std::uint32_t(_data[at]) << 24) | (std::uint32_t(_data[at + 1]) << 16) |
+               (std::uint32_t(_data[at + 2]) << 8) | std::uint32_t(_data[at + 3]);
+    }
+    // The library reads where the table directory points without looking at the file's size: a
+    // cut-off or damaged file would make it read past the end. Every table must lie inside, and
+    // the tables it starts from must be there.
+    bool TablesInside(size_t offset) const {
+        const size_t size = _data.size();
+        if (offset > size || size - offset < 12) return false;
+        const size_t tables = (size_t(_data[offset + 4]) << 8) | _data[offset + 5];
+        if (tables == 0 || (size - offset - 12) / 16 < tables) return false;
+        int required = 0;
+        for (size_t i = 0; i < tables; ++i) {
+            const size_t record = offset + 12 + 16 * i;
+            const std::uint32_t tag = Read32(record), start = Read32(record + 8),
+                                length = Read32(record + 12);
+            if (start > size || length > size - start) return false;
+            for (const char* name : {"cmap", "head", "hhea", "hmtx", "maxp"})
+                if (tag == Read32Tag(name)) ++required;
+        }
+        return required == 5;
+    }
+    static std::uint32_t Read32Tag(const char* t) {
+        return (std::uint32_t(std::uint8_t(t[0])) << 24) | (std::uint32_t(std::uint8_t(t[1])) << 16) |
+               (std::uint32_t(std::uint8_t(t[2])) << 8) | std::uint32_t(std::uint8_t(t[3]));
+    }
+
     std::vector<unsigned char> _data;
     stbtt_fontinfo _font{};
 };

@@ -14,12 +14,14 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
 #include "platform/render/Display.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/render/Screen.h"
 
 #include <SDL.h>
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -92,6 +94,15 @@ void UpdateSafeArea() {
     Screen::SetSafeArea(Rect(l, b, w - l - r, h - t - b));
 }
 
+// The page URL's ?quality= value, malloc'd; empty when absent.
+EM_JS(char*, RagdollQualityParam, (), {
+    var text = new URLSearchParams(window.location.search).get('quality') || "";
+    var size = lengthBytesUTF8(text) + 1;
+    var out = _malloc(size);
+    stringToUTF8(text, out, size);
+    return out;
+});
+
 // Frames the game has run, for the page's own checks that it is alive.
 unsigned g_frames = 0;
 bool g_levelShown = false;
@@ -162,6 +173,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE void RagdollWebStart() {
     if (!AppSettings::LoadFile(AppSettings::DefaultFile(), AppSettings::Current(), error))
         Debug::LogError("Settings: " + error);
 
+    // Started before the saves open, so a damaged save moved aside is in the log as well.
+    Tessarine::Utils::ErrorLogger::Initialize();
     std::string why;
     auto sqlite = CreateSqlitePreferenceStore(std::filesystem::path(DATA_DIR) / "prefs.db", &why);
     if (sqlite)
@@ -176,7 +189,19 @@ extern "C" EMSCRIPTEN_KEEPALIVE void RagdollWebStart() {
     if (!Display::OpenWindow(options, &why)) Debug::LogError("No canvas to draw on (" + why + ")");
 
     g_engine = std::make_unique<Engine>(std::make_unique<MonotonicClock>());
-    Tessarine::Utils::ErrorLogger::Initialize();
+    // ?quality=NAME in the page's URL fixes the render tier, as the settings key does; without
+    // either the game adapts to the device.
+    if (auto* render = g_engine->GetSystem<RenderSystem>()) {
+        char* query = RagdollQualityParam();
+        std::string name = query ? query : "";
+        free(query);
+        if (name.empty()) name = AppSettings::Current().renderQuality;
+        auto tier = RenderQuality::Parse(name);
+        if (!name.empty() && !tier)
+            Debug::LogError("quality: expected " + std::string(RenderQuality::Names()) + ", got '" + name +
+                            "'");
+        render->Quality().Configure(tier, true);
+    }
     EM_ASM({
         window.addEventListener(
             'pagehide', function() { Module.ccall('RagdollWebPageHide', null, [], []); });
@@ -189,14 +214,40 @@ extern "C" EMSCRIPTEN_KEEPALIVE void RagdollWebStart() {
 }
 
 int main() {
-    // The saves are read from IndexedDB before anything opens them.
+    // One tab plays on the saves: a second one would write over the first one's counters and
+    // progress. It says so and starts nothing. The saves are read from IndexedDB before anything
+    // opens them.
     EM_ASM({
-        FS.mkdir('/data');
-        FS.mount(IDBFS, {}, '/data');
-        FS.syncfs(
-            true, function(err) {
-                if (err) console.error('ragdoll: reading the saves from IndexedDB failed: ' + err);
-                Module.ccall('RagdollWebStart', null, [], []);
+        var start = function() {
+            FS.mkdir('/data');
+            FS.mount(IDBFS, {}, '/data');
+            FS.syncfs(
+                true, function(err) {
+                    if (err) console.error('ragdoll: reading the saves from IndexedDB failed: ' + err);
+                    Module.ccall('RagdollWebStart', null, [], []);
+                });
+        };
+        if (!navigator.locks) {
+            start();
+            return;
+        }
+        navigator.locks.request(
+            'ragdoll-saves', {ifAvailable : true}, function(lock) {
+                if (!lock) {
+                    console.error('ragdoll: the game is open in another tab');
+                    document.body.dataset.openElsewhere = '1';
+                    var note = document.createElement('div');
+                    note.id = 'open-elsewhere';
+                    note.textContent = 'The game is open in another tab. Close it there to play here.';
+                    note.style.cssText =
+                        'position:fixed;inset:0;display:flex;align-items:center;justify-content:center;' +
+                        'padding:2em;text-align:center;font:20px sans-serif;background:#fff;color:#333';
+                    document.body.appendChild(note);
+                    return;
+                }
+                start();
+                // Held for as long as the page lives.
+                return new Promise(function(){});
             });
     });
     return 0;

@@ -1,22 +1,20 @@
 #include "platform/sdk/local/LocalFiles.h"
 
+#include "platform/core/Debug.h"
 #include "platform/core/Os.h"
 
 #include <chrono>
-#include <fstream>
-#include <sstream>
 
 namespace platform::sdk {
 
 namespace fs = std::filesystem;
 
-std::optional<std::string> LocalFiles::Read(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::stringstream ss;
-    ss << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return ss.str();
+std::optional<std::string> LocalFiles::Read(const fs::path& file, std::size_t maxBytes) {
+    std::string text, error;
+    bool missing = false;
+    if (os::ReadRegularFile(file, maxBytes, text, &error, &missing)) return text;
+    if (!missing) Debug::LogError("Data folder: " + error + "; it is left unread");
+    return std::nullopt;
 }
 
 bool LocalFiles::Replace(const fs::path& file, const std::string& content, std::string* error) {

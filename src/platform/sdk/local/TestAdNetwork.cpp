@@ -52,6 +52,8 @@ const char* StateText(int state) {
 constexpr int OFFLINE_CODE = -1009;
 constexpr int NO_FILL_CODE = 204;
 constexpr int NOT_READY_CODE = -24;
+constexpr int DISPLAY_FAILED_CODE = -23;
+constexpr float EXPANDED_BANNER_HEIGHT = 250; // pixels, while a collapsible banner is open
 
 } // namespace
 
@@ -79,11 +81,14 @@ void TestAdNetwork::After(double seconds, std::function<void()> fire) {
     _timed.push_back({Now() + seconds, ++_seq, std::move(fire)});
 }
 
-bool TestAdNetwork::Fills() {
-    // Evenly spread: with 0.25, every fourth load fills; no randomness, so runs repeat.
-    const double rate = _settings.fill_rate;
-    const auto n = static_cast<double>(_loads++);
-    return std::floor((n + 1) * rate + 1e-9) > std::floor(n * rate + 1e-9);
+bool TestAdNetwork::InShare(double rate, std::uint64_t& n) {
+    // Evenly spread: with 0.25, every fourth item is in; no randomness, so runs repeat.
+    const auto i = static_cast<double>(n++);
+    return std::floor((i + 1) * rate + 1e-9) > std::floor(i * rate + 1e-9);
+}
+
+bool TestAdNetwork::Fills(MediationAdFormat format) {
+    return InShare(_settings.FillRate(MediationAdFormatName(format)), _loads[format]);
 }
 
 std::string TestAdNetwork::NextError() {
@@ -198,7 +203,7 @@ void TestAdNetwork::LoadAd(MediationAdFormat format, const std::string& adUnitId
             s.State = SlotState::Empty;
             e.Kind = MediationEventKind::LoadFailed;
             e.Error = {OFFLINE_CODE, "No network connection"};
-        } else if (!Fills()) {
+        } else if (!Fills(format)) {
             s.State = SlotState::Empty;
             e.Kind = MediationEventKind::LoadFailed;
             e.Error = {NO_FILL_CODE, NextError()};
@@ -226,9 +231,18 @@ void TestAdNetwork::ShowAd(MediationAdFormat format, const std::string& adUnitId
         e.Error = {NOT_READY_CODE, _overlay.Kind != OverlayKind::None ? "Another ad is showing" : "Ad not ready"};
         return Emit(std::move(e));
     }
+    if (InShare(_settings.show_fail_rate, _shows)) {
+        // Shown ads that fail are spent, as the SDK's are.
+        it->second.State = SlotState::Empty;
+        e.Kind = MediationEventKind::DisplayFailed;
+        e.Error = {DISPLAY_FAILED_CODE, "Display failed"};
+        return Emit(std::move(e));
+    }
     it->second.State = SlotState::Showing;
     OpenOverlay(OverlayKind::FullScreen, format, adUnitId);
     _overlay.Placement = placement;
+    if (format == MediationAdFormat::Rewarded)
+        _overlay.Grants = InShare(_settings.reward_rate, _rewardedShows);
     e.Info = Info(format, adUnitId);
     e.Kind = MediationEventKind::Displayed;
     Emit(e);
@@ -256,13 +270,45 @@ void TestAdNetwork::CloseOverlay() {
         e.AdUnitId = closing.AdUnitId;
         e.Info = Info(closing.Format, closing.AdUnitId);
         Emit(std::move(e));
+        // A late reward comes after the close, and may come later than the game waits for it.
+        if (closing.Format == MediationAdFormat::Rewarded && closing.Grants && _settings.reward_delay_s > 0)
+            After(_settings.reward_delay_s, [this, unit = closing.AdUnitId] { EmitReward(unit); });
         break;
     }
     case OverlayKind::Consent:
+        // Left without an answer: the flow is done all the same, and no answer is kept.
         if (closing.Consent) Deliver([completion = std::move(closing.Consent)] { completion(std::nullopt); });
         break;
     default: break;
     }
+}
+
+void TestAdNetwork::ClickOverlay() {
+    if (_overlay.Kind != OverlayKind::FullScreen) return;
+    MediationEvent e;
+    e.Kind = MediationEventKind::Clicked;
+    e.Format = _overlay.Format;
+    e.AdUnitId = _overlay.AdUnitId;
+    e.Info = Info(_overlay.Format, _overlay.AdUnitId);
+    Emit(std::move(e));
+}
+
+void TestAdNetwork::AnswerConsent(bool accepted) {
+    if (_overlay.Kind != OverlayKind::Consent) return;
+    _consent = accepted;
+    ConsentCompletion completion = std::move(_overlay.Consent);
+    _overlay = {};
+    // Either answer completes the flow; only a flow that could not run reports an error.
+    if (completion) Deliver([completion = std::move(completion)] { completion(std::nullopt); });
+}
+
+void TestAdNetwork::EmitReward(const std::string& adUnitId) {
+    MediationEvent e;
+    e.Kind = MediationEventKind::ReceivedReward;
+    e.Format = MediationAdFormat::Rewarded;
+    e.AdUnitId = adUnitId;
+    e.Info = Info(e.Format, adUnitId);
+    Emit(std::move(e));
 }
 
 TestAdNetwork::Overlay TestAdNetwork::CurrentOverlay() const {
@@ -280,16 +326,22 @@ TestAdNetwork::Overlay TestAdNetwork::CurrentOverlay() const {
                    "ad unit " + _overlay.AdUnitId,
                    o.Remaining > 0 ? std::string("closes in ") + countdown + " s" : "you may close it"};
         if (_overlay.Format == MediationAdFormat::Rewarded)
-            o.Lines.push_back(o.Remaining > 0 ? "reward at the end" : "reward granted");
+            o.Lines.push_back(!_overlay.Grants               ? "no reward for this one"
+                              : _settings.reward_delay_s > 0 ? "reward after the close"
+                              : o.Remaining > 0              ? "reward at the end"
+                                                             : "reward granted");
         break;
     case OverlayKind::Consent:
         o.Title = "Consent";
         o.Lines = {"We and our partners use data to show ads.", std::string("region ") + _settings.geography,
-                   o.Remaining > 0 ? std::string("closes in ") + countdown + " s" : ""};
+                   "Accept or decline"};
         break;
     case OverlayKind::Debugger: {
         o.Title = "Mediation debugger";
         o.Lines.push_back(std::string("network ") + NETWORK_NAME + (IsInitialized() ? ", started" : ", not started"));
+        o.Lines.push_back(std::string("consent ") + (!_consent   ? "not answered"
+                                                     : *_consent ? "accepted"
+                                                                 : "declined"));
         for (const auto& [key, slot] : _slots)
             o.Lines.push_back(std::string(MediationAdFormatName(key.first)) + " " + key.second + ": " +
                               StateText(static_cast<int>(slot.State)));
@@ -309,29 +361,77 @@ void TestAdNetwork::CreateBanner(const std::string& adUnitId, BannerAnchor ancho
     b = Banner{};
     b.Anchor = anchor;
     b.Generation = ++_bannerGeneration;
-    After(_settings.latency_s, [this, adUnitId, generation = b.Generation] {
+    After(_settings.latency_s,
+          [this, adUnitId, generation = b.Generation] { LoadBanner(adUnitId, generation); });
+}
+
+// A load of a banner, the first or a refresh; a destroyed or recreated banner's is dropped.
+void TestAdNetwork::LoadBanner(const std::string& adUnitId, std::uint64_t generation) {
+    auto it = _banners.find(adUnitId);
+    if (it == _banners.end() || it->second.Generation != generation) return;
+    MediationEvent e;
+    e.Format = MediationAdFormat::Banner;
+    e.AdUnitId = adUnitId;
+    if (Application::InternetReachability() == NetworkReachability::NotReachable) {
+        e.Kind = MediationEventKind::LoadFailed;
+        e.Error = {OFFLINE_CODE, "No network connection"};
+        ScheduleBannerRefresh(adUnitId, generation);
+        return Emit(std::move(e));
+    }
+    if (!Fills(MediationAdFormat::Banner)) {
+        e.Kind = MediationEventKind::LoadFailed;
+        e.Error = {NO_FILL_CODE, NextError()};
+        ScheduleBannerRefresh(adUnitId, generation);
+        return Emit(std::move(e));
+    }
+    const bool first = !it->second.Loaded;
+    it->second.Loaded = true;
+    e.Kind = MediationEventKind::Loaded;
+    e.Info = Info(MediationAdFormat::Banner, adUnitId);
+    Emit(e);
+    e.Kind = MediationEventKind::RevenuePaid;
+    Emit(e);
+    if (_settings.banner_collapsible && first) {
+        // Opens expanded over the game, and folds back to its strip after the countdown.
+        it->second.Expanded = true;
+        e.Kind = MediationEventKind::Expanded;
+        Emit(e);
+        After(_settings.countdown_s, [this, adUnitId, generation] {
+            auto b = _banners.find(adUnitId);
+            if (b == _banners.end() || b->second.Generation != generation || !b->second.Expanded) return;
+            b->second.Expanded = false;
+            MediationEvent collapsed;
+            collapsed.Kind = MediationEventKind::Collapsed;
+            collapsed.Format = MediationAdFormat::Banner;
+            collapsed.AdUnitId = adUnitId;
+            collapsed.Info = Info(MediationAdFormat::Banner, adUnitId);
+            Emit(std::move(collapsed));
+        });
+    }
+    ScheduleBannerRefresh(adUnitId, generation);
+}
+
+// Reloads a banner after the refresh interval, as the SDK does by itself; one that is not on
+// screen then waits for the next interval.
+void TestAdNetwork::ScheduleBannerRefresh(const std::string& adUnitId, std::uint64_t generation) {
+    if (_settings.banner_refresh_s <= 0) return;
+    After(_settings.banner_refresh_s, [this, adUnitId, generation] {
         auto it = _banners.find(adUnitId);
         if (it == _banners.end() || it->second.Generation != generation) return;
-        MediationEvent e;
-        e.Format = MediationAdFormat::Banner;
-        e.AdUnitId = adUnitId;
-        if (Application::InternetReachability() == NetworkReachability::NotReachable) {
-            e.Kind = MediationEventKind::LoadFailed;
-            e.Error = {OFFLINE_CODE, "No network connection"};
-            return Emit(std::move(e));
-        }
-        if (!Fills()) {
-            e.Kind = MediationEventKind::LoadFailed;
-            e.Error = {NO_FILL_CODE, NextError()};
-            return Emit(std::move(e));
-        }
-        it->second.Loaded = true;
-        e.Kind = MediationEventKind::Loaded;
-        e.Info = Info(MediationAdFormat::Banner, adUnitId);
-        Emit(e);
-        e.Kind = MediationEventKind::RevenuePaid;
-        Emit(std::move(e));
+        if (!it->second.Visible) return ScheduleBannerRefresh(adUnitId, generation);
+        LoadBanner(adUnitId, generation);
     });
+}
+
+void TestAdNetwork::ClickBanner(const std::string& adUnitId) {
+    auto it = _banners.find(adUnitId);
+    if (it == _banners.end() || !it->second.Loaded || !it->second.Visible) return;
+    MediationEvent e;
+    e.Kind = MediationEventKind::Clicked;
+    e.Format = MediationAdFormat::Banner;
+    e.AdUnitId = adUnitId;
+    e.Info = Info(MediationAdFormat::Banner, adUnitId);
+    Emit(std::move(e));
 }
 
 void TestAdNetwork::DestroyBanner(const std::string& adUnitId) { _banners.erase(adUnitId); }
@@ -358,7 +458,7 @@ BannerLayout TestAdNetwork::GetBannerLayout(const std::string& adUnitId) const {
     const auto W = static_cast<float>(Screen::Width()), H = static_cast<float>(Screen::Height());
     BannerLayout l;
     l.width = b.Adaptive ? W : std::min(320.0f, W);
-    l.height = 50;
+    l.height = b.Expanded ? EXPANDED_BANNER_HEIGHT : 50;
     switch (b.Anchor) {
     case BannerAnchor::TopLeft: case BannerAnchor::BottomLeft: l.x = 0; break;
     case BannerAnchor::TopRight: case BannerAnchor::BottomRight: l.x = W - l.width; break;
@@ -409,14 +509,9 @@ void TestAdNetwork::Tick(double now) {
     if (_overlay.Kind == OverlayKind::None || _overlay.CountdownDone) return;
     if (now + 1e-9 < _overlay.OpenedAt + _settings.countdown_s) return;
     _overlay.CountdownDone = true;
-    if (_overlay.Kind == OverlayKind::FullScreen && _overlay.Format == MediationAdFormat::Rewarded) {
-        MediationEvent e;
-        e.Kind = MediationEventKind::ReceivedReward;
-        e.Format = MediationAdFormat::Rewarded;
-        e.AdUnitId = _overlay.AdUnitId;
-        e.Info = Info(e.Format, e.AdUnitId);
-        Emit(std::move(e));
-    }
+    if (_overlay.Kind == OverlayKind::FullScreen && _overlay.Format == MediationAdFormat::Rewarded &&
+        _overlay.Grants && _settings.reward_delay_s <= 0)
+        EmitReward(_overlay.AdUnitId);
     if (_settings.autoClose) CloseOverlay();
 }
 

@@ -3,9 +3,11 @@
 // offline), reports revenue, and shows its ads, the consent dialog and the debugger through
 // TestAdNetworkView. Time is the engine's real time (virtual when headless), so runs repeat.
 //
-// Supports: interstitial, rewarded and app-open loads, shows with a countdown (a rewarded ad
-// grants at its end), banners at their anchor, consent geography and flow, the debugger.
-// Does not: refresh banners by itself, expand or collapse them, report clicks.
+// Supports: interstitial, rewarded and app-open loads with a fill rate per format, shows with a
+// countdown and a share that fail to display, a rewarded ad's reward at the countdown's end, late
+// or never, clicks (a tap on the card or a banner), banners at their anchor with refreshes and
+// an expanded state, consent geography and a flow with accept and decline, the debugger.
+// Does not: native ads, rewarded interstitials, the SDK's placement names beyond the card.
 //
 // Calls on the main thread; Tick once a frame on the main thread. Every handler runs on the
 // network's worker thread, as a real SDK's do; while one is pending it holds the virtual clock,
@@ -21,6 +23,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -68,8 +71,16 @@ public:
         double Remaining = 0;           // seconds of countdown left
     };
     Overlay CurrentOverlay() const;
-    // The close button (full-screen ads, debugger) or the dialog's answer (consent).
+    // The close button (full-screen ads, debugger), or the consent dialog left without an answer.
     void CloseOverlay();
+    // A tap on the full-screen card: the SDK reports a click on that ad. Nothing when none is up.
+    void ClickOverlay();
+    // The consent dialog's buttons: the answer is kept and the flow reports done either way.
+    void AnswerConsent(bool accepted);
+    // The last consent answer; none before one was given.
+    std::optional<bool> ConsentAnswer() const { return _consent; }
+    // A tap on a shown banner: the SDK reports a click on it.
+    void ClickBanner(const std::string& adUnitId);
     struct ShownBanner {
         std::string AdUnitId;
         BannerLayout Layout;
@@ -88,6 +99,7 @@ private:
         bool Adaptive = true;
         bool Loaded = false;
         bool Visible = false;
+        bool Expanded = false;        // collapsible banners, until their countdown ends
         std::uint64_t Generation = 0; // a destroyed banner's late load result is dropped
     };
     struct Timed {
@@ -98,7 +110,13 @@ private:
 
     double Now() const;
     void After(double seconds, std::function<void()> fire);
-    bool Fills(); // the next load's outcome, spread evenly over loads
+    bool Fills(MediationAdFormat format); // the next load's outcome, spread evenly over its format's loads
+    // A share `rate` of a sequence spread evenly: true for the n-th item (n counts up) when it
+    // falls in the share.
+    static bool InShare(double rate, std::uint64_t& n);
+    void LoadBanner(const std::string& adUnitId, std::uint64_t generation);
+    void ScheduleBannerRefresh(const std::string& adUnitId, std::uint64_t generation);
+    void EmitReward(const std::string& adUnitId);
     std::string NextError();
     MediationAdInfo Info(MediationAdFormat format, const std::string& adUnitId) const;
     // To the worker thread: the handlers of the event's format.
@@ -115,7 +133,9 @@ private:
     std::uint64_t _bannerGeneration = 0;
     std::vector<Timed> _timed;
     std::uint64_t _seq = 0;
-    std::uint64_t _loads = 0, _failures = 0;
+    std::map<MediationAdFormat, std::uint64_t> _loads;
+    std::uint64_t _failures = 0, _shows = 0, _rewardedShows = 0;
+    std::optional<bool> _consent;
     bool _initStarted = false;
     struct OpenOverlayState {
         OverlayKind Kind = OverlayKind::None;
@@ -124,6 +144,7 @@ private:
         std::string Placement;
         double OpenedAt = 0;
         bool CountdownDone = false;
+        bool Grants = true; // a rewarded ad that reports its reward
         ConsentCompletion Consent;
     } _overlay;
 

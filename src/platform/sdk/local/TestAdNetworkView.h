@@ -1,13 +1,16 @@
 // Draws the live test ad network in the game: full-screen ads, the consent dialog and the
 // mediation debugger on a canvas above every screen, swallowing input while up (a card with
-// a title, lines, countdown and close button), and banners at their place and size. Also
-// runs the network's clock once a frame. One per engine (an engine system); main thread only.
+// a title, lines, countdown and close button; a tap elsewhere on an ad's card is a click; the
+// consent dialog has accept and decline instead), and banners at their place and size (a tap
+// is a click). Also runs the network's clock once a frame. One per engine (an engine system);
+// main thread only.
 #pragma once
 
 #include "platform/core/Engine.h"
 #include "platform/core/Ref.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace platform {
@@ -30,6 +33,9 @@ public:
 
     // The close button of what is up now, or null (tests and the bot press it).
     Button* CloseButton() const;
+    // The consent dialog's answers while it is up, or null.
+    Button* AcceptButton() const;
+    Button* DeclineButton() const;
 
 private:
     void Build();
@@ -41,7 +47,11 @@ private:
     Ref<Text> _title;
     Ref<Text> _body;
     Ref<Button> _close;
+    Ref<Button> _accept;
+    Ref<Button> _decline;
+    bool _consentUp = false;
     std::vector<Ref<Image>> _banners;
+    std::vector<std::string> _bannerUnits; // the unit each banner image shows now
 };
 
 } // namespace platform::sdk
