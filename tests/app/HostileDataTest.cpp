@@ -23,12 +23,17 @@ std::string Quote(const fs::path& p) {
     return "'" + p.string() + "'";
 }
 
-// What --prefs prints for `key` ("" when absent).
+// What --prefs prints for `key`, without its type ("" when absent).
 std::string Pref(const fs::path& data, const std::string& key) {
     ProgramRun r = RunRagdoll("--prefs --data-dir " + Quote(data));
     std::istringstream lines(r.output);
-    for (std::string line; std::getline(lines, line);)
-        if (line.rfind(key + "=", 0) == 0) return line.substr(key.size() + 1);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind(key + "=", 0) != 0) continue;
+        std::string value = line.substr(key.size() + 1);
+        for (const char* type : {"int:", "float:", "str:"})
+            if (value.rfind(type, 0) == 0) return value.substr(std::string(type).size());
+        return value;
+    }
     return "";
 }
 
@@ -93,7 +98,7 @@ TEST(HostileData, TwoGamesOnOneDataFolderOneSaysSoAndNoCountIsLost) {
 }
 
 // The game times of the interstitials a run showed, in order.
-std::vector<std::string> InterstitialTimes(const std::string& output) {
+std::vector<std::string> InterstitialLines(const std::string& output) {
     std::vector<std::string> times;
     std::istringstream lines(output);
     for (std::string line; std::getline(lines, line);)
@@ -115,6 +120,10 @@ TEST(HostileData, HostileRemoteDocumentsLeaveEveryLevelWinnableAndTheDefaultsInF
     };
     const Case cases[] = {
         {"shipped", ReadText(fs::path(RAGDOLL_ASSET_DIR) / "config/remote_config.json"), nullptr},
+        // The code's own tuning values, written out: what a document without keys must pace like.
+        {"defaults",
+         ReadText(fs::path(RAGDOLL_SOURCE_DIR) / "tests/fixtures/config/remote_config_frequent_ads.json"),
+         nullptr},
         {"huge time-out", R"({"entries": {"ad_time_out": "2147483647"}})",
          "ad_time_out '2147483647' is not a whole number", false},
         {"negative time-out", R"({"entries": {"ad_time_out": "-5"}})",
@@ -124,7 +133,7 @@ TEST(HostileData, HostileRemoteDocumentsLeaveEveryLevelWinnableAndTheDefaultsInF
         {"no entries", R"({"entries": {}})", nullptr},
         {"100 k keys", many, nullptr},
     };
-    std::vector<std::string> shippedPacing;
+    std::vector<std::string> shippedPacing, defaultPacing;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const fs::path doc = tmp.Path() / "remote.json", settings = tmp.Path() / "settings.json";
@@ -138,13 +147,16 @@ TEST(HostileData, HostileRemoteDocumentsLeaveEveryLevelWinnableAndTheDefaultsInF
         EXPECT_EQ(r.exitCode, 0) << r.output.substr(r.output.size() > 3000 ? r.output.size() - 3000 : 0);
         EXPECT_EQ(Count(r.output, ": won in "), 4u);
         if (c.says) EXPECT_TRUE(Has(r.output, c.says));
-        const auto pacing = InterstitialTimes(r.output);
-        if (shippedPacing.empty())
+        const auto pacing = InterstitialLines(r.output);
+        if (std::string(c.name) == "shipped")
             shippedPacing = pacing;
+        else if (std::string(c.name) == "defaults")
+            defaultPacing = pacing;
         else if (std::string(c.name) == "no entries")
-            EXPECT_EQ(pacing, shippedPacing) << "a document without keys paces ads as the defaults do";
+            EXPECT_EQ(pacing, defaultPacing) << "a document without keys paces ads as the defaults do";
     }
     EXPECT_FALSE(shippedPacing.empty()) << "the shipped document shows interstitials in levels 1-4";
+    EXPECT_FALSE(defaultPacing.empty());
 }
 
 TEST(HostileData, FifosAndDevicesInTheDataFolderAreRefusedWithOneLine) {
@@ -212,7 +224,7 @@ TEST(HostileData, DamagedOrMissingAssetsAreOneErrorAndTheGameGoesOn) {
     const Case cases[] = {
         {"truncated font", "Fonts/DejaVuSans.ttf", true, "is damaged or not a font; trying the next one"},
         {"no ads asset", "Resources/VarkoAdsManager.json", false, "VarkoAdsManager"},
-        {"no break sound", "Resources/Audio/Break.wav", false, "Audio/Break"},
+        {"no break sound", "Resources/Audio/Break.ogg", false, "Audio/Break"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

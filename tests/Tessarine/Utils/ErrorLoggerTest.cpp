@@ -77,8 +77,10 @@ TEST_F(ErrorLog, EachDayHasItsFileAndOnlyErrorsAndExceptionsAreWritten) {
 TEST_F(ErrorLog, OutsideTextCannotForgeAnEntryAndIsCutAtItsLimit) {
     Application::SetDebugBuild(false);
     ErrorLogger::Initialize();
-    // A remote key with line breaks that would read as an entry of its own.
-    Debug::LogError("Cant Get Remote Config Value For Key: k\n\n2026-12-24 00:00:00Z: forged\r\x01\tend");
+    // A remote key with line breaks that would read as an entry of its own (written without a stack,
+    // so the entry is all outside text).
+    Debug::Write(LogType::Error,
+                 "Cant Get Remote Config Value For Key: k\n\n2026-12-24 00:00:00Z: forged\r\x01\tend");
     const std::string text = ReadLogText(Day("20261224"));
     EXPECT_EQ(text,
               "2026-12-24 12:34:56Z: Cant Get Remote Config Value For Key: k\\n\\n2026-12-24 00:00:00Z: "
@@ -89,7 +91,7 @@ TEST_F(ErrorLog, OutsideTextCannotForgeAnEntryAndIsCutAtItsLimit) {
     std::string huge(ErrorLogger::MAX_MESSAGE_BYTES - 1, 'k');
     huge += "\xC3\xA9";
     huge += std::string(900000, 'k');
-    Debug::LogError(huge);
+    Debug::Write(LogType::Error, huge);
     const std::string cut = ReadLogText(Day("20261224"));
     const std::string kept = "2026-12-24 12:34:56Z: " + std::string(ErrorLogger::MAX_MESSAGE_BYTES - 1, 'k') +
                              " [cut: " + std::to_string(huge.size()) + " bytes in all]\nLog type: Error.";
