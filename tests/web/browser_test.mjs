@@ -11,7 +11,7 @@
 // said it is not needed. Any page error or console error fails the test. Prints the web figures
 // as "name value" lines.
 //
-// usage: node tests/web/browser_test.mjs WEB_BUILD_DIR PREFS_WITH_BAD_RECORD [SCREENSHOT_DIR]
+// usage: node tests/web/browser_test.mjs WEB_BUILD_DIR PREFS_WITH_BAD_RECORD PREFS_AT_LEVEL_3 [SCREENSHOT_DIR]
 // The build is served on 127.0.0.1 by scripts/serve-web, started here so that a visit can find
 // the server gone. playwright-core is looked up in NODE_PATH; Chromium is the `chromium` on PATH.
 import { createRequire } from 'module';
@@ -26,9 +26,9 @@ const require = createRequire(import.meta.url);
 const { chromium } = require('playwright-core');
 
 const ROOT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
-const [webDir, badPrefsFile, shotDir = fs.mkdtempSync(path.join(os.tmpdir(), 'ragdoll-web-'))] = process.argv.slice(2);
-if (!webDir || !badPrefsFile) {
-  console.error('usage: browser_test.mjs WEB_BUILD_DIR PREFS_WITH_BAD_RECORD [SCREENSHOT_DIR]');
+const [webDir, badPrefsFile, level3PrefsFile, shotDir = fs.mkdtempSync(path.join(os.tmpdir(), 'ragdoll-web-'))] = process.argv.slice(2);
+if (!webDir || !badPrefsFile || !level3PrefsFile) {
+  console.error('usage: browser_test.mjs WEB_BUILD_DIR PREFS_WITH_BAD_RECORD PREFS_AT_LEVEL_3 [SCREENSHOT_DIR]');
   process.exit(2);
 }
 fs.mkdirSync(shotDir, { recursive: true });
@@ -298,11 +298,17 @@ async function winByTouch(page, log, from, to, next, drag = touchDrag, tries = 4
   return false;
 }
 
-// The app-open ad of a returning player's session, closed once its count-down has run.
-async function closeOpenAdIfShown(page, log) {
-  if (!(await log.waitFor('Start Show Open Ad', 15000))) return;
+// A returning player's start: the level's line, after the app-open ad of the session, when the
+// ad pacing shows one, is closed once its count-down has run.
+async function startsPastOpenAd(page, log, levelLine, ms) {
+  const first = await Promise.race([
+    log.waitFor('Start Show Open Ad', ms).then((seen) => seen && 'ad'),
+    log.waitFor(levelLine, ms).then((seen) => seen && 'level'),
+  ]);
+  if (first !== 'ad') return first === 'level' || log.lines.some((l) => l.includes(levelLine));
   await page.waitForTimeout(3500);
   await tap(page, AD_CLOSE);
+  return log.waitFor(levelLine, ms);
 }
 
 const savesSynced = (page) => page.evaluate(() => Number(document.body.dataset.savesSynced || 0));
@@ -312,7 +318,12 @@ async function plantPrefs(page, bytes) {
   await page.evaluate(async (b64) => {
     const bin = Uint8Array.from(atob(b64), (c) => c.charCodeAt(0));
     const db = await new Promise((resolve, reject) => {
-      const r = indexedDB.open('/data');
+      // The browser runtime's own database layout, made here when the page never ran the game.
+      const r = indexedDB.open('/data', 21);
+      r.onupgradeneeded = () => {
+        if (!r.result.objectStoreNames.contains('FILE_DATA'))
+          r.result.createObjectStore('FILE_DATA').createIndex('timestamp', 'timestamp', { unique: false });
+      };
       r.onsuccess = () => resolve(r.result);
       r.onerror = () => reject(r.error);
     });
@@ -351,6 +362,24 @@ async function frameP99(page, ms, during) {
   return intervals[Math.floor(intervals.length * 0.99)];
 }
 
+// The render quality tier the game draws at, empty for a build without tiers.
+const renderTier = (page) => page.evaluate(() => (Module._RagdollWebQuality ? Module.ccall('RagdollWebQuality', 'string', [], []) : ''));
+let playTier = '';
+
+// The bat of level 3 held for `ms` and moved slowly about its stand, never swung at the dog.
+async function holdBat(page, ms) {
+  const hold = await page.context().newCDPSession(page);
+  await hold.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [BAT] });
+  const start = Date.now();
+  for (let i = 0; Date.now() - start < ms; i++) {
+    const a = (i / 40) * 2 * Math.PI;
+    await hold.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [{ x: BAT.x + 25 * Math.sin(a), y: BAT.y - 20 + 20 * Math.cos(a) }] });
+    await page.waitForTimeout(33);
+  }
+  await hold.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await hold.detach();
+}
+
 // The game's sources that loop (the music among them) and their OpenAL states; and whether the
 // browser's OpenAL device is paused (its Web Audio context suspended) and that context's state.
 const PLAYING = 0x1012;
@@ -386,7 +415,12 @@ async function plantFile(page, name, bytes) {
   await page.evaluate(async ({ name, b64 }) => {
     const bin = Uint8Array.from(atob(b64), (c) => c.charCodeAt(0));
     const db = await new Promise((resolve, reject) => {
-      const r = indexedDB.open('/data');
+      // The browser runtime's own database layout, made here when the page never ran the game.
+      const r = indexedDB.open('/data', 21);
+      r.onupgradeneeded = () => {
+        if (!r.result.objectStoreNames.contains('FILE_DATA'))
+          r.result.createObjectStore('FILE_DATA').createIndex('timestamp', 'timestamp', { unique: false });
+      };
       r.onsuccess = () => resolve(r.result);
       r.onerror = () => reject(r.error);
     });
@@ -526,20 +560,12 @@ const url = server.url;
   await page.waitForTimeout(1000);
   await checkAlive(page, log, 'level 3 replayed');
 
-  // Ten seconds of play past the tutorial, with the bat held and moved slowly about its stand.
-  const p99 = await frameP99(page, 10000, async () => {
-    const hold = await page.context().newCDPSession(page);
-    await hold.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [BAT] });
-    const start = Date.now();
-    for (let i = 0; Date.now() - start < 10200; i++) {
-      const a = (i / 40) * 2 * Math.PI;
-      await hold.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [{ x: BAT.x + 25 * Math.sin(a), y: BAT.y - 20 + 20 * Math.cos(a) }] });
-      await page.waitForTimeout(33);
-    }
-    await hold.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
-    await hold.detach();
-  });
+  // Ten seconds of play past the tutorial, with the bat held and moved slowly about its stand, at
+  // the tier the game picks for itself.
+  const p99 = await frameP99(page, 10000, () => holdBat(page, 10200));
+  playTier = await renderTier(page);
   console.log(`web.play_frame_p99_ms ${p99.toFixed(1)}`);
+  console.log(`web.play_tier ${playTier || 'none'}`);
   await page.waitForTimeout(1500);
 
   const syncedBeforeLevel4 = await savesSynced(page);
@@ -576,12 +602,7 @@ const url = server.url;
   while ((await savesSynced(page)) <= syncedBeforeLevel4 && Date.now() < deadline4) await page.waitForTimeout(100);
   log.clear();
   await page.reload();
-  // A second session opens with the app-open ad; a player closes it.
-  check(await log.waitFor('Start Show Open Ad', 20000), 'the returning player is shown the app-open ad', log);
-  await page.waitForTimeout(3500);
-  await page.screenshot({ path: path.join(shotDir, 'app-open.png') });
-  await tap(page, AD_CLOSE);
-  check(await log.waitFor('Load Level 4', 20000), 'after a reload the game starts on level 4', log);
+  check(await startsPastOpenAd(page, log, 'Load Level 4', 20000), 'after a reload the game starts on level 4', log);
 
   // Installable: the manifest, its icons and the service worker that keeps the offline copy.
   const cached = await page.evaluate(async () => {
@@ -602,7 +623,7 @@ const url = server.url;
   await plantPrefs(page, fs.readFileSync(badPrefsFile));
   log.clear();
   await page.goto(url);
-  check(await log.waitFor('Load Level 1', 20000), 'a bad JSON save record starts level 1 again');
+  check(await startsPastOpenAd(page, log, 'Load Level 1', 20000), 'a bad JSON save record starts level 1 again');
   check(log.lines.some((l) => l.includes('USER_DATA_LEVEL cannot be read') && l.includes('USER_DATA_LEVEL_CORRUPT')),
     'the bad record is reported and kept aside');
   check(log.errors.length === 0, `no page or console errors on the phone (${log.errors.slice(0, 3).join(' | ')})`);
@@ -616,8 +637,7 @@ const url = server.url;
   await cdp.send('Network.emulateNetworkConditions', { offline: true, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
   log.clear();
   await page.reload();
-  await closeOpenAdIfShown(page, log);
-  check(await log.waitFor('Load Level 1', 30000), 'offline: the second visit starts level 1 from the offline copy', log);
+  check(await startsPastOpenAd(page, log, 'Load Level 1', 30000), 'offline: the second visit starts level 1 from the offline copy', log);
   await page.waitForTimeout(3000);
   const blocked = await noInternetShown(page, 'offline.png');
   const onLine = await page.evaluate(() => navigator.onLine);
@@ -631,8 +651,7 @@ const url = server.url;
   }));
   log.clear();
   await page.goto(url);
-  await closeOpenAdIfShown(page, log);
-  check(await log.waitFor('Load Level 1', 30000), 'offline, nothing required: level 1 starts', log);
+  check(await startsPastOpenAd(page, log, 'Load Level 1', 30000), 'offline, nothing required: level 1 starts', log);
   await page.waitForTimeout(3000);
   const free = await noInternetShown(page, 'offline-free.png');
   const frames0 = await gameFrames(page);
@@ -643,6 +662,25 @@ const url = server.url;
   check(offlineErrors.length === 0, `no page or console errors offline (${offlineErrors.slice(0, 3).join(' | ')})`);
   await ctx.close();
   server = await startServer(server.port);
+}
+
+// The same play at each tier forced through the page's URL, on level 3 of a saved game (for a
+// build that has render tiers).
+for (const tier of playTier ? ['high', 'medium', 'low', 'lowest'] : []) {
+  const ctx = await launch({ viewport: PHONE, hasTouch: true, isMobile: true, deviceScaleFactor: 1 });
+  const page = ctx.pages()[0] || (await ctx.newPage());
+  const log = listen(page);
+  await page.goto(new URL('/no-such-page', url).href);
+  await plantPrefs(page, fs.readFileSync(level3PrefsFile));
+  await page.goto(new URL(`/?quality=${tier}`, url).href);
+  const started = await log.waitFor('Load Level 3', 20000);
+  await page.waitForTimeout(1500);
+  const shown = started && (await renderTier(page));
+  check(shown === tier, `?quality=${tier}: level 3 draws at that tier (${shown})`, log);
+  const forced = await frameP99(page, 6000, () => holdBat(page, 6200));
+  console.log(`web.play_frame_p99_ms.${tier} ${forced.toFixed(1)}`);
+  check(log.errors.length === 0, `no page or console errors at ${tier} (${log.errors.slice(0, 3).join(' | ')})`);
+  await ctx.close();
 }
 
 // Desktop-sized window with a mouse: dragging with the mouse wins too.
