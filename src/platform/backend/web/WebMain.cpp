@@ -145,6 +145,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE unsigned RagdollWebFrames() {
     return g_frames;
 }
 
+// The render quality tier drawn now, for the page's own checks.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* RagdollWebQuality() {
+    auto* render = g_engine ? g_engine->GetSystem<RenderSystem>() : nullptr;
+    return render ? RenderQuality::Name(render->Quality().Tier()) : "";
+}
+
 // The page hidden or shown again (`visibilitychange`, `pagehide`, `pageshow`), as a phone app sent
 // to the background and brought back. It reaches the game as the window's own hide and show, so
 // the window's pause and focus follow from one place whichever of the page's events comes first.
