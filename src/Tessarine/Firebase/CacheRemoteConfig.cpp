@@ -62,21 +62,31 @@ void CacheRemoteConfig::Save() {
 
 void CacheRemoteConfig::OnFetchRemoteConfig(platform::Object*, bool success) {
     if (!success) return;
-    // Copied first, so a failing service leaves the old cache as it was.
-    std::map<std::string, CacheConfigValue> copy;
-    for (auto& [key, value] : FirebaseRemoteConfigHelper::GetFirebaseInstance()->AllValues())
-        copy.emplace(key, CacheConfigValue(key, value.StringValue()));
-    CacheRemoteConfigData next;
-    next.configData = std::move(copy);
-    std::string text = platform::JsonMapper::ToJson(next);
-    if (text.size() > MAX_CACHE_BYTES) {
-        platform::Debug::LogError(std::string(PREF_KEY) + ": the remote configuration is " +
-                                  std::to_string(text.size()) + " bytes in the cache, over the limit of " +
-                                  std::to_string(MAX_CACHE_BYTES) + "; the cache keeps its old values");
-        return;
+    // Read whole first, so a failing service leaves the old cache as it was.
+    const auto all = FirebaseRemoteConfigHelper::GetFirebaseInstance()->AllValues();
+    // At least this many bytes in the JSON form ("k":{"Key":"k","Data":"v"},): a document far over
+    // the limit is refused before anything is copied or written.
+    std::size_t atLeast = 16;
+    for (auto& [key, value] : all)
+        atLeast += 2 * key.size() + value.StringValue().size() + 24;
+    std::size_t bytes = atLeast;
+    if (atLeast <= MAX_CACHE_BYTES) {
+        std::map<std::string, CacheConfigValue> copy;
+        for (auto& [key, value] : all)
+            copy.emplace_hint(copy.end(), key, CacheConfigValue(key, value.StringValue()));
+        CacheRemoteConfigData next;
+        next.configData = std::move(copy);
+        std::string text = platform::JsonMapper::ToJson(next);
+        if (text.size() <= MAX_CACHE_BYTES) {
+            data() = std::move(next);
+            platform::PlayerPrefs::SetString(PREF_KEY, std::move(text));
+            return;
+        }
+        bytes = text.size();
     }
-    data() = std::move(next);
-    platform::PlayerPrefs::SetString(PREF_KEY, std::move(text));
+    platform::Debug::LogError(std::string(PREF_KEY) + ": the remote configuration takes " +
+                              std::to_string(bytes) + " bytes or more in the cache, over the limit of " +
+                              std::to_string(MAX_CACHE_BYTES) + "; the cache keeps its old values");
 }
 
 void CacheRemoteConfig::ResetRunState() {

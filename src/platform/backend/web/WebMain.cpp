@@ -125,6 +125,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE void RagdollWebStart() {
     if (!AppSettings::LoadFile(AppSettings::DefaultFile(), AppSettings::Current(), error))
         Debug::LogError("Settings: " + error);
 
+    // Started before the saves open, so a damaged save moved aside is in the log as well.
+    Tessarine::Utils::ErrorLogger::Initialize();
     std::string why;
     auto sqlite = CreateSqlitePreferenceStore(std::filesystem::path(DATA_DIR) / "prefs.db", &why);
     if (sqlite)
@@ -139,7 +141,6 @@ extern "C" EMSCRIPTEN_KEEPALIVE void RagdollWebStart() {
     if (!Display::OpenWindow(options, &why)) Debug::LogError("No canvas to draw on (" + why + ")");
 
     g_engine = std::make_unique<Engine>(std::make_unique<MonotonicClock>());
-    Tessarine::Utils::ErrorLogger::Initialize();
     EM_ASM({
         window.addEventListener(
             'pagehide', function() { Module.ccall('RagdollWebPageHide', null, [], []); });
@@ -152,14 +153,40 @@ extern "C" EMSCRIPTEN_KEEPALIVE void RagdollWebStart() {
 }
 
 int main() {
-    // The saves are read from IndexedDB before anything opens them.
+    // One tab plays on the saves: a second one would write over the first one's counters and
+    // progress. It says so and starts nothing. The saves are read from IndexedDB before anything
+    // opens them.
     EM_ASM({
-        FS.mkdir('/data');
-        FS.mount(IDBFS, {}, '/data');
-        FS.syncfs(
-            true, function(err) {
-                if (err) console.error('ragdoll: reading the saves from IndexedDB failed: ' + err);
-                Module.ccall('RagdollWebStart', null, [], []);
+        var start = function() {
+            FS.mkdir('/data');
+            FS.mount(IDBFS, {}, '/data');
+            FS.syncfs(
+                true, function(err) {
+                    if (err) console.error('ragdoll: reading the saves from IndexedDB failed: ' + err);
+                    Module.ccall('RagdollWebStart', null, [], []);
+                });
+        };
+        if (!navigator.locks) {
+            start();
+            return;
+        }
+        navigator.locks.request(
+            'ragdoll-saves', {ifAvailable : true}, function(lock) {
+                if (!lock) {
+                    console.error('ragdoll: the game is open in another tab');
+                    document.body.dataset.openElsewhere = '1';
+                    var note = document.createElement('div');
+                    note.id = 'open-elsewhere';
+                    note.textContent = 'The game is open in another tab. Close it there to play here.';
+                    note.style.cssText =
+                        'position:fixed;inset:0;display:flex;align-items:center;justify-content:center;' +
+                        'padding:2em;text-align:center;font:20px sans-serif;background:#fff;color:#333';
+                    document.body.appendChild(note);
+                    return;
+                }
+                start();
+                // Held for as long as the page lives.
+                return new Promise(function(){});
             });
     });
     return 0;
