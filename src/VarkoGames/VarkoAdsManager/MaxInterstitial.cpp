@@ -1,64 +1,42 @@
 #include "VarkoGames/VarkoAdsManager/MaxInterstitial.h"
 
-#include "VarkoGames/VarkoAdsManager/MaxAdEvents.h"
-
 #include "platform/core/ComponentRegistry.h"
 
 namespace VarkoGames::VarkoAdsManager::API {
 
 REGISTER_COMPONENT(MaxInterstitial);
 
-using platform::sdk::MediationAdFormat;
-using platform::sdk::MediationEventKind;
-
 void MaxInterstitial::LoadNetworkInterstitial() {
     AbstractInterstitial::LoadNetworkInterstitial();
-    if (!isInitialized) {
-        isInitialized = true;
-        MaxAdEvents::Attach(MediationAdFormat::Interstitial, this, &MaxInterstitial::HandleEvent);
-    }
-    platform::sdk::Sdk::GetMediation()->LoadAd(MediationAdFormat::Interstitial, interstitialAdData.AdData.AdID);
+    binding.Load(this, &MaxInterstitial::HandleEvent, interstitialAdData.AdData);
 }
 
 void MaxInterstitial::ShowNetworkInterstitial() {
     AbstractInterstitial::ShowNetworkInterstitial();
-    platform::sdk::Sdk::GetMediation()->ShowAd(MediationAdFormat::Interstitial, interstitialAdData.AdData.AdID);
+    Binding::Show(interstitialAdData.AdData);
 }
 
 bool MaxInterstitial::IsInterstitialFromNetworkReady() {
-    const AdData& ad = interstitialAdData.AdData;
-    return platform::sdk::Sdk::GetMediation()->IsAdReady(MediationAdFormat::Interstitial, ad.AdID) &&
-           AdData::Clock::now() < ad.ExpiredTime;
+    return Binding::IsReady(interstitialAdData.AdData);
 }
 
 void MaxInterstitial::HandleEvent(const platform::sdk::MediationEvent& e) {
-    AdData& ad = interstitialAdData.AdData;
-    switch (e.Kind) {
-    case MediationEventKind::Loaded:
-        MaxAdEvents::RecordLoaded(ad, e.Info);
-        OnAdLoadedSuccessed();
-        break;
-    case MediationEventKind::LoadFailed:
-        MaxAdEvents::RecordError(ad, e.Error);
-        OnAdLoadedFail();
-        break;
-    case MediationEventKind::Displayed:
-        // The requester goes on as soon as the ad is on screen, before the listeners hear of it.
-        TriggerOnAdClosedEvent();
-        OnAdOpenedSuccessed();
-        break;
-    case MediationEventKind::DisplayFailed:
-        MaxAdEvents::RecordError(ad, e.Error);
-        OnAdOpenedFail();
-        break;
-    case MediationEventKind::Clicked: OnAdClicked(); break;
-    case MediationEventKind::Hidden: OnAdClosed(); break;
-    case MediationEventKind::RevenuePaid:
-        MaxAdEvents::RecordPaid(ad, e.Info, false);
-        OnAdPaid();
-        break;
-    default: break;
-    }
+    static const Binding::Hooks hooks{
+        &MaxInterstitial::OnAdLoadedSuccessed,
+        &MaxInterstitial::OnAdLoadedFail,
+        &MaxInterstitial::OnDisplayed,
+        &MaxInterstitial::OnAdOpenedFail,
+        &MaxInterstitial::OnAdClicked,
+        &MaxInterstitial::OnAdClosed,
+        &MaxInterstitial::OnAdPaid,
+    };
+    Binding::Apply(*this, interstitialAdData.AdData, e, hooks);
+}
+
+void MaxInterstitial::OnDisplayed() {
+    // The requester goes on as soon as the ad is on screen, before the listeners hear of it.
+    TriggerOnAdClosedEvent();
+    OnAdOpenedSuccessed();
 }
 
 } // namespace VarkoGames::VarkoAdsManager::API

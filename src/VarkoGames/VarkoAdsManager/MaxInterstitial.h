@@ -6,6 +6,8 @@
 
 #include "VarkoGames/VarkoAdsManager/AbstractInterstitial.h"
 
+#include "VarkoGames/VarkoAdsManager/MaxFullScreenBinding.h"
+
 #include "platform/sdk/Mediation.h"
 
 namespace VarkoGames::VarkoAdsManager::API {
@@ -17,9 +19,12 @@ protected:
     bool IsInterstitialFromNetworkReady() override;
 
 private:
-    void HandleEvent(const platform::sdk::MediationEvent& e);
+    using Binding = MaxFullScreenBinding<MaxInterstitial, platform::sdk::MediationAdFormat::Interstitial>;
 
-    bool isInitialized = false; // the SDK handlers are attached
+    void HandleEvent(const platform::sdk::MediationEvent& e);
+    void OnDisplayed(); // the requester is answered first
+
+    Binding binding;
 };
 
 } // namespace VarkoGames::VarkoAdsManager::API

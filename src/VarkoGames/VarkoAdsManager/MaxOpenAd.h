@@ -5,6 +5,8 @@
 
 #include "VarkoGames/VarkoAdsManager/AbstractOpenAd.h"
 
+#include "VarkoGames/VarkoAdsManager/MaxFullScreenBinding.h"
+
 #include "platform/sdk/Mediation.h"
 
 namespace VarkoGames::VarkoAdsManager::API {
@@ -16,9 +18,12 @@ protected:
     bool IsOpenAdFromNetworkReady() override;
 
 private:
-    void HandleEvent(const platform::sdk::MediationEvent& e);
+    using Binding = MaxFullScreenBinding<MaxOpenAd, platform::sdk::MediationAdFormat::AppOpen>;
 
-    bool isInitialized = false; // the SDK handlers are attached
+    void HandleEvent(const platform::sdk::MediationEvent& e);
+    void OnLoadFailed(); // logs, then the base handles the failure
+
+    Binding binding;
 };
 
 } // namespace VarkoGames::VarkoAdsManager::API
