@@ -63,10 +63,10 @@ std::int32_t ReadAdTimeOut(const std::string& key, std::int32_t fallback) {
 } // namespace
 
 void AdsRemoteConfigManager::ResetRunState() {
-    AD_LOAD_TIME_OUT = 7;
-    TIME_BETWEEN_INTER_SEC = 20;
-    SESSION_BEFORE_FIRST_OPENAD = 2;
-    IS_USING_COLLAPSIBLE = true;
+    AD_LOAD_TIME_OUT = AdsTuningDefaults::AD_LOAD_TIME_OUT;
+    TIME_BETWEEN_INTER_SEC = AdsTuningDefaults::TIME_BETWEEN_INTER_SEC;
+    SESSION_BEFORE_FIRST_OPENAD = AdsTuningDefaults::SESSION_BEFORE_FIRST_OPENAD;
+    IS_USING_COLLAPSIBLE = AdsTuningDefaults::IS_USING_COLLAPSIBLE;
     isFirebaseFetched = false;
     configData.clear();
 }

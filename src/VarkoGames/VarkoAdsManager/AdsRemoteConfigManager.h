@@ -6,6 +6,7 @@
 //   {"v1": [...], "v2": [{"placementID": 301, "show": false, "priority": [5], "timeBetweenShow": 0}]}
 #pragma once
 
+#include "VarkoGames/VarkoAdsManager/AdsTuningDefaults.h"
 #include "VarkoGames/VarkoAdsManager/RemoteConfigAdData.h"
 
 #include "platform/core/Component.h"
@@ -18,13 +19,17 @@ namespace VarkoGames::VarkoAdsManager::API {
 
 class AdsRemoteConfigManager : public platform::Component {
 public:
-    static inline std::int32_t AD_LOAD_TIME_OUT = 7;            // seconds a show waits for a loading ad
+    // Seconds a show waits for a loading ad
+    static inline std::int32_t AD_LOAD_TIME_OUT = AdsTuningDefaults::AD_LOAD_TIME_OUT;
     // The largest remote time-out taken; a remote value above it (or below 0, or not a whole
     // number) keeps the default, with a line naming it.
     static constexpr std::int32_t MAX_AD_LOAD_TIME_OUT = 15;
-    static inline std::int32_t TIME_BETWEEN_INTER_SEC = 20;     // seconds of game time between interstitials
-    static inline std::int32_t SESSION_BEFORE_FIRST_OPENAD = 2; // first session that may show a splash ad
-    static inline bool IS_USING_COLLAPSIBLE = true;             // false: every banner is non-collapsible
+    // Seconds of game time between interstitials
+    static inline std::int32_t TIME_BETWEEN_INTER_SEC = AdsTuningDefaults::TIME_BETWEEN_INTER_SEC;
+    // First session that may show a splash ad
+    static inline std::int32_t SESSION_BEFORE_FIRST_OPENAD = AdsTuningDefaults::SESSION_BEFORE_FIRST_OPENAD;
+    // False: every banner is non-collapsible
+    static inline bool IS_USING_COLLAPSIBLE = AdsTuningDefaults::IS_USING_COLLAPSIBLE;
 
     // The fetch callback: reads the tuning values whatever `isSucess` says (cache or defaults
     // without a fetch), then rebuilds the rules.

@@ -17,11 +17,12 @@
 
 #include "VarkoGames/VarkoAdsManager/AdData.h"
 #include "VarkoGames/VarkoAdsManager/AdFormat.h"
+#include "VarkoGames/VarkoAdsManager/AdsTuningDefaults.h"
 #include "VarkoGames/VarkoAdsManager/BannerPosition.h"
 #include "VarkoGames/VarkoAdsManager/BannerSize.h"
 #include "VarkoGames/VarkoAdsManager/PlacementIDs.h"
-#include "VarkoGames/VarkoAdsManager/VarkoAdsManagerCallbacks.h"
 #include "VarkoGames/VarkoAdsManager/Settings/AdsNetworkSetting.h"
+#include "VarkoGames/VarkoAdsManager/VarkoAdsManagerCallbacks.h"
 
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
@@ -78,10 +79,10 @@ public:
         std::string time_between_inter_sec_key = "time_between_inter_sec";
         std::string session_before_first_openAd_key = "session_before_first_openAd";
         std::string is_using_collapsible_key = "is_using_collapsible";
-        std::int32_t AD_LOAD_TIME_OUT = 7;
-        std::int32_t TIME_BETWEEN_INTER_SEC = 20;
-        std::int32_t SESSION_BEFORE_FIRST_OPENAD = 2;
-        bool IS_USING_COLLAPSIBLE = true;
+        std::int32_t AD_LOAD_TIME_OUT = AdsTuningDefaults::AD_LOAD_TIME_OUT;
+        std::int32_t TIME_BETWEEN_INTER_SEC = AdsTuningDefaults::TIME_BETWEEN_INTER_SEC;
+        std::int32_t SESSION_BEFORE_FIRST_OPENAD = AdsTuningDefaults::SESSION_BEFORE_FIRST_OPENAD;
+        bool IS_USING_COLLAPSIBLE = AdsTuningDefaults::IS_USING_COLLAPSIBLE;
 
         template <class V>
         void Fields(V& v) {
