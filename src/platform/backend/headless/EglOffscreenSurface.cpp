@@ -4,8 +4,13 @@
 #include <EGL/eglext.h>
 #include <GLES3/gl3.h>
 
+#include <dlfcn.h>
+#include <link.h>
+
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace platform {
 
@@ -15,6 +20,25 @@ std::string EglError(const char* step) {
     std::snprintf(buf, sizeof buf, "%s failed (EGL error 0x%04x)", step, unsigned(eglGetError()));
     return buf;
 }
+// The driver's libraries stay loaded until the process ends. The EGL loader unloads them at
+// exit, and what the driver keeps for the whole process would then read as leaked to the leak
+// checker, with no library left to name in its report.
+void KeepDriverLoaded() {
+    std::vector<std::string> driver;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* out) {
+            const char* name = info->dlpi_name;
+            if (name && (std::strstr(name, "_dri.so") || std::strstr(name, "libEGL_mesa") ||
+                         std::strstr(name, "libgallium") || std::strstr(name, "libglapi")))
+                static_cast<std::vector<std::string>*>(out)->push_back(name);
+            return 0;
+        },
+        &driver);
+    // RTLD_NOLOAD: only a library already there; the handle is kept on purpose.
+    for (auto& lib : driver)
+        dlopen(lib.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+}
+
 } // namespace
 
 std::unique_ptr<EglOffscreenSurface> EglOffscreenSurface::Create(std::string& error) {
@@ -41,6 +65,7 @@ std::unique_ptr<EglOffscreenSurface> EglOffscreenSurface::Create(std::string& er
         error = EglError("eglInitialize");
         return nullptr;
     }
+    KeepDriverLoaded();
     const EGLint configAttribs[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_ES3_BIT,
                                     EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8, EGL_NONE};
     EGLConfig config = nullptr;
@@ -88,6 +113,8 @@ EglOffscreenSurface::~EglOffscreenSurface() {
     if (_surface) eglDestroySurface(dpy, static_cast<EGLSurface>(_surface));
     eglDestroyContext(dpy, static_cast<EGLContext>(_context));
     eglTerminate(dpy);
+    // The thread's own EGL state (its current API and context binding) goes too.
+    eglReleaseThread();
 }
 
 std::unique_ptr<GraphicsSurface> CreateEglOffscreen(std::string& error) {
