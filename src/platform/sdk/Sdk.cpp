@@ -12,19 +12,14 @@ namespace platform::sdk {
 
 namespace {
 
+using Slots = SdkServiceSlots<>;
+
 struct Holder {
     std::mutex mutex;
     std::filesystem::path dataDir; // of the running engine; empty: ask the application
     // The services in use: a double from Use, or the local stand-in once first asked for.
     std::unique_ptr<SdkBackend> local;
-    std::shared_ptr<FirebaseApp> app;
-    std::shared_ptr<Analytics> analytics;
-    std::shared_ptr<CrashReporting> crash;
-    std::shared_ptr<RemoteConfig> remoteConfig;
-    std::shared_ptr<Installations> installations;
-    std::shared_ptr<Messaging> messaging;
-    std::shared_ptr<Attribution> attribution;
-    std::shared_ptr<Mediation> mediation;
+    Slots services;
 };
 
 Holder& H() {
@@ -41,20 +36,20 @@ SdkBackend& Local(Holder& h) {
     return *h.local;
 }
 
-template <class T, class Make> std::shared_ptr<T> Get(std::shared_ptr<T> Holder::*slot, Make make) {
+template <class T, class Make> std::shared_ptr<T> Get(std::shared_ptr<T> Slots::*slot, Make make) {
     auto& h = H();
     std::lock_guard lock(h.mutex);
     // The slot keeps the local service once made (a double put in later replaces it), so the
     // common call takes one lock.
-    auto& s = h.*slot;
+    auto& s = h.services.*slot;
     if (!s) s = make(Local(h));
     return s;
 }
 
-template <class T> void Put(std::shared_ptr<T> Holder::*slot, std::shared_ptr<T> service) {
+template <class T> void Put(std::shared_ptr<T> Slots::*slot, std::shared_ptr<T> service) {
     auto& h = H();
     std::lock_guard lock(h.mutex);
-    h.*slot = std::move(service);
+    h.services.*slot = std::move(service);
     g_generation.fetch_add(1);
 }
 
@@ -83,53 +78,53 @@ public:
 } // namespace
 
 std::shared_ptr<FirebaseApp> Sdk::App() {
-    return Get(&Holder::app, [](SdkBackend& l) { return l.App(); });
+    return Get(&Slots::app, [](SdkBackend& l) { return l.App(); });
 }
 std::shared_ptr<Analytics> Sdk::GetAnalytics() {
-    return Get(&Holder::analytics, [](SdkBackend& l) { return l.GetAnalytics(); });
+    return Get(&Slots::analytics, [](SdkBackend& l) { return l.GetAnalytics(); });
 }
 std::shared_ptr<CrashReporting> Sdk::GetCrashReporting() {
-    return Get(&Holder::crash, [](SdkBackend& l) { return l.GetCrashReporting(); });
+    return Get(&Slots::crash, [](SdkBackend& l) { return l.GetCrashReporting(); });
 }
 std::shared_ptr<RemoteConfig> Sdk::GetRemoteConfig() {
-    return Get(&Holder::remoteConfig, [](SdkBackend& l) { return l.GetRemoteConfig(); });
+    return Get(&Slots::remoteConfig, [](SdkBackend& l) { return l.GetRemoteConfig(); });
 }
 std::shared_ptr<Installations> Sdk::GetInstallations() {
-    return Get(&Holder::installations, [](SdkBackend& l) { return l.GetInstallations(); });
+    return Get(&Slots::installations, [](SdkBackend& l) { return l.GetInstallations(); });
 }
 std::shared_ptr<Messaging> Sdk::GetMessaging() {
-    return Get(&Holder::messaging, [](SdkBackend& l) { return l.GetMessaging(); });
+    return Get(&Slots::messaging, [](SdkBackend& l) { return l.GetMessaging(); });
 }
 std::shared_ptr<Attribution> Sdk::GetAttribution() {
-    return Get(&Holder::attribution, [](SdkBackend& l) { return l.GetAttribution(); });
+    return Get(&Slots::attribution, [](SdkBackend& l) { return l.GetAttribution(); });
 }
 std::shared_ptr<Mediation> Sdk::GetMediation() {
-    return Get(&Holder::mediation, [](SdkBackend& l) { return l.GetMediation(); });
+    return Get(&Slots::mediation, [](SdkBackend& l) { return l.GetMediation(); });
 }
 
 void Sdk::Use(std::shared_ptr<FirebaseApp> service) {
-    Put(&Holder::app, std::move(service));
+    Put(&Slots::app, std::move(service));
 }
 void Sdk::Use(std::shared_ptr<Analytics> service) {
-    Put(&Holder::analytics, std::move(service));
+    Put(&Slots::analytics, std::move(service));
 }
 void Sdk::Use(std::shared_ptr<CrashReporting> service) {
-    Put(&Holder::crash, std::move(service));
+    Put(&Slots::crash, std::move(service));
 }
 void Sdk::Use(std::shared_ptr<RemoteConfig> service) {
-    Put(&Holder::remoteConfig, std::move(service));
+    Put(&Slots::remoteConfig, std::move(service));
 }
 void Sdk::Use(std::shared_ptr<Installations> service) {
-    Put(&Holder::installations, std::move(service));
+    Put(&Slots::installations, std::move(service));
 }
 void Sdk::Use(std::shared_ptr<Messaging> service) {
-    Put(&Holder::messaging, std::move(service));
+    Put(&Slots::messaging, std::move(service));
 }
 void Sdk::Use(std::shared_ptr<Attribution> service) {
-    Put(&Holder::attribution, std::move(service));
+    Put(&Slots::attribution, std::move(service));
 }
 void Sdk::Use(std::shared_ptr<Mediation> service) {
-    Put(&Holder::mediation, std::move(service));
+    Put(&Slots::mediation, std::move(service));
 }
 
 bool Sdk::Flush() {
@@ -150,14 +145,7 @@ void Sdk::EndRun() {
         std::lock_guard lock(h.mutex);
         local = std::move(h.local);
         h.dataDir.clear();
-        h.app.reset();
-        h.analytics.reset();
-        h.crash.reset();
-        h.remoteConfig.reset();
-        h.installations.reset();
-        h.messaging.reset();
-        h.attribution.reset();
-        h.mediation.reset();
+        h.services = {};
         g_generation.fetch_add(1);
     }
     // Outside the lock: closing joins worker threads whose jobs may ask for a service.

@@ -34,6 +34,19 @@ public:
     virtual bool Flush() = 0;
 };
 
+// One kept service of each kind: the run's services and a backend's own cache hold the same
+// list. A backend names its own kinds where it needs calls beyond the service's.
+template <class Crash = CrashReporting, class Ids = Installations> struct SdkServiceSlots {
+    std::shared_ptr<FirebaseApp> app;
+    std::shared_ptr<Analytics> analytics;
+    std::shared_ptr<Crash> crash;
+    std::shared_ptr<RemoteConfig> remoteConfig;
+    std::shared_ptr<Ids> installations;
+    std::shared_ptr<Messaging> messaging;
+    std::shared_ptr<Attribution> attribution;
+    std::shared_ptr<Mediation> mediation;
+};
+
 // Each service is made on first use.
 std::unique_ptr<SdkBackend> CreateSdkBackend(const std::filesystem::path& dataDir);
 

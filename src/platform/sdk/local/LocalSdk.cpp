@@ -24,7 +24,7 @@ std::unique_ptr<SdkBackend> CreateSdkBackend(const std::filesystem::path& dataDi
 LocalSdk::~LocalSdk() {
     // Closing stores what is pending; services other threads still hold then drop new events.
     if (_log) _log->Close();
-    if (_crash) _crash->Flush();
+    if (_services.crash) _services.crash->Flush();
 }
 
 std::shared_ptr<EventLog> LocalSdk::Log() {
@@ -38,34 +38,35 @@ std::shared_ptr<EventLog> LocalSdk::Log() {
 }
 
 std::shared_ptr<LocalInstallations> LocalSdk::Ids() {
-    if (!_installations) _installations = std::make_shared<LocalInstallations>(_dataDir / INSTALLATION_FILE);
-    return _installations;
+    if (!_services.installations)
+        _services.installations = std::make_shared<LocalInstallations>(_dataDir / INSTALLATION_FILE);
+    return _services.installations;
 }
 
 std::shared_ptr<FirebaseApp> LocalSdk::App() {
     std::lock_guard lock(_mutex);
-    if (!_app) _app = std::make_shared<LocalFirebaseApp>();
-    return _app;
+    if (!_services.app) _services.app = std::make_shared<LocalFirebaseApp>();
+    return _services.app;
 }
 
 std::shared_ptr<Analytics> LocalSdk::GetAnalytics() {
     std::lock_guard lock(_mutex);
-    if (!_analytics) _analytics = std::make_shared<LocalAnalytics>(Log());
-    return _analytics;
+    if (!_services.analytics) _services.analytics = std::make_shared<LocalAnalytics>(Log());
+    return _services.analytics;
 }
 
 std::shared_ptr<CrashReporting> LocalSdk::GetCrashReporting() {
     std::lock_guard lock(_mutex);
-    if (!_crash) _crash = std::make_shared<LocalCrashReporting>(_dataDir / CRASH_LOG_FILE);
-    return _crash;
+    if (!_services.crash) _services.crash = std::make_shared<LocalCrashReporting>(_dataDir / CRASH_LOG_FILE);
+    return _services.crash;
 }
 
 std::shared_ptr<RemoteConfig> LocalSdk::GetRemoteConfig() {
     std::lock_guard lock(_mutex);
-    if (!_remoteConfig)
-        _remoteConfig =
+    if (!_services.remoteConfig)
+        _services.remoteConfig =
             std::make_shared<LocalRemoteConfig>(_dataDir / REMOTE_CONFIG_FILE, CreateCurlHttpFetcher());
-    return _remoteConfig;
+    return _services.remoteConfig;
 }
 
 std::shared_ptr<Installations> LocalSdk::GetInstallations() {
@@ -75,20 +76,21 @@ std::shared_ptr<Installations> LocalSdk::GetInstallations() {
 
 std::shared_ptr<Messaging> LocalSdk::GetMessaging() {
     std::lock_guard lock(_mutex);
-    if (!_messaging) _messaging = std::make_shared<LocalMessaging>(Ids());
-    return _messaging;
+    if (!_services.messaging) _services.messaging = std::make_shared<LocalMessaging>(Ids());
+    return _services.messaging;
 }
 
 std::shared_ptr<Attribution> LocalSdk::GetAttribution() {
     std::lock_guard lock(_mutex);
-    if (!_attribution) _attribution = std::make_shared<LocalAttribution>(Log());
-    return _attribution;
+    if (!_services.attribution) _services.attribution = std::make_shared<LocalAttribution>(Log());
+    return _services.attribution;
 }
 
 std::shared_ptr<Mediation> LocalSdk::GetMediation() {
     std::lock_guard lock(_mutex);
-    if (!_mediation) _mediation = TestAdNetwork::Create(AppSettings::Current().testAdNetwork);
-    return _mediation;
+    if (!_services.mediation)
+        _services.mediation = TestAdNetwork::Create(AppSettings::Current().testAdNetwork);
+    return _services.mediation;
 }
 
 bool LocalSdk::Flush() {
@@ -97,7 +99,7 @@ bool LocalSdk::Flush() {
     {
         std::lock_guard lock(_mutex);
         log = _log;
-        crash = _crash;
+        crash = _services.crash;
     }
     bool ok = true;
     if (log) ok = log->Flush() && ok;

@@ -56,14 +56,8 @@ private:
     std::filesystem::path _dataDir;
     std::mutex _mutex;
     std::shared_ptr<EventLog> _log;
-    std::shared_ptr<FirebaseApp> _app;
-    std::shared_ptr<Analytics> _analytics;
-    std::shared_ptr<LocalCrashReporting> _crash;
-    std::shared_ptr<RemoteConfig> _remoteConfig;
-    std::shared_ptr<LocalInstallations> _installations;
-    std::shared_ptr<Messaging> _messaging;
-    std::shared_ptr<Attribution> _attribution;
-    std::shared_ptr<Mediation> _mediation;
+    // Crash log and installations by their own kinds: flushed, and shared with messaging.
+    SdkServiceSlots<LocalCrashReporting, LocalInstallations> _services;
 };
 
 } // namespace platform::sdk
