@@ -11,21 +11,17 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Toggle.h"
 
+#include "support/ServicesReady.h"
+
 #include <gtest/gtest.h>
 
 using namespace platform;
 
 namespace {
 
-class LogFromWidgets : public ::testing::Test {
+class LogFromWidgets : public ::testing::Test, protected testsupport::ServicesReady {
 protected:
-    void SetUp() override {
-        sdk::Sdk::Use(analytics);
-        sdk::Sdk::Use(app);
-        GameObject::Create("FirebaseManager")->AddComponent<FirebaseManager>();
-        ASSERT_TRUE(app->Answer(sdk::DependencyStatus::Available));
-        h.Frame();
-    }
+    void SetUp() override { ASSERT_TRUE(MakeServicesReady(h)); }
     // Builds an authored object and puts it in the scene.
     GameObject* Make(const std::string& json) {
         Scene holder("holder", "", false);
@@ -40,8 +36,6 @@ protected:
         return n;
     }
     Harness h;
-    std::shared_ptr<testsupport::RecordingAnalytics> analytics = std::make_shared<testsupport::RecordingAnalytics>();
-    std::shared_ptr<testsupport::ScriptedFirebaseApp> app = std::make_shared<testsupport::ScriptedFirebaseApp>();
 };
 
 TEST_F(LogFromWidgets, ButtonsAndTogglesLogTheirEvents) {

@@ -13,6 +13,8 @@
 #include "platform/sdk/SdkDoubles.h"
 #include "platform/testing/Harness.h"
 
+#include "support/ServicesReady.h"
+
 #include <gtest/gtest.h>
 
 using namespace platform;
@@ -22,15 +24,11 @@ using Tracker = VarkoGames::VarkoAdsManager::Tracking::HandleVarkoAdsManagerTrac
 
 namespace {
 
-class AdTracking : public ::testing::Test {
+class AdTracking : public ::testing::Test, protected testsupport::ServicesReady {
 protected:
     void SetUp() override {
-        sdk::Sdk::Use(analytics);
-        sdk::Sdk::Use(app);
         sdk::Sdk::Use(attribution);
-        GameObject::Create("FirebaseManager")->AddComponent<FirebaseManager>();
-        ASSERT_TRUE(app->Answer(sdk::DependencyStatus::Available));
-        h.Frame();
+        ASSERT_TRUE(MakeServicesReady(h));
         auto* af = GameObject::Create("AppsFlyerWrapper")->AddComponent<Tessarine::AppsFlyerWrapperNS::AppsFlyerWrapper>();
         af->devKey = "dev-key";
         af->appID = "com.studio.ragdoll";
@@ -74,8 +72,6 @@ protected:
     }
 
     Harness h;
-    std::shared_ptr<testsupport::RecordingAnalytics> analytics = std::make_shared<testsupport::RecordingAnalytics>();
-    std::shared_ptr<testsupport::ScriptedFirebaseApp> app = std::make_shared<testsupport::ScriptedFirebaseApp>();
     std::shared_ptr<testsupport::RecordingAttribution> attribution = std::make_shared<testsupport::RecordingAttribution>();
 };
 

@@ -12,6 +12,8 @@
 #include "platform/testing/Harness.h"
 #include "platform/ui/ProgressBar.h"
 
+#include "support/ServicesReady.h"
+
 #include <gtest/gtest.h>
 
 using namespace platform;
@@ -21,11 +23,10 @@ using testsupport::ScreenAssets;
 
 namespace {
 
-class Startup : public ::testing::Test {
+class Startup : public ::testing::Test, protected testsupport::ServicesReady {
 protected:
     void SetUp() override {
-        sdk::Sdk::Use(analytics);
-        sdk::Sdk::Use(app);
+        UseServiceDoubles();
         assets.Scene("Main", R"({"name": "Main", "components": [{"type": "MainController", "_mmLoadingBar": "#bar:ProgressBar"}],
           "children": [{"name": "Canvas", "layer": "UI", "transform": {"type": "RectTransform"}, "components": [{"type": "Canvas"}],
             "children": [{"name": "Bar", "id": "bar", "layer": "UI", "transform": {"type": "RectTransform"},
@@ -33,9 +34,8 @@ protected:
         assets.Scene("GamePlay", ScreenAssets::Screen("GamePlay"));
     }
     void Firebase(bool available) {
-        GameObject::Create("FirebaseManager")->AddComponent<FirebaseManager>();
-        ASSERT_TRUE(app->Answer(available ? sdk::DependencyStatus::Available : sdk::DependencyStatus::UnavailableOther));
-        h.Frame();
+        ASSERT_TRUE(AnswerFirebase(h, available ? sdk::DependencyStatus::Available
+                                                : sdk::DependencyStatus::UnavailableOther));
     }
     static ProgressBar* Bar() { return FindObjectOfType<ProgressBar>(); }
     bool Finished() { return h.Log().Contains("Finish Load Firebase", LogType::Log); }
@@ -50,8 +50,6 @@ protected:
 
     Harness h;
     ScreenAssets assets;
-    std::shared_ptr<testsupport::RecordingAnalytics> analytics = std::make_shared<testsupport::RecordingAnalytics>();
-    std::shared_ptr<testsupport::ScriptedFirebaseApp> app = std::make_shared<testsupport::ScriptedFirebaseApp>();
 };
 
 TEST_F(Startup, ServicesThatHaveAnsweredMeanNoWait) {

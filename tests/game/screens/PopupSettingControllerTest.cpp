@@ -15,6 +15,8 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Toggle.h"
 
+#include "support/ServicesReady.h"
+
 #include <gtest/gtest.h>
 
 using namespace platform;
@@ -23,14 +25,11 @@ using Tessarine::ScenesManager::Manager;
 namespace {
 
 // The game's own settings pop-up over the empty base screen.
-class SettingsPopup : public ::testing::Test {
+class SettingsPopup : public ::testing::Test, protected testsupport::ServicesReady {
 protected:
     void SetUp() override {
         Haptics::ResetCounts();
-        sdk::Sdk::Use(analytics);
-        sdk::Sdk::Use(app);
-        GameObject::Create("FirebaseManager")->AddComponent<FirebaseManager>();
-        ASSERT_TRUE(app->Answer(sdk::DependencyStatus::Available));
+        ASSERT_TRUE(MakeServicesReady(h));
         ASSERT_TRUE(h.LoadScene("Template"));
         h.RunFor(0.3);
         Manager::Add("PopupSetting");
@@ -46,8 +45,6 @@ protected:
     }
 
     Harness h;
-    std::shared_ptr<testsupport::RecordingAnalytics> analytics = std::make_shared<testsupport::RecordingAnalytics>();
-    std::shared_ptr<testsupport::ScriptedFirebaseApp> app = std::make_shared<testsupport::ScriptedFirebaseApp>();
 };
 
 TEST_F(SettingsPopup, SwitchesShowTheSavedStateAndReportOnlyChanges) {

@@ -9,6 +9,8 @@
 #include "platform/sdk/SdkDoubles.h"
 #include "platform/testing/Harness.h"
 
+#include "support/ServicesReady.h"
+
 #include <gtest/gtest.h>
 
 using namespace platform;
@@ -17,14 +19,10 @@ using testsupport::ScreenAssets;
 
 namespace {
 
-class ScreenTracking : public ::testing::Test {
+class ScreenTracking : public ::testing::Test, protected testsupport::ServicesReady {
 protected:
     void SetUp() override {
-        sdk::Sdk::Use(analytics);
-        sdk::Sdk::Use(app);
-        GameObject::Create("FirebaseManager")->AddComponent<FirebaseManager>();
-        ASSERT_TRUE(app->Answer(sdk::DependencyStatus::Available));
-        h.Frame();
+        ASSERT_TRUE(MakeServicesReady(h));
         for (const char* name : {"Main", "GamePlay", "Shop", "Popup"}) assets.Scene(name, ScreenAssets::Screen(name));
         SceneChangeEventHandler::Instance();
         ASSERT_TRUE(h.LoadScene("Main"));
@@ -45,8 +43,6 @@ protected:
 
     Harness h;
     ScreenAssets assets;
-    std::shared_ptr<testsupport::RecordingAnalytics> analytics = std::make_shared<testsupport::RecordingAnalytics>();
-    std::shared_ptr<testsupport::ScriptedFirebaseApp> app = std::make_shared<testsupport::ScriptedFirebaseApp>();
 };
 
 TEST_F(ScreenTracking, ShortVisitsAreLoggedNotSentAndStillCountAsThePreviousScreen) {

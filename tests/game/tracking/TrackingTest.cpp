@@ -7,6 +7,8 @@
 #include "platform/sdk/SdkDoubles.h"
 #include "platform/testing/Harness.h"
 
+#include "support/ServicesReady.h"
+
 #include <gtest/gtest.h>
 
 using namespace platform;
@@ -27,20 +29,10 @@ TEST(TrackingData, NamesOfTheKindsAndTheScreens) {
     EXPECT_TRUE(log.Contains("No matching end screen event for scene PopupSetting", LogType::Warning));
 }
 
-class SceneTrackingEventTest : public ::testing::Test {
+class SceneTrackingEventTest : public ::testing::Test, protected testsupport::ServicesReady {
 protected:
-    void SetUp() override {
-        Sdk::Use(analytics);
-        Sdk::Use(app);
-        GameObject::Create("FirebaseManager")->AddComponent<FirebaseManager>();
-        app->Answer(platform::sdk::DependencyStatus::Available);
-        h.Frame();
-    }
+    void SetUp() override { ASSERT_TRUE(MakeServicesReady(h)); }
     Harness h;
-    std::shared_ptr<testsupport::RecordingAnalytics> analytics =
-        std::make_shared<testsupport::RecordingAnalytics>();
-    std::shared_ptr<testsupport::ScriptedFirebaseApp> app =
-        std::make_shared<testsupport::ScriptedFirebaseApp>();
 };
 
 TEST_F(SceneTrackingEventTest, AnIntervalOfASecondOrMoreIsSentWithThePreviousScreen) {
