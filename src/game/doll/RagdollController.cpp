@@ -27,6 +27,7 @@
 #include "platform/render/Screen.h"
 #include "platform/tween/Tweens.h"
 
+#include <optional>
 #include <string>
 
 using namespace platform;
@@ -169,76 +170,39 @@ Routine RagdollController::HandleDestroyRagdoll(DestroyStatement typeDestroy, fl
         prop->PlayVfxItemInteract();
         if (prop->_sfxItemInterract) SoundAndVibration::Instance()->PlaySoundFx(prop->_sfxItemInterract, 1, false);
     }
-    SlowMotionEfx* slow = _slowMotion.Get();
-    switch (typeDestroy) {
-    case DestroyStatement::TouchDestroy:
+    if (typeDestroy == DestroyStatement::CollisionDestroy) {
+        Debug::Log("CollisionDestroy Destroy");
+        CalculatorImpactForce(forceImpact);
+        if (_endurance > 0) {
+            // The endurance took the blow: the doll and the prop can be dragged again. A kill
+            // already under way (a burn in the oven, a drum's blast on the direct route) set
+            // _isDestroy in its own routine, and this branch never did: clearing it would lose
+            // that win.
+            ShowHitLanded(forceImpact, false, itemInteract.Get());
+            if (ItemController* prop = _itemInteract.Get()) prop->_canDrag = true;
+            _isCollision = false;
+            _canDrag = _canDragDefaulValue;
+            co_await NextFrame();
+            FinishContact(true);
+            co_return;
+        }
+    }
+    // A touch, or a blow past the endurance, costs a hit point; only the last one kills.
+    if (typeDestroy == DestroyStatement::TouchDestroy || typeDestroy == DestroyStatement::CollisionDestroy) {
         _hpCount -= 1;
         if (_hpCount > 0) {
             ShowHitLanded(forceImpact, true, itemInteract.Get());
             co_await WaitForSeconds(SURVIVE_WAIT);
             _isCollision = false;
-            break;
+            FinishContact(true);
+            co_return;
         }
-        Debug::Log("Touch Destroy");
-        HandleTouchDestroy(itemInteract.Get());
-        MarkDestroyed(typeDestroy, by);
-        if (Animator* flick = _animFlickLightning.Get()) flick->SetEnabled(true);
-        if (slow) slow->SlowMotionHandle();
-        Zoom();
-        _canDrag = false;
-        co_await WaitForSecondsRealtime(_timeDestroy);
-        break;
-    case DestroyStatement::CollisionDestroy:
-        Debug::Log("CollisionDestroy Destroy");
-        CalculatorImpactForce(forceImpact);
-        if (_endurance <= 0) {
-            _hpCount -= 1;
-            if (_hpCount > 0) {
-                ShowHitLanded(forceImpact, true, itemInteract.Get());
-                co_await WaitForSeconds(SURVIVE_WAIT);
-                _isCollision = false;
-                break;
-            }
-            if (AnimatorManager* anim = _animManager.Get()) anim->AnimDestroy(_delayBeforeDie);
-            Shake();
-            Vibrate();
-            if (GameManager* m = Manager()) PlayClip(m->FXdata().BreakAudio);
-            MarkDestroyed(typeDestroy, by);
-            if (slow) slow->SlowMotionHandle();
-            Zoom();
-            co_await WaitForSecondsRealtime(_timeDestroy);
-            break;
-        }
-        // The endurance took the blow: the doll and the prop can be dragged again. A kill already
-        // under way (a burn in the oven, a drum's blast on the direct route) set _isDestroy in
-        // its own routine, and this branch never did: clearing it would lose that win.
-        ShowHitLanded(forceImpact, false, itemInteract.Get());
-        if (ItemController* prop = _itemInteract.Get()) prop->_canDrag = true;
-        _isCollision = false;
-        _canDrag = _canDragDefaulValue;
-        co_await NextFrame();
-        break;
-    case DestroyStatement::ElectricDestroy:
-        if (Animator* flick = _animFlickLightning.Get()) flick->SetEnabled(true);
-        HandleDestroyByElectricSock();
-        Debug::Log("TimeDestroy Destroy");
-        MarkDestroyed(typeDestroy, by);
-        co_await WaitForSecondsRealtime(ELECTRIC_WAIT);
-        break;
-    case DestroyStatement::Explosion:
-        Debug::Log("Explosion Destroy");
-        MarkDestroyed(typeDestroy, by);
-        HandleDestroyExplosive(itemInteract.Get());
-        co_await WaitForSecondsRealtime(_timeDestroy);
-        break;
-    case DestroyStatement::BurnDestroy:
-        HandleDestroyBurn();
-        Debug::Log("Burn Destroy");
-        MarkDestroyed(typeDestroy, by);
-        co_await WaitForSecondsRealtime(BURN_WAIT);
-        break;
-    default:
-        break;
+    }
+    if (std::optional<KillWait> wait = PlayKill(typeDestroy, false, itemInteract.Get(), by)) {
+        if (wait->realtime)
+            co_await WaitForSecondsRealtime(wait->seconds);
+        else
+            co_await WaitForSeconds(wait->seconds);
     }
     FinishContact(true);
 }
@@ -295,36 +259,121 @@ Routine RagdollController::HandleDestroyRagdoll(DestroyStatement typeDestroy, Re
     if (ItemController* prop = _itemInteract.Get()) prop->PlayVfxItemInteract();
     _canDrag = false;
     co_await EndOfFrame();
-    switch (typeDestroy) {
-    case DestroyStatement::TouchDestroy:
-        Debug::Log("Touch Destoy");
-        HandleTouchDestroy(itemInteract.Get());
-        MarkDestroyed(typeDestroy, by);
-        if (SlowMotionEfx* slow = _slowMotion.Get()) slow->SlowMotionHandle();
-        Zoom();
-        co_await WaitForSecondsRealtime(_timeDestroy);
-        break;
-    case DestroyStatement::BurnDestroy:
-        Debug::Log("Burn");
-        HandleDestroyBurn();
-        Debug::Log("Burn Destroy");
-        MarkDestroyed(typeDestroy, by);
-        co_await WaitForSecondsRealtime(BURN_WAIT);
-        break;
-    case DestroyStatement::Explosion:
-        Debug::Log("Explosion Destroy");
-        MarkDestroyed(typeDestroy, by);
-        HandleDestroyExplosive(itemInteract.Get());
-        // Game time here: the slow motion of the blast stretches the wait.
-        co_await WaitForSeconds(_timeDestroy);
-        break;
-    default:
-        break;
+    if (std::optional<KillWait> wait = PlayKill(typeDestroy, true, itemInteract.Get(), by)) {
+        if (wait->realtime)
+            co_await WaitForSecondsRealtime(wait->seconds);
+        else
+            co_await WaitForSeconds(wait->seconds);
     }
     FinishContact(false);
 }
 
+// Each kind of kill as the two routes play it: a line, the effect and the mark (in the order
+// the row gives), the finishing touches, then the wait before the win hand-off.
+std::optional<RagdollController::KillWait> RagdollController::PlayKill(DestroyStatement kind,
+                                                                       bool directRoute, Transform* by,
+                                                                       const KillRecord& record) {
+    using Effect = void (*)(RagdollController&, Transform*);
+    constexpr float TIME_DESTROY = -1; // the doll's own _timeDestroy
+    struct Row {
+        DestroyStatement kind;
+        bool direct;               // the direct route plays it too (the others it ignores)
+        const char* lineBefore[2]; // ahead of the effect: contact route, direct route
+        const char* lineAfter;     // once the effect played, on both routes
+        bool markFirst;            // the blast reads the kill already marked
+        Effect effect;
+        bool flickAndHold; // contact route: lightning flicker, and no more dragging
+        bool slowAndZoom;
+        float wait;          // seconds, real time
+        bool directGameTime; // the direct route waits game time instead
+    };
+    static const Row ROWS[] = {
+        {DestroyStatement::TouchDestroy,
+         true,
+         {"Touch Destroy", "Touch Destoy"},
+         nullptr,
+         false,
+         [](RagdollController& d, Transform* t) { d.HandleTouchDestroy(t); },
+         true,
+         true,
+         TIME_DESTROY,
+         false},
+        {DestroyStatement::CollisionDestroy,
+         false,
+         {nullptr, nullptr},
+         nullptr,
+         false,
+         [](RagdollController& d, Transform*) { d.HandleCollisionDestroy(); },
+         false,
+         true,
+         TIME_DESTROY,
+         false},
+        {DestroyStatement::ElectricDestroy,
+         false,
+         {nullptr, nullptr},
+         "TimeDestroy Destroy",
+         false,
+         [](RagdollController& d, Transform*) {
+             if (Animator* flick = d._animFlickLightning.Get()) flick->SetEnabled(true);
+             d.HandleDestroyByElectricSock();
+         },
+         false,
+         false,
+         ELECTRIC_WAIT,
+         false},
+        // Game time on the direct route: the slow motion of the blast stretches the wait.
+        {DestroyStatement::Explosion,
+         true,
+         {"Explosion Destroy", "Explosion Destroy"},
+         nullptr,
+         true,
+         [](RagdollController& d, Transform* t) { d.HandleDestroyExplosive(t); },
+         false,
+         false,
+         TIME_DESTROY,
+         true},
+        {DestroyStatement::BurnDestroy,
+         true,
+         {nullptr, "Burn"},
+         "Burn Destroy",
+         false,
+         [](RagdollController& d, Transform*) { d.HandleDestroyBurn(); },
+         false,
+         false,
+         BURN_WAIT,
+         false},
+    };
+    const Row* row = nullptr;
+    for (const Row& r : ROWS)
+        if (r.kind == kind) row = &r;
+    if (!row || (directRoute && !row->direct)) return std::nullopt;
+
+    if (const char* line = row->lineBefore[directRoute ? 1 : 0]) Debug::Log(line);
+    if (row->markFirst) MarkDestroyed(kind, record);
+    row->effect(*this, by);
+    if (row->lineAfter) Debug::Log(row->lineAfter);
+    if (!row->markFirst) MarkDestroyed(kind, record);
+    const bool contact = !directRoute;
+    if (contact && row->flickAndHold)
+        if (Animator* flick = _animFlickLightning.Get()) flick->SetEnabled(true);
+    if (row->slowAndZoom) {
+        if (SlowMotionEfx* slow = _slowMotion.Get()) slow->SlowMotionHandle();
+        Zoom();
+    }
+    if (contact && row->flickAndHold) _canDrag = false;
+    const float seconds = row->wait == TIME_DESTROY ? _timeDestroy : row->wait;
+    return KillWait{seconds, !(directRoute && row->directGameTime)};
+}
+
 // ---- kill effects ------------------------------------------------------------------------------
+
+// A blow past the endurance: like a touch, without the push.
+void RagdollController::HandleCollisionDestroy() {
+    if (AnimatorManager* anim = _animManager.Get()) anim->AnimDestroy(_delayBeforeDie);
+    Shake();
+    Vibrate();
+    if (GameManager* m = Manager()) PlayClip(m->FXdata().BreakAudio);
+}
 
 void RagdollController::HandleTouchDestroy(Transform* transformExplosive) {
     if (AnimatorManager* anim = _animManager.Get()) anim->AnimDestroy(_delayBeforeDie);

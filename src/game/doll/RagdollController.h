@@ -21,6 +21,7 @@
 #include "platform/core/Routine.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -105,6 +106,15 @@ private:
                                             float timeInterval);
     void HandleDestroyBurn();
     void HandleDestroyByElectricSock();
+    void HandleCollisionDestroy();
+    // The kill once the doll is done for, as either route plays it from one table of kinds; the
+    // wait before the win hand-off, none when the route ignores the kind.
+    struct KillWait {
+        float seconds;
+        bool realtime;
+    };
+    std::optional<KillWait> PlayKill(DestroyStatement kind, bool directRoute, platform::Transform* by,
+                                     const KillRecord& record);
     void SetPosition();
     void HandleWinGame();
     void SetDoneTutorials(std::int32_t levelIndex);
