@@ -277,71 +277,47 @@ std::optional<RagdollController::KillWait> RagdollController::PlayKill(DestroySt
     constexpr float TIME_DESTROY = -1; // the doll's own _timeDestroy
     struct Row {
         DestroyStatement kind;
-        bool direct;               // the direct route plays it too (the others it ignores)
-        const char* lineBefore[2]; // ahead of the effect: contact route, direct route
-        const char* lineAfter;     // once the effect played, on both routes
-        bool markFirst;            // the blast reads the kill already marked
-        Effect effect;
-        bool flickAndHold; // contact route: lightning flicker, and no more dragging
-        bool slowAndZoom;
-        float wait;          // seconds, real time
-        bool directGameTime; // the direct route waits game time instead
+        bool direct = false;                            // the direct route plays it too
+        const char* lineBefore[2] = {nullptr, nullptr}; // ahead of the effect: contact, direct route
+        const char* lineAfter = nullptr;                // once the effect played, on both routes
+        bool markFirst = false;                         // the blast reads the kill already marked
+        Effect effect = nullptr;
+        bool flickAndHold = false; // contact route: lightning flicker, and no more dragging
+        bool slowAndZoom = false;
+        float wait = TIME_DESTROY;   // seconds of real time
+        bool directGameTime = false; // the direct route waits game time instead
     };
     static const Row ROWS[] = {
-        {DestroyStatement::TouchDestroy,
-         true,
-         {"Touch Destroy", "Touch Destoy"},
-         nullptr,
-         false,
-         [](RagdollController& d, Transform* t) { d.HandleTouchDestroy(t); },
-         true,
-         true,
-         TIME_DESTROY,
-         false},
-        {DestroyStatement::CollisionDestroy,
-         false,
-         {nullptr, nullptr},
-         nullptr,
-         false,
-         [](RagdollController& d, Transform*) { d.HandleCollisionDestroy(); },
-         false,
-         true,
-         TIME_DESTROY,
-         false},
-        {DestroyStatement::ElectricDestroy,
-         false,
-         {nullptr, nullptr},
-         "TimeDestroy Destroy",
-         false,
-         [](RagdollController& d, Transform*) {
-             if (Animator* flick = d._animFlickLightning.Get()) flick->SetEnabled(true);
-             d.HandleDestroyByElectricSock();
-         },
-         false,
-         false,
-         ELECTRIC_WAIT,
-         false},
+        {.kind = DestroyStatement::TouchDestroy,
+         .direct = true,
+         .lineBefore = {"Touch Destroy", "Touch Destoy"},
+         .effect = [](RagdollController& d, Transform* t) { d.HandleTouchDestroy(t); },
+         .flickAndHold = true,
+         .slowAndZoom = true},
+        {.kind = DestroyStatement::CollisionDestroy,
+         .effect = [](RagdollController& d, Transform*) { d.HandleCollisionDestroy(); },
+         .slowAndZoom = true},
+        {.kind = DestroyStatement::ElectricDestroy,
+         .lineAfter = "TimeDestroy Destroy",
+         .effect =
+             [](RagdollController& d, Transform*) {
+                 if (Animator* flick = d._animFlickLightning.Get()) flick->SetEnabled(true);
+                 d.HandleDestroyByElectricSock();
+             },
+         .wait = ELECTRIC_WAIT},
         // Game time on the direct route: the slow motion of the blast stretches the wait.
-        {DestroyStatement::Explosion,
-         true,
-         {"Explosion Destroy", "Explosion Destroy"},
-         nullptr,
-         true,
-         [](RagdollController& d, Transform* t) { d.HandleDestroyExplosive(t); },
-         false,
-         false,
-         TIME_DESTROY,
-         true},
-        {DestroyStatement::BurnDestroy,
-         true,
-         {nullptr, "Burn"},
-         "Burn Destroy",
-         false,
-         [](RagdollController& d, Transform*) { d.HandleDestroyBurn(); },
-         false,
-         false,
-         BURN_WAIT,
-         false},
+        {.kind = DestroyStatement::Explosion,
+         .direct = true,
+         .lineBefore = {"Explosion Destroy", "Explosion Destroy"},
+         .markFirst = true,
+         .effect = [](RagdollController& d, Transform* t) { d.HandleDestroyExplosive(t); },
+         .directGameTime = true},
+        {.kind = DestroyStatement::BurnDestroy,
+         .direct = true,
+         .lineBefore = {nullptr, "Burn"},
+         .lineAfter = "Burn Destroy",
+         .effect = [](RagdollController& d, Transform*) { d.HandleDestroyBurn(); },
+         .wait = BURN_WAIT},
     };
     const Row* row = nullptr;
     for (const Row& r : ROWS)

@@ -430,6 +430,46 @@ TEST_F(DollOnScreen, TheExplosionWaitsInRealTimeOnContactAndInGameTimeWhenDirect
     }
 }
 
+// Each kind on each route: whether it kills, and after how many real seconds the win is handed
+// off (a half-second _timeDestroy). The direct route ignores collisions and shocks.
+TEST_F(DollOnScreen, EachRouteKillsWithTheKindsItTakesAndWaitsTheirTime) {
+    struct Case {
+        DestroyStatement kind;
+        bool direct;
+        double handOff; // real seconds; 0: no kill
+    } cases[] = {
+        {DestroyStatement::TouchDestroy, false, 0.5},     {DestroyStatement::TouchDestroy, true, 0.5},
+        {DestroyStatement::CollisionDestroy, false, 0.5}, {DestroyStatement::CollisionDestroy, true, 0},
+        {DestroyStatement::ElectricDestroy, false, 5},    {DestroyStatement::ElectricDestroy, true, 0},
+        {DestroyStatement::Explosion, false, 0.5},        {DestroyStatement::Explosion, true, 0.5},
+        {DestroyStatement::BurnDestroy, false, 7},        {DestroyStatement::BurnDestroy, true, 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(c.kind)) + (c.direct ? " direct" : " contact"));
+        Place(3, [](RagdollController* d) { SetField(d, "_endurance", 0.0f); });
+        ItemController* prop = Prop("Prop", c.kind);
+        if (c.direct)
+            doll->TakeDame(c.kind, c.kind == DestroyStatement::Explosion ? prop->GetTransform() : nullptr);
+        else
+            Hit(prop, 6);
+        h->Frame(0.02);
+        EXPECT_EQ(doll->IsDestroy(), c.handOff > 0);
+        EXPECT_EQ(doll->KillKind(), c.handOff > 0 ? c.kind : DestroyStatement::None);
+        if (c.handOff > 0) {
+            h->RunFor(c.handOff - 0.15, 0.05);
+            EXPECT_EQ(Logged("Dispatch "), 0);
+            h->RunFor(0.3, 0.05);
+            EXPECT_EQ(Logged("Dispatch "), 1);
+        } else {
+            h->RunFor(8, 0.05);
+            EXPECT_EQ(Logged("Dispatch "), 0);
+            EXPECT_FALSE(doll->IsDestroy());
+        }
+        h.reset();
+        SetUp();
+    }
+}
+
 TEST_F(DollOnScreen, OnlyTheFirstOfTwoFinishingRoutinesHandsOffTheWin) {
     Place();
     ItemController* wire = Prop("Wire", DestroyStatement::ElectricDestroy);
