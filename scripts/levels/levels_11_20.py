@@ -259,7 +259,7 @@ def _():
                 bumper,
                 # Tough: the ladder's deck and a fall do it no harm.
                 doll([0.0, top + 0.3, z], "sit", endurance=1000)],
-            "plan": [step("ladder", point=[2.8, top, z])]}
+            "plan": [step("ladder", point=[2.8, top, z], travel=0.8)]}
 
 
 @level(17)
@@ -281,8 +281,9 @@ def _():
                        obj("PullBeam", [0.35, 0.72, 1.3], [0.05, 1.5, 0.05], [96.7, 0, 0],
                            [mesh("cylinder", "#C8C0FF70", 0.9, unlit=True, shadows=False)]),
                        doll([-1.3, 0.05, z], "wave")],
-            # The finger takes the dog 2 m, into the bubble; its pull carries it the rest of the way.
-            "plan": [step("doll", "zone", overshoot=1.0, wait="moved", watch="#doll/Pelvis", distance=3.0)]}
+            # The finger stops short of the bubble: the doll, pulled hard, flies on into it, and the
+            # bubble carries it the rest of the way.
+            "plan": [step("doll", "zone", overshoot=0.6, wait="moved", watch="#doll/Pelvis", distance=3.0)]}
 
 
 @level(18)
