@@ -1,7 +1,9 @@
 // Cold start: wall time from starting the program to its first gameplay frame (the gameplay
 // screen's "Load Level" line), headless on the real clock, on a warm data folder, with the local
 // services (the test ad network included) answering at once. The startup screen's fades take
-// 0.3 s of it by design.
+// 0.3 s of it by design. Also the first start of all, offline with an empty data folder and the
+// shipped settings: the failed fetch costs the ads layer's whole FirebaseTimeout (5 s), then the
+// level shows under the no-internet pop-up.
 #include "Figures.h"
 
 #include <benchmark/benchmark.h>
@@ -70,6 +72,34 @@ void BM_ColdStart(benchmark::State& state) {
     std::filesystem::remove_all(pattern, ec);
 }
 BENCHMARK(BM_ColdStart)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+void BM_OfflineFirstStart(benchmark::State& state) {
+    const std::filesystem::path program = Program();
+    std::string pattern = (std::filesystem::temp_directory_path() / "ragdoll-bench-offline-XXXXXX").string();
+    if (!std::filesystem::exists(program) || !mkdtemp(pattern.data())) {
+        state.SkipWithError("no program or no temporary folder");
+        return;
+    }
+    int run = 0;
+    for (auto _ : state) {
+        const std::string data = pattern + "/data" + std::to_string(run++);
+        const double seconds =
+            StartOnce("'" + program.string() + "' --headless --realtime --offline --seconds 8 --data-dir '" +
+                      data + "' 2>&1");
+        if (seconds < 0) {
+            state.SkipWithError("the gameplay screen never came");
+            break;
+        }
+        state.SetIterationTime(seconds);
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(pattern, ec);
+}
+BENCHMARK(BM_OfflineFirstStart)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+static bench::RegisterFigure offline("startup.offline_first_level_ms", "ms", [](const bench::Results& r) {
+    return r.at("BM_OfflineFirstStart") / 1e6;
+});
 
 static bench::RegisterFigure f("startup.cold_start_ms", "ms",
                                [](const bench::Results& r) { return r.at("BM_ColdStart") / 1e6; });

@@ -57,11 +57,17 @@ target_link_options(ragdoll PRIVATE
   -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
   -sEXPORTED_RUNTIME_METHODS=[ccall] -sEXIT_RUNTIME=0
+  # The assets, fonts included (a browser has no system font folder), less what the game never
+  # loads: notes, the sample scenes of tests and benchmarks, the starting points for new screens.
   "--preload-file=${CMAKE_SOURCE_DIR}/assets@/assets"
-  # The fonts travel with the build: a browser has no system font folder.
-  "--preload-file=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf@/assets/Fonts/DejaVuSans.ttf"
-  "--preload-file=/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf@/assets/Fonts/DejaVuSans-Bold.ttf")
+  "--exclude-file=${CMAKE_SOURCE_DIR}/assets/*.md"
+  "--exclude-file=${CMAKE_SOURCE_DIR}/assets/Scenes/Samples"
+  "--exclude-file=${CMAKE_SOURCE_DIR}/assets/Scenes/Template.json"
+  "--exclude-file=${CMAKE_SOURCE_DIR}/assets/Scenes/PopupTemplate.json"
+  "--exclude-file=${CMAKE_SOURCE_DIR}/assets/Scenes/DebugSwitchExample.json")
 # The page is ours, copied beside the script (emcc's own page step minifies through a tool this
 # emscripten cannot run).
+# Then every file gets its gzip and brotli forms for scripts/serve-web.
 add_custom_command(TARGET ragdoll POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E copy "${WEB_SHELL}" "$<TARGET_FILE_DIR:ragdoll>/index.html")
+  COMMAND ${CMAKE_COMMAND} -E copy "${WEB_SHELL}" "$<TARGET_FILE_DIR:ragdoll>/index.html"
+  COMMAND "${CMAKE_SOURCE_DIR}/scripts/precompress-web" "$<TARGET_FILE_DIR:ragdoll>")

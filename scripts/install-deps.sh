@@ -4,7 +4,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build pkg-config git
   libsdl2-dev libbullet-dev libopenal-dev libsqlite3-dev nlohmann-json3-dev
-  libstb-dev fonts-dejavu-core libcurl4-openssl-dev libcpp-httplib-dev libimgui-dev
+  libstb-dev libvorbis-dev fonts-dejavu-core libcurl4-openssl-dev libcpp-httplib-dev libimgui-dev
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
   libgtest-dev libgmock-dev googletest libbenchmark-dev time
   clang-14 clang clang-format libclang-rt-14-dev

@@ -17,7 +17,7 @@ if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 export DEBIAN_FRONTEND=noninteractive
 
 PACKAGES=(emscripten chromium nodejs dpkg-dev tcl cmake ninja-build nlohmann-json3-dev libstb-dev
-  fonts-dejavu-core)
+  fonts-dejavu-core brotli)
 missing=()
 for p in "${PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

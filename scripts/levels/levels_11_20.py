@@ -259,7 +259,7 @@ def _():
                 bumper,
                 # Tough: the ladder's deck and a fall do it no harm.
                 doll([0.0, top + 0.3, z], "sit", endurance=1000)],
-            "plan": [step("ladder", point=[2.8, top, z], travel=0.8)]}
+            "plan": [step("ladder", point=[2.8, top + 0.35, z])]}
 
 
 @level(17)
@@ -297,7 +297,9 @@ def _():
                             children=CRATE_GRIP)]
             + glass_case(0.75, 0.0, z + 0.2, width=1.4, height=2.7, depth=2.6, gap=0.0, lid=False)
             + [doll([0.75, 0.05, z], "sit")],
-            "plan": [step("crate", point=[2.2, -1.5, z]), step("crate", point=[0.2, 3.0, z]), step("crate", point=[0.75, 3.6, z])]}
+            # Held over the tank a moment, so the crate stops swinging before it drops.
+            "plan": [step("crate", point=[2.2, -1.5, z]), step("crate", point=[0.2, 3.0, z]),
+                     step("crate", point=[0.75, 3.6, z], hold=0.6)]}
 
 
 @level(19)

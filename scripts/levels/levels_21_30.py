@@ -316,7 +316,7 @@ def _():
                        box("Beam", [0.05, 2.85, 0], [1.0, 0.12, 0.3], "#5E6873", collider=False),
                        prop("HangContainer", "crate", [0.05, 1.45, 0], children=CRATE_GRIP),
                        doll([1.3, 0.05, 0], "look", endurance=HARD)],
-            "plan": [step("crate", point=[-1.2, 4.6, 0], wait="jointBroken")]}
+            "plan": [step("crate", point=[-1.4, 4.6, 0], wait="jointBroken")]}
 
 
 @level(30)

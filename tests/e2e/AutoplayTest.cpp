@@ -450,23 +450,67 @@ INSTANTIATE_TEST_SUITE_P(Later, AutoplayLaterRangeE2E,
                                     std::to_string(info.param.last);
                          });
 
-// With the shipped settings the test network fills every ad: interstitials after wins from
-// level 2 on (the remote default), never two within the 20 s of game time the remote rules ask
-// for, and their revenue and the banner's as analytics and attribution saw them.
-TEST(AutoplayE2E, ShowsInterstitialsAfterWinsAsTheRemoteRulesAllow) {
-    TempDir dir("ragdoll-autoplay-ads");
-    ProgramRun run = RunRagdoll("--headless --online --autoplay --levels 1-10 --data-dir " + dir.Path().string());
-    EXPECT_EQ(run.exitCode, 0) << run.output;
-
+// Game times of the interstitials a run showed, in order.
+std::vector<double> InterstitialTimes(const std::string& output) {
     const std::regex shown(R"(Interstitial shown at game time (\d+\.\d+) s)");
     std::vector<double> times;
-    for (std::sregex_iterator it(run.output.begin(), run.output.end(), shown), end; it != end; ++it)
+    for (std::sregex_iterator it(output.begin(), output.end(), shown), end; it != end; ++it)
         times.push_back(std::stod((*it)[1]));
+    return times;
+}
+
+// The shipped settings and documents as a player gets them: the test network fills every ad,
+// the first interstitial follows the win of level 4, none comes within 45 s of game time of
+// the one before, and a clean run logs no error and writes no error-log entry.
+TEST(AutoplayE2E, ShippedPacingFirstInterstitialAfterLevelFourAndNoErrors) {
+    TempDir dir("ragdoll-autoplay-ads");
+    ProgramRun run =
+        RunRagdoll("--headless --online --autoplay --levels 1-20 --data-dir " + dir.Path().string());
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_FALSE(Has(run.output, "[Error]")) << run.output;
+    EXPECT_FALSE(Has(run.output, "[Exception]")) << run.output;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+        EXPECT_NE(entry.path().filename().string().rfind("log_", 0), 0u)
+            << "an error-log entry: " << entry.path();
+
+    const std::size_t first = run.output.find("Request_Show_Interstitial_");
+    ASSERT_NE(first, std::string::npos) << run.output;
+    EXPECT_LT(run.output.find("Load Level 4"), first) << "no interstitial before level 4 is won";
+    EXPECT_LT(first, run.output.find("Load Level 5")) << "the win of level 4 asks for one";
+    const std::vector<double> times = InterstitialTimes(run.output);
+    ASSERT_GE(times.size(), 2u) << run.output;
+    EXPECT_LT(run.output.find("Interstitial shown"), run.output.find("Load Level 5")) << "and gets it";
+    for (std::size_t i = 1; i < times.size(); ++i)
+        EXPECT_GE(times[i] - times[i - 1], 45.0)
+            << "interstitials at " << times[i - 1] << " and " << times[i];
+}
+
+// The remote document of the defaults in code (interstitials from level 2 on, 20 s apart,
+// replay on), served from a fixture: the frequent pacing still holds, with the revenue of the
+// interstitials and the banner as analytics and attribution saw them.
+TEST(AutoplayE2E, FrequentPacingDocumentShowsInterstitialsFromLevelTwo) {
+    TempDir dir("ragdoll-autoplay-ads-frequent");
+    const std::filesystem::path document = std::filesystem::path(RAGDOLL_SOURCE_DIR) / "tests" / "fixtures" /
+                                           "config" / "remote_config_frequent_ads.json";
+    std::ifstream in(std::filesystem::path(RAGDOLL_ASSET_DIR) / "config" / "settings.json");
+    std::string settings((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string shipped = "file://config/remote_config.json";
+    ASSERT_NE(settings.find(shipped), std::string::npos) << settings;
+    settings.replace(settings.find(shipped), shipped.size(), "file://" + document.string());
+    std::ofstream(dir.Path() / "settings.json") << settings;
+
+    ProgramRun run =
+        RunRagdoll("--headless --online --autoplay --levels 1-10 --config " +
+                   (dir.Path() / "settings.json").string() + " --data-dir " + (dir.Path() / "data").string());
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    const std::size_t first = run.output.find("Request_Show_Interstitial_");
+    EXPECT_LT(first, run.output.find("Load Level 3")) << "the win of level 2 asks for one";
+    const std::vector<double> times = InterstitialTimes(run.output);
     EXPECT_GE(times.size(), 2u) << run.output;
     for (std::size_t i = 1; i < times.size(); ++i)
         EXPECT_GE(times[i] - times[i - 1], 20.0) << "interstitials at " << times[i - 1] << " and " << times[i];
 
-    ProgramRun events = RunRagdoll("--events --data-dir " + dir.Path().string());
+    ProgramRun events = RunRagdoll("--events --data-dir " + (dir.Path() / "data").string());
     const std::string& ev = events.output;
     EXPECT_TRUE(Has(ev, "analytics paid_ad_interstitial placement_id=30")) << ev;
     EXPECT_TRUE(Has(ev, "analytics ad_impression ad_platform=AppLovin ad_source=TestNetwork "

@@ -354,5 +354,33 @@ async function plantPrefs(page, bytes) {
   await ctx.close();
 }
 
+// What the first level frame of a first visit takes over the wire from scripts/serve-web, with
+// gzip as the only encoding (every browser takes it; brotli is smaller), and the server's headers.
+{
+  const ctx = await launch({ viewport: PHONE, hasTouch: true, isMobile: true, deviceScaleFactor: 1 });
+  const page = ctx.pages()[0] || (await ctx.newPage());
+  const log = listen(page);
+  const cdp = await ctx.newCDPSession(page);
+  await cdp.send('Network.enable');
+  await cdp.send('Network.setCacheDisabled', { cacheDisabled: true });
+  await cdp.send('Network.setExtraHTTPHeaders', { headers: { 'Accept-Encoding': 'gzip' } });
+  let bytes = 0;
+  const headers = {};
+  cdp.on('Network.responseReceived', (e) => {
+    headers[new URL(e.response.url).pathname] = Object.fromEntries(Object.entries(e.response.headers).map(([k, v]) => [k.toLowerCase(), v]));
+  });
+  cdp.on('Network.loadingFinished', (e) => { bytes += e.encodedDataLength; });
+  await page.goto(url);
+  check(await log.waitFor('Load Level 1', 20000), 'gzip only: level 1 starts', log);
+  await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => r())));
+  console.log(`web.first_frame_bytes_gzip_mb ${(bytes / 1048576).toFixed(2)}`);
+  const wasm = headers['/ragdoll.wasm'] || {};
+  check(wasm['content-encoding'] === 'gzip' && /accept-encoding/i.test(wasm.vary || ''),
+    `the WebAssembly comes precompressed (${wasm['content-encoding']}, Vary ${wasm.vary})`);
+  check(/no-cache/.test((headers['/'] || {})['cache-control'] || ''), 'the page itself is revalidated on each visit');
+  check(log.errors.length === 0, `no page or console errors over gzip (${log.errors.slice(0, 3).join(' | ')})`);
+  await ctx.close();
+}
+
 console.log(`screenshots in ${shotDir}`);
 process.exit(failures ? 1 : 0);

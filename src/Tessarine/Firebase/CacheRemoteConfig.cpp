@@ -28,8 +28,12 @@ void CacheRemoteConfig::Load() {
     if (platform::PlayerPrefs::HasKey(PREF_KEY)) {
         // A damaged cache is only a cache: say so and start from the defaults.
         std::string error;
-        if (!platform::JsonMapper::FromJsonOverwrite(platform::PlayerPrefs::GetString(PREF_KEY), *loaded,
-                                                     &error)) {
+        const std::string stored = platform::PlayerPrefs::GetString(PREF_KEY);
+        if (stored.size() > MAX_CACHE_BYTES) {
+            platform::Debug::LogError(std::string(PREF_KEY) + ": the cached remote configuration is " +
+                                      std::to_string(stored.size()) + " bytes, over the limit of " +
+                                      std::to_string(MAX_CACHE_BYTES) + "; starting from the defaults");
+        } else if (!platform::JsonMapper::FromJsonOverwrite(stored, *loaded, &error)) {
             platform::Debug::LogError(std::string(PREF_KEY) +
                                       ": the cached remote configuration cannot be read (" + error +
                                       "); starting from the defaults");
@@ -62,8 +66,17 @@ void CacheRemoteConfig::OnFetchRemoteConfig(platform::Object*, bool success) {
     std::map<std::string, CacheConfigValue> copy;
     for (auto& [key, value] : FirebaseRemoteConfigHelper::GetFirebaseInstance()->AllValues())
         copy.emplace(key, CacheConfigValue(key, value.StringValue()));
-    data().configData = std::move(copy);
-    Save();
+    CacheRemoteConfigData next;
+    next.configData = std::move(copy);
+    std::string text = platform::JsonMapper::ToJson(next);
+    if (text.size() > MAX_CACHE_BYTES) {
+        platform::Debug::LogError(std::string(PREF_KEY) + ": the remote configuration is " +
+                                  std::to_string(text.size()) + " bytes in the cache, over the limit of " +
+                                  std::to_string(MAX_CACHE_BYTES) + "; the cache keeps its old values");
+        return;
+    }
+    data() = std::move(next);
+    platform::PlayerPrefs::SetString(PREF_KEY, std::move(text));
 }
 
 void CacheRemoteConfig::ResetRunState() {

@@ -1,6 +1,7 @@
 #include "Tessarine/Firebase/FirebaseRemoteConfigHelper.h"
 
 #include "Tessarine/Firebase/CacheRemoteConfig.h"
+#include "Tessarine/Firebase/DefaultConfigValue.h"
 #include "Tessarine/Firebase/FirebaseManager.h"
 #include "platform/core/Application.h"
 #include "platform/core/ComponentRegistry.h"
@@ -33,6 +34,16 @@ namespace {
 
 // Debug builds always ask the source; others keep a fetch for half a day.
 constexpr double RELEASE_CACHE_EXPIRATION_SECONDS = 12 * 60 * 60;
+
+// The authored defaults stand behind the fetched values: a document that leaves a key out reads
+// the default, not 0. The first of a repeated key is kept, as the cache's seeding does.
+std::map<std::string, std::string> InAppDefaults() {
+    std::map<std::string, std::string> defaults;
+    if (auto asset = DefaultConfigValue::Load())
+        for (auto& value : asset->configValues)
+            defaults.emplace(value.Key, value.Data);
+    return defaults;
+}
 
 int LowBits(std::int64_t value) {
     return static_cast<int>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(value)));
@@ -157,7 +168,7 @@ platform::Routine FirebaseRemoteConfigHelper::Init() {
     }
     if (FirebaseManager::FirebaseReady()) {
         Debug::Log("Firebase ready: True");
-        GetFirebaseInstance()->SetDefaultsAsync({});
+        GetFirebaseInstance()->SetDefaultsAsync(InAppDefaults());
     }
     if (_cacheConfig == CacheSetting::Yes) onFetchComplete.Add(&CacheRemoteConfig::OnFetchRemoteConfig);
     FetchData();

@@ -52,6 +52,7 @@ void AbstractBanner::HideBanner() {
 }
 
 void AbstractBanner::LoadNetworkBanner() {
+    _bannerLoaded = false;
     bannerAdData.AdData.LoadTime = 0;
     bannerAdData.BannerStatus = AdStatus::Showed;
     bannerAdData.AdData.RequestTime = AdData::Clock::now();
@@ -61,7 +62,10 @@ void AbstractBanner::LoadNetworkBanner() {
 void AbstractBanner::ShowNetworkBanner() {
     platform::Debug::Log("Show Network Banner");
     bannerAdData.BannerStatus = AdStatus::Showed;
-    VarkoAdsManager::Instance()->ToggleBannerBackGround(true, bannerAdData.BannerSizeInPixels, bannerAdData.BannerPosition);
+    // Re-shown after the loading state, a banner that never loaded has nothing to sit on the
+    // panel: it would be a bare strip.
+    VarkoAdsManager::Instance()->ToggleBannerBackGround(_bannerLoaded, bannerAdData.BannerSizeInPixels,
+                                                        bannerAdData.BannerPosition);
 }
 
 void AbstractBanner::HideNetworkBanner() {
@@ -73,6 +77,7 @@ void AbstractBanner::OnBannerAdLoaded() {
     BannerData& b = bannerAdData;
     b.BannerStatus = AdStatus::IsLoading;
     b.LoadRetryAttempts = 0;
+    _bannerLoaded = true;
     // A banner hidden while it loaded stays hidden.
     if (isBannerOpened)
         ShowNetworkBanner();
@@ -88,6 +93,7 @@ void AbstractBanner::OnBannerAdLoaded() {
 }
 
 void AbstractBanner::OnBannerAdLoadedFail() {
+    _bannerLoaded = false;
     auto& setting = VarkoAdsManager::Instance()->BannerSetting();
     if (setting.ReloadIfLoadedFail) {
         bannerAdData.BannerStatus = AdStatus::WaitedToBeloaded;

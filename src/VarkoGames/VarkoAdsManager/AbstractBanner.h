@@ -70,7 +70,8 @@ protected:
     BannerData bannerAdData;
     bool isBannerOpened = false;
     bool isCollapsibleOpened = false;
-    double _requestedAt = 0; // engine real time of the last load request
+    bool _bannerLoaded = false; // the banner created last has loaded: the panel needs one on it
+    double _requestedAt = 0;    // engine real time of the last load request
 };
 
 } // namespace VarkoGames::VarkoAdsManager::API

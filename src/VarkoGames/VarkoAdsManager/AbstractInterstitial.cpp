@@ -4,6 +4,7 @@
 #include "VarkoGames/VarkoAdsManager/LoadRetry.h"
 #include "VarkoGames/VarkoAdsManager/MaxAdEvents.h"
 #include "VarkoGames/VarkoAdsManager/NetworkFactory.h"
+#include "VarkoGames/VarkoAdsManager/RealDeadline.h"
 #include "VarkoGames/VarkoAdsManager/VarkoAdsManager.h"
 #include "VarkoGames/VarkoAdsManager/VarkoAdsManagerCallbacks.h"
 
@@ -112,13 +113,13 @@ void AbstractInterstitial::ShowInterstitial(const std::string& placementID, std:
 }
 
 platform::Routine AbstractInterstitial::Co_WaitToShowInterstitial() {
-    double remaining = Setting().WaitForLoadingAdIfNotReady ? AdsRemoteConfigManager::AD_LOAD_TIME_OUT : 0.5;
-    platform::Debug::Log("Interstitial_is_not_Ready, Wait Loading For " + RemainingText(remaining) + "Seconds");
-    // Real time: the loading state has paused the game.
-    while (remaining >= 0 && !IsInterstitialReadyToShow({})) {
-        co_await platform::WaitForSecondsRealtime(0.05);
-        remaining -= 0.05;
-    }
+    const double timeout =
+        Setting().WaitForLoadingAdIfNotReady ? AdsRemoteConfigManager::AD_LOAD_TIME_OUT : 0.5;
+    platform::Debug::Log("Interstitial_is_not_Ready, Wait Loading For " + RemainingText(timeout) + "Seconds");
+    // Real seconds: the loading state has paused the game, and a poll lasts a frame at least.
+    const RealDeadline deadline(timeout);
+    while (!deadline.Passed() && !IsInterstitialReadyToShow({}))
+        co_await platform::WaitForSecondsRealtime(deadline.Step(0.05));
     if (IsInterstitialReadyToShow({})) {
         ShowNetworkInterstitial();
         co_return;

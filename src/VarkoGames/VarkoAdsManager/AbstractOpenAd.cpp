@@ -114,6 +114,8 @@ void AbstractOpenAd::OnApplicationPause(bool paused) {
     if (paused) return;
     if (!setting.ShowAdResume) return;
     if (openAdCountTime < setting.TimeIntervalBetweenAds) return;
+    // Coming back often must not bring a card each time.
+    if (_lastClosedAt >= 0 && openAdCountTime - _lastClosedAt < setting.MinSecondsSinceLastOpenAd) return;
     std::string placement = setting.PlacementIdSplashResume;
     if (placement.empty() && NetworkFactory::GetNetWorkAdID({}).empty()) {
         openAdData.AdData.AdID = NetworkFactory::GetOpenAdID();
@@ -168,6 +170,7 @@ void AbstractOpenAd::OnAdOpenedFail() {
 }
 
 void AbstractOpenAd::OnAdClosed() {
+    _lastClosedAt = openAdCountTime;
     Raise(Callbacks::OnOpenAdClosedEvent, openAdData.AdData);
     RunClosedCallbacks();
     openAdData = OpenAdData{};

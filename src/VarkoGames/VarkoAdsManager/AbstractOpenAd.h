@@ -1,9 +1,9 @@
 // The app-open ad controller: one ad slot, shown as the splash ad (the facade asks) and when
 // the player comes back to the app (the pause ends) once enough game time has passed since
-// start. The banner goes down while the ad is up and comes back after it. No loading overlay,
-// no paused game time. Each show request is answered once, when the ad closes or at once when
-// none is ready. The network hooks answer "not ready" here; MaxOpenAd binds them to the
-// mediation SDK. Main thread only.
+// start and, when the setting asks, since the last one closed. The banner goes down while the ad is up and
+// comes back after it. No loading overlay, no paused game time. Each show request is answered once, when the
+// ad closes or at once when none is ready. The network hooks answer "not ready" here; MaxOpenAd binds them to
+// the mediation SDK. Main thread only.
 //
 // | status           | event                                   | next                           |
 // |------------------|-----------------------------------------|--------------------------------|
@@ -71,6 +71,7 @@ protected:
 
     OpenAdData openAdData;
     float openAdCountTime = 0; // seconds of game time since creation; only grows
+    float _lastClosedAt = -1;  // openAdCountTime when an app-open ad last closed; -1: none yet
     double _requestedAt = 0;   // engine real time of the last load request
 };
 

@@ -4,6 +4,7 @@
 #include "VarkoGames/VarkoAdsManager/LoadRetry.h"
 #include "VarkoGames/VarkoAdsManager/MaxAdEvents.h"
 #include "VarkoGames/VarkoAdsManager/NetworkFactory.h"
+#include "VarkoGames/VarkoAdsManager/RealDeadline.h"
 #include "VarkoGames/VarkoAdsManager/VarkoAdsManager.h"
 #include "VarkoGames/VarkoAdsManager/VarkoAdsManagerCallbacks.h"
 
@@ -18,7 +19,6 @@ namespace {
 
 using Callbacks = VarkoAdsManagerCallbacks::Rewarded;
 constexpr auto STALE_AFTER = std::chrono::hours(1);
-constexpr double EPSILON = 1e-9; // waits count down in steps that do not add up exactly
 
 VarkoAdsManager::RewardedSettingData& Setting() { return VarkoAdsManager::Instance()->RewardedSetting(); }
 
@@ -152,10 +152,10 @@ platform::Routine AbstractRewarded::Co_ShowRewardedAdWithTimeout(std::string pla
         if (ads->CanConnectToInternet()) {
             openLoading();
             LoadReward(placementID);
-            double remaining = AdsRemoteConfigManager::AD_LOAD_TIME_OUT;
-            while (remaining > EPSILON && !ready) {
-                co_await platform::WaitForSecondsRealtime(0.1);
-                remaining -= 0.1;
+            // Real seconds, not polls: a poll lasts a frame at least.
+            const RealDeadline deadline(AdsRemoteConfigManager::AD_LOAD_TIME_OUT);
+            while (!deadline.Passed() && !ready) {
+                co_await platform::WaitForSecondsRealtime(deadline.Step(0.1));
                 ready = GetReadyRewardedAdData(placementID);
             }
         }
@@ -241,11 +241,9 @@ void AbstractRewarded::OnAdClosed(RewardedAdData& adData) {
 
 platform::Routine AbstractRewarded::Co_WaitToFireRewardCallback(std::shared_ptr<RewardedAdData> adData) {
     // The reward report may come a little after the dismissal.
-    double remaining = 0.5;
-    while (!adData->CanClaimReward && remaining > EPSILON) {
-        co_await platform::WaitForSecondsRealtime(0.05);
-        remaining -= 0.05;
-    }
+    const RealDeadline deadline(0.5);
+    while (!adData->CanClaimReward && !deadline.Passed())
+        co_await platform::WaitForSecondsRealtime(deadline.Step(0.05));
     isShowingRewarded = false;
     const bool reward = adData->CanClaimReward;
     auto callbacks = std::move(adData->OnRewardedAdFinishedCallback);

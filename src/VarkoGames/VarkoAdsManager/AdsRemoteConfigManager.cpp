@@ -10,6 +10,8 @@
 #include "platform/core/Json.h"
 #include "platform/core/JsonMapper.h"
 
+#include <charconv>
+#include <cstdint>
 #include <exception>
 #include <vector>
 
@@ -38,6 +40,26 @@ auto ReadOr(const std::string& key, decltype(std::declval<Read>()()) fallback, R
     }
 }
 
+// The load time-out as its whole text says it, before any narrowing: a value outside
+// 0..MAX_AD_LOAD_TIME_OUT seconds, or not an integer, would let one remote value hold every win
+// for as long as it says (the wait runs in real time with the game paused).
+std::int32_t ReadAdTimeOut(const std::string& key, std::int32_t fallback) {
+    const std::string text = ReadOr(key, std::string(), [&] {
+        return FirebaseRemoteConfigHelper::GetString(key, std::to_string(fallback));
+    });
+    std::int64_t value = 0;
+    const char* end = text.data() + text.size();
+    auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (!text.empty() && error == std::errc() && stop == end && value >= 0 &&
+        value <= AdsRemoteConfigManager::MAX_AD_LOAD_TIME_OUT)
+        return static_cast<std::int32_t>(value);
+    platform::Debug::LogError("RemoteConfigAdsPlacement: " + key + " '" + text +
+                              "' is not a whole number of 0 to " +
+                              std::to_string(AdsRemoteConfigManager::MAX_AD_LOAD_TIME_OUT) +
+                              " seconds; using " + std::to_string(fallback));
+    return fallback;
+}
+
 } // namespace
 
 void AdsRemoteConfigManager::ResetRunState() {
@@ -53,8 +75,7 @@ void AdsRemoteConfigManager::OnRemoteConfigFetched(platform::Object*, bool isSuc
     platform::Debug::Log(std::string("Firebase RMCF success ") + (isSucess ? "True" : "False"));
     isFirebaseFetched = isSucess;
     const auto& k = Keys();
-    AD_LOAD_TIME_OUT = ReadOr(k.ad_time_out_key, k.AD_LOAD_TIME_OUT,
-                              [&] { return FirebaseRemoteConfigHelper::GetInt(k.ad_time_out_key, k.AD_LOAD_TIME_OUT); });
+    AD_LOAD_TIME_OUT = ReadAdTimeOut(k.ad_time_out_key, k.AD_LOAD_TIME_OUT);
     TIME_BETWEEN_INTER_SEC = ReadOr(k.time_between_inter_sec_key, k.TIME_BETWEEN_INTER_SEC, [&] {
         return FirebaseRemoteConfigHelper::GetInt(k.time_between_inter_sec_key, k.TIME_BETWEEN_INTER_SEC);
     });
@@ -80,10 +101,8 @@ void AdsRemoteConfigManager::SetupAdsPlacementRemoteConfig(const std::string& js
     }
     // The whole document is read before anything changes: a malformed one keeps the old rules.
     platform::Json doc;
-    try {
-        doc = platform::Json::parse(json);
-    } catch (const std::exception& e) {
-        platform::Debug::LogError(std::string("RemoteConfigAdsPlacement: not valid JSON (") + e.what() + ")");
+    if (std::string why; !platform::ParseJson(json, doc, why)) {
+        platform::Debug::LogError("RemoteConfigAdsPlacement: not valid JSON (" + why + ")");
         return;
     }
     if (!doc.is_object()) {

@@ -19,6 +19,9 @@ namespace VarkoGames::VarkoAdsManager::API {
 class AdsRemoteConfigManager : public platform::Component {
 public:
     static inline std::int32_t AD_LOAD_TIME_OUT = 7;            // seconds a show waits for a loading ad
+    // The largest remote time-out taken; a remote value above it (or below 0, or not a whole
+    // number) keeps the default, with a line naming it.
+    static constexpr std::int32_t MAX_AD_LOAD_TIME_OUT = 15;
     static inline std::int32_t TIME_BETWEEN_INTER_SEC = 20;     // seconds of game time between interstitials
     static inline std::int32_t SESSION_BEFORE_FIRST_OPENAD = 2; // first session that may show a splash ad
     static inline bool IS_USING_COLLAPSIBLE = true;             // false: every banner is non-collapsible

@@ -3,6 +3,7 @@
 #include "VarkoGames/VarkoAdsManager/AbstractNetworkAdsManager.h"
 #include "VarkoGames/VarkoAdsManager/AdsRemoteConfigManager.h"
 #include "VarkoGames/VarkoAdsManager/NetworkFactory.h"
+#include "VarkoGames/VarkoAdsManager/RealDeadline.h"
 #include "VarkoGames/VarkoAdsManager/Tracking/HandleVarkoAdsManagerTrackingEvent.h"
 
 #include "Tessarine/Firebase/FirebaseRemoteConfigHelper.h"
@@ -135,22 +136,19 @@ platform::Routine VarkoAdsManager::InitializeRoutine(BoolCallback onInitializeCo
 
     Tessarine::FirebaseManagerNS::FirebaseRemoteConfigHelper::CheckAndHandleFetchConfig(
         &AdsRemoteConfigManager::OnRemoteConfigFetched);
-    double remaining = generalSetting.FirebaseTimeout;
-    while (remaining > 0 && !AdsRemoteConfigManager::IsFirebaseFeteched()) {
-        co_await platform::WaitForSecondsRealtime(0.01);
-        remaining -= 0.01;
-    }
+    // Real seconds, not polls: a poll lasts a frame at least.
+    const RealDeadline fetchDeadline(generalSetting.FirebaseTimeout);
+    while (!fetchDeadline.Passed() && !AdsRemoteConfigManager::IsFirebaseFeteched())
+        co_await platform::WaitForSecondsRealtime(fetchDeadline.Step(0.01));
 
     if (generalSetting.UseDefaultTracking) Tracking::HandleVarkoAdsManagerTrackingEvent::Initialize();
 
     activeAdsManager = NetworkFactory::GetSelectedNetworkAdsManager();
     if (AbstractNetworkAdsManager* manager = activeAdsManager.Get()) {
         manager->Initialize();
-        remaining = generalSetting.AdInitializeTimeout;
-        while (remaining > 0 && !manager->InitCompleted()) {
-            co_await platform::WaitForSecondsRealtime(0.01);
-            remaining -= 0.01;
-        }
+        const RealDeadline sdkDeadline(generalSetting.AdInitializeTimeout);
+        while (!sdkDeadline.Passed() && !manager->InitCompleted())
+            co_await platform::WaitForSecondsRealtime(sdkDeadline.Step(0.01));
     } else {
         // Nothing can serve ads: the game is still called back, and every request keeps being
         // answered as before initialisation.
@@ -193,12 +191,10 @@ platform::Routine VarkoAdsManager::SplashOpenAdRoutine() {
     openAdSetting.ReloadIfLoadedFail = false;
     const std::string placement = splashOpenSetting.AppOpenAdPlacementID;
 
-    double remaining = splashOpenSetting.SplashOpenTimeout;
+    const RealDeadline deadline(splashOpenSetting.SplashOpenTimeout);
     LoadOpenAd(placement);
-    while (!CanShowOpenAd(placement) && remaining > 0) {
-        co_await platform::WaitForSecondsRealtime(0.1);
-        remaining -= 0.1;
-    }
+    while (!CanShowOpenAd(placement) && !deadline.Passed())
+        co_await platform::WaitForSecondsRealtime(deadline.Step(0.1));
     const bool ready = CanShowOpenAd(placement);
     platform::Debug::Log(std::string("FINISH OPENAD LOAD TIMEOUT, RESULT IS ") + (ready ? "True" : "False"));
     if (ready) {
@@ -217,12 +213,10 @@ platform::Routine VarkoAdsManager::SplashInterstitialRoutine() {
     interstitialSetting.ReloadIfLoadedFail = false;
     const std::string placement = splashOpenSetting.SplashInterAdPlacementID;
 
-    double remaining = splashOpenSetting.SplashOpenTimeout;
+    const RealDeadline deadline(splashOpenSetting.SplashOpenTimeout);
     LoadInterstitial(placement);
-    while (!CanShowInterstitialAd(placement) && remaining > 0) {
-        co_await platform::WaitForSecondsRealtime(0.1);
-        remaining -= 0.1;
-    }
+    while (!CanShowInterstitialAd(placement) && !deadline.Passed())
+        co_await platform::WaitForSecondsRealtime(deadline.Step(0.1));
     const bool ready = CanShowInterstitialAd(placement);
     platform::Debug::Log(std::string("FINISH SLASH INTERSTITIAL LOAD TIMEOUT, RESULT IS ") + (ready ? "True" : "False"));
     if (ready) {
@@ -240,7 +234,6 @@ platform::Routine VarkoAdsManager::PreloadAdsRoutine() {
     AbstractNetworkAdsManager* manager = activeAdsManager.Get();
     if (!manager) co_return;
     for (AdFormat format : std::vector<AdFormat>(generalSetting.PreloadAds)) {
-        double remaining = 5;
         std::function<bool()> ready;
         if (format == AdFormat::OpenAd && !isAdRemoved) {
             platform::Debug::Log("Preload Open Ad");
@@ -257,9 +250,9 @@ platform::Routine VarkoAdsManager::PreloadAdsRoutine() {
         } else {
             continue;
         }
-        while (!ready() && remaining > 0) {
-            co_await platform::WaitForSecondsRealtime(0.1);
-            remaining -= 0.1;
+        const RealDeadline allowance(5);
+        while (!ready() && !allowance.Passed()) {
+            co_await platform::WaitForSecondsRealtime(allowance.Step(0.1));
             if (!activeAdsManager) co_return;
         }
     }

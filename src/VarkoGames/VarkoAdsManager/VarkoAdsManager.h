@@ -142,6 +142,9 @@ public:
         float TimeIntervalBetweenAds = 5;
         bool ShowAdResume = true;
         std::string PlacementIdSplashResume = "402";
+        // Seconds of game time after an app-open ad closes before a return to the app shows
+        // another; 0: no wait of its own.
+        float MinSecondsSinceLastOpenAd = 0;
 
         template <class V>
         void Fields(V& v) {
@@ -151,6 +154,7 @@ public:
             v("TimeIntervalBetweenAds", TimeIntervalBetweenAds);
             v("ShowAdResume", ShowAdResume);
             v("PlacementIdSplashResume", PlacementIdSplashResume);
+            v("MinSecondsSinceLastOpenAd", MinSecondsSinceLastOpenAd);
         }
     };
 

@@ -1,5 +1,6 @@
 #include "platform/audio/AudioClip.h"
 
+#include "platform/audio/OggFile.h"
 #include "platform/audio/WavFile.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Resources.h"
@@ -74,13 +75,20 @@ AudioClipPtr AudioClip::Create(std::string name, int channels, int frequency, st
 }
 
 AudioClipPtr AudioClip::Load(const std::string& resourcePath) {
-    auto file = Resources::FindFile(resourcePath, ".wav");
+    // The game's sounds ship as Ogg Vorbis; a WAV of the same name still loads (a sound being
+    // made, a test's fixture).
+    bool ogg = true;
+    auto file = Resources::FindFile(resourcePath, ".ogg");
+    if (!file) {
+        ogg = false;
+        file = Resources::FindFile(resourcePath, ".wav");
+    }
     if (!file) return nullptr;
     auto& cache = Cache();
     if (auto it = cache.find(*file); it != cache.end()) return it->second;
     WavData wav;
     std::string error;
-    if (!WavFile::Read(*file, wav, &error)) {
+    if (!(ogg ? OggFile::Read(*file, wav, &error) : WavFile::Read(*file, wav, &error))) {
         Debug::LogError("Cannot load sound " + file->string() + ": " + error);
         return nullptr;
     }

@@ -1,5 +1,5 @@
-// A sound: 16-bit PCM frames loaded once from a WAV resource ("Audio/Click" reads
-// assets/Resources/Audio/Click.wav) and shared by every source that plays it. Immutable once
+// A sound: 16-bit PCM frames loaded once from an Ogg Vorbis or WAV resource ("Audio/Click" reads
+// assets/Resources/Audio/Click.ogg) and shared by every source that plays it. Immutable once
 // made, so any thread may read it; loading and the cache are main thread only.
 #pragma once
 
@@ -63,7 +63,7 @@ struct FieldCodec<AudioClipPtr> {
         std::string path = j.get<std::string>();
         if (!path.empty() && path[0] == '@') path.erase(0, 1);
         v = AudioClip::Load(path);
-        if (!v) return "no sound " + path + ".wav in the resources";
+        if (!v) return "no sound " + path + ".ogg in the resources";
         return {};
     }
     static Json Write(const AudioClipPtr& v, SaveContext&) {

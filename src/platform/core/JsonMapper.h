@@ -126,8 +126,13 @@ template <class F> Json JsonMapper::ToValue(const F& value) {
         return array;
     } else if constexpr (IsStringMap<F>::value) {
         auto object = Json::object();
+        // The map's keys are unique already: appended, not looked up one by one (the ordered
+        // object's lookup is a linear search, and a cache of 100 k keys would take seconds).
+        auto& members = static_cast<std::vector<std::pair<const std::string, Json>>&>(
+            object.template get_ref<Json::object_t&>());
+        members.reserve(value.size());
         for (const auto& [key, element] : value)
-            object[key] = ToValue(element);
+            members.emplace_back(key, ToValue(element));
         return object;
     } else if constexpr (JsonRecord<F>) {
         auto object = Json::object();

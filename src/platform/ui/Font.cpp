@@ -99,14 +99,22 @@ const Font::Atlas* Font::AtlasFor(float pixelSize) {
     return Bake(size);
 }
 
-const Font::Atlas* Font::Bake(int pixelSize) {
+const std::vector<int>& Font::DrawnCodepoints() {
     // Printable ASCII, printable Latin-1, then the extras.
-    std::vector<int> codepoints;
-    for (int cp = 32; cp < 127; ++cp)
-        codepoints.push_back(cp);
-    for (int cp = 160; cp < 256; ++cp)
-        codepoints.push_back(cp);
-    codepoints.insert(codepoints.end(), std::begin(kExtras), std::end(kExtras));
+    static const std::vector<int> codepoints = [] {
+        std::vector<int> cps;
+        for (int cp = 32; cp < 127; ++cp)
+            cps.push_back(cp);
+        for (int cp = 160; cp < 256; ++cp)
+            cps.push_back(cp);
+        cps.insert(cps.end(), std::begin(kExtras), std::end(kExtras));
+        return cps;
+    }();
+    return codepoints;
+}
+
+const Font::Atlas* Font::Bake(int pixelSize) {
+    const std::vector<int>& codepoints = DrawnCodepoints();
 
     // Start from an estimate of the glyphs' area and grow until everything fits.
     float area = float(codepoints.size()) * (pixelSize * 0.75f + 2) * (pixelSize * 1.2f + 2);

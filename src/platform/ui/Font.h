@@ -34,6 +34,9 @@ public:
     static Font* Get(bool bold);
     // Sizes at which atlases are baked; a request takes the nearest not below it (capped).
     static int AtlasSizeFor(float pixelSize);
+    // Every code point an atlas holds: no other can be drawn. The shipped fonts are cut to these
+    // (scripts/cut-fonts).
+    static const std::vector<int>& DrawnCodepoints();
 
     // Per em (font size 1): y up from the baseline, descent negative.
     float Ascent() const { return _ascent; }

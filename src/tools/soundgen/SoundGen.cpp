@@ -1,9 +1,9 @@
-// Writes the game's sound bank (assets/Resources/Audio/*.wav: mono, 22050 Hz, 16-bit) from
+// Writes the game's sound bank (assets/Resources/Audio/*.ogg: mono, 22050 Hz, Ogg Vorbis) from
 // code, so the game ships real sound without any recorded or downloaded file. Deterministic:
 // running it again gives the same files. Built with the game (target `soundgen`); from the
 // repository root:
 //   ./build/release/soundgen assets/Resources/Audio
-#include "platform/audio/WavFile.h"
+#include "platform/audio/OggFile.h"
 
 #include <algorithm>
 #include <cmath>
@@ -92,7 +92,11 @@ void Fade(Buffer& b, double inSeconds, double outSeconds) {
     for (int i = 0; i < out && i < static_cast<int>(b.size()); ++i) b[b.size() - 1 - i] *= static_cast<double>(i) / out;
 }
 
-bool Write(const std::filesystem::path& dir, const std::string& name, const Buffer& b) {
+// VBR quality of the encoder: the music is listened to, the effects are short and busy.
+constexpr float MUSIC_QUALITY = 0.4f;
+constexpr float EFFECT_QUALITY = 0.5f;
+
+bool Write(const std::filesystem::path& dir, const std::string& name, const Buffer& b, float quality) {
     platform::WavData wav;
     wav.Channels = 1;
     wav.Frequency = RATE;
@@ -100,7 +104,7 @@ bool Write(const std::filesystem::path& dir, const std::string& name, const Buff
     for (size_t i = 0; i < b.size(); ++i)
         wav.Samples[i] = static_cast<std::int16_t>(std::lround(std::clamp(b[i], -1.0, 1.0) * 32767.0));
     std::string error;
-    if (!platform::WavFile::Write(dir / (name + ".wav"), wav, &error)) {
+    if (!platform::OggFile::Write(dir / (name + ".ogg"), wav, quality, &error)) {
         std::fprintf(stderr, "soundgen: %s: %s\n", name.c_str(), error.c_str());
         return false;
     }
@@ -739,6 +743,9 @@ int main(int argc, char** argv) {
         {"SawCut", SawCut()},
     };
     bool ok = true;
-    for (auto& e : bank) ok = Write(dir, e.name, e.sound) && ok;
+    for (auto& e : bank)
+        ok = Write(dir, e.name, e.sound,
+                   std::string(e.name) == "BackgroundMusic" ? MUSIC_QUALITY : EFFECT_QUALITY) &&
+             ok;
     return ok ? 0 : 1;
 }

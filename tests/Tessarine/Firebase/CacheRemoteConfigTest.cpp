@@ -4,6 +4,8 @@
 #include "platform/core/JsonMapper.h"
 #include "platform/core/PlayerPrefs.h"
 #include "platform/sdk/InvariantNumber.h"
+#include "platform/sdk/Sdk.h"
+#include "platform/sdk/SdkDoubles.h"
 #include "platform/testing/Harness.h"
 
 #include <gtest/gtest.h>
@@ -55,6 +57,29 @@ TEST_F(CacheRemoteConfigTest, ADamagedCacheIsReportedAndTheDefaultsTakeOver) {
     EXPECT_EQ(CacheRemoteConfig::GetConfig("k")->Data, "d");
     EXPECT_TRUE(
         h.Log().ContainsSubstring("REMOTE_CONFIG_CACHE: the cached remote configuration cannot be read"));
+}
+
+TEST_F(CacheRemoteConfigTest, ADocumentOverTheLimitIsNotCachedAndAStoredOneIsNotRead) {
+    auto remote = std::make_shared<testsupport::ScriptedRemoteConfig>();
+    platform::sdk::Sdk::Use(remote);
+    remote->Values = {{"small", "1"}};
+    CacheRemoteConfig::OnFetchRemoteConfig(nullptr, true);
+    const std::string kept = PlayerPrefs::GetString(CacheRemoteConfig::PREF_KEY);
+    ASSERT_NE(kept, "");
+    for (int i = 0; i < 20000; ++i)
+        remote->Values["key" + std::to_string(i)] = "value";
+    CacheRemoteConfig::OnFetchRemoteConfig(nullptr, true);
+    EXPECT_EQ(PlayerPrefs::GetString(CacheRemoteConfig::PREF_KEY), kept);
+    EXPECT_NE(CacheRemoteConfig::GetConfig("small"), nullptr);
+    EXPECT_EQ(CacheRemoteConfig::GetConfig("key1"), nullptr);
+    EXPECT_TRUE(h.Log().ContainsSubstring("over the limit of 262144; the cache keeps its old values"));
+
+    assets.Write("DefaultConfigValue.json", R"({"configValues": [{"Key": "k", "Data": "d"}]})");
+    PlayerPrefs::SetString(CacheRemoteConfig::PREF_KEY,
+                           std::string(CacheRemoteConfig::MAX_CACHE_BYTES + 1, ' '));
+    CacheRemoteConfig::ResetRunState();
+    EXPECT_EQ(CacheRemoteConfig::GetConfig("k")->Data, "d");
+    EXPECT_TRUE(h.Log().ContainsSubstring("over the limit of 262144; starting from the defaults"));
 }
 
 TEST(CacheConfigValueTest, ConversionsFollowInvariantRulesAndStrictBooleans) {

@@ -289,6 +289,18 @@ TEST_F(RemoteConfigFetchTest, ADocumentFromTheServerIsActivatedAndCached) {
               R"("show_ad_stage_played":{"Key":"show_ad_stage_played","Data":"4"}}})");
 }
 
+TEST_F(RemoteConfigFetchTest, KeysADocumentLeavesOutReadTheAuthoredDefaults) {
+    assets.Write("DefaultConfigValue.json", R"({"configValues": [{"Key": "require_internet", "Data": "true"},
+        {"Key": "time_between_inter_sec", "Data": "20"}, {"Key": "show_ad_stage_played", "Data": "2"}]})");
+    server.Serve(200, R"({"entries": {"show_ad_stage_played": "4"}})");
+    FetchFrom(server.Url());
+    ASSERT_EQ(FirebaseRemoteConfigHelper::initSuccess, true);
+    EXPECT_TRUE(FirebaseRemoteConfigHelper::GetBool("require_internet", false));
+    EXPECT_EQ(FirebaseRemoteConfigHelper::GetInt("time_between_inter_sec", 0), 20);
+    EXPECT_EQ(FirebaseRemoteConfigHelper::GetInt("show_ad_stage_played", 0), 4)
+        << "a fetched value still wins";
+}
+
 struct BadAnswer {
     int status;
     std::string body;

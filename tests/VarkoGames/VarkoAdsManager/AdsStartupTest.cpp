@@ -224,11 +224,43 @@ TEST_F(AdsStartup, SplashGivesUpAfterItsLoadTimeOutAndRestoresTheReloadFlags) {
     EXPECT_FALSE(ads->OpenAdSetting().ReloadIfLoadedFail) << "suspended while the splash waits";
     const double start = Time::RealtimeSinceStartupAsDouble();
     ASSERT_TRUE(h.RunUntil([this] { return Called(); }, 10));
-    EXPECT_NEAR(Time::RealtimeSinceStartupAsDouble() - start, 6, 0.2) << "7 s of 0.1 s polls in all";
+    EXPECT_NEAR(Time::RealtimeSinceStartupAsDouble() - start, 6, 0.2) << "7 s in all";
     EXPECT_TRUE(h.Log().Contains("FINISH OPENAD LOAD TIMEOUT, RESULT IS False", LogType::Log));
     EXPECT_TRUE(openAd->shows.empty());
     EXPECT_TRUE(ads->OpenAdSetting().ReloadIfLoadedFail && ads->OpenAdSetting().ReloadAfterShow);
 }
+
+// Each start-up wait lasts its setting in real seconds, whatever the frame rate: the fetch that
+// fails (FirebaseTimeout 5), the SDK that never reports (AdInitializeTimeout 7) and the splash
+// ad that never loads (SplashOpenTimeout 7), each within one frame.
+class AdsStartupWaits : public AdsStartup, public ::testing::WithParamInterface<double> {};
+
+TEST_P(AdsStartupWaits, EachWaitLastsItsSettingAtAnyFrameRate) {
+    const double frame = GetParam();
+    FirebaseRemoteConfigHelper::initSuccess = false;
+    PlayerPrefs::SetInt(VarkoAdsManager::PREF_SESSION_COUNT, 4);
+    ads->SplashSetting().AppOpenAdPlacementID = "401";
+    ads->SplashSetting().SplashInterAdPlacementID = "";
+    ASSERT_FLOAT_EQ(ads->GeneralSetting().FirebaseTimeout, 5);
+    ASSERT_FLOAT_EQ(ads->GeneralSetting().AdInitializeTimeout, 7);
+    ASSERT_FLOAT_EQ(ads->SplashSetting().SplashOpenTimeout, 7);
+    auto now = [] { return Time::RealtimeSinceStartupAsDouble(); };
+    const double start = now();
+    ads->Initialize([this](bool ok) { results.push_back(ok); });
+    ASSERT_TRUE(h.RunUntil([this] { return !mediation->Calls().empty(); }, 12, frame));
+    const double networkStarted = now();
+    ASSERT_TRUE(h.RunUntil([this] { return h.Log().ContainsSubstring("Current Session Is"); }, 12, frame));
+    const double initialised = now();
+    ASSERT_TRUE(
+        h.RunUntil([this] { return h.Log().ContainsSubstring("FINISH OPENAD LOAD TIMEOUT"); }, 12, frame));
+    const double splashDone = now();
+    EXPECT_NEAR(networkStarted - start, 5, frame + 1e-6) << "remote configuration wait";
+    EXPECT_NEAR(initialised - networkStarted, 7, frame + 1e-6) << "network start wait";
+    EXPECT_NEAR(splashDone - initialised, 7, frame + 1e-6) << "splash ad wait";
+}
+
+INSTANTIATE_TEST_SUITE_P(FrameTimes, AdsStartupWaits, ::testing::Values(1.0 / 30, 1.0 / 60, 1.0 / 120),
+                         [](const auto& info) { return "Fps" + std::to_string(int(1 / info.param + 0.5)); });
 
 TEST_F(AdsStartup, SplashInterstitialCloseIsPolledOnGameTime) {
     PlayerPrefs::SetInt(VarkoAdsManager::PREF_SESSION_COUNT, 4);
@@ -259,15 +291,41 @@ TEST_F(AdsStartup, AFailedFetchCostsTheWholeWaitAndTheTuningValuesStillRead) {
     EXPECT_TRUE(h.Log().Contains("Firebase RMCF success False", LogType::Log));
     EXPECT_EQ(AdsRemoteConfigManager::AD_LOAD_TIME_OUT, 7) << "the settings' default after a failed fetch";
     EXPECT_TRUE(AdsRemoteConfigManager::IS_USING_COLLAPSIBLE);
-    // 50 waits of at least a frame each before the network is even started.
-    h.Frames(45);
+    // The whole half second of real time before the network is even started.
+    h.RunFor(0.45);
     EXPECT_TRUE(mediation->Calls().empty());
-    h.Frames(10);
+    h.RunFor(0.1);
     EXPECT_EQ(mediation->Calls().size(), 2u);
     // The SDK never reports: the layer goes on after its time-out all the same.
     ASSERT_TRUE(h.RunUntil([this] { return Called(); }, 2));
     EXPECT_EQ(results, std::vector<bool>{true});
     EXPECT_FALSE(MaxAdsManager::Instance()->InitCompleted());
+}
+
+TEST_F(AdsStartup, AnAdTimeOutOutsideItsRangeKeepsTheDefaultWithALineNamingIt) {
+    struct Case {
+        const char* text;
+        int expected;
+    };
+    // "4294967303" narrows to 7 in its low 32 bits: the whole text is judged, not the narrowed value.
+    const Case cases[] = {{"0", 0},          {"15", 15}, {"3", 3},          {"16", 7},
+                          {"2147483647", 7}, {"-1", 7},  {"4294967303", 7}, {"2.5", 7},
+                          {"seven", 7},      {"", 7},    {"7 ", 7},         {"99999999999999999999999", 7}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        h.Log().Clear();
+        remote->Values["ad_time_out"] = c.text;
+        AdsRemoteConfigManager::OnRemoteConfigFetched(nullptr, true);
+        EXPECT_EQ(AdsRemoteConfigManager::AD_LOAD_TIME_OUT, c.expected);
+        const std::string line = std::string("RemoteConfigAdsPlacement: ad_time_out '") + c.text +
+                                 "' is not a whole number of 0 to 15 seconds; using 7";
+        EXPECT_EQ(h.Log().Contains(line, LogType::Error), c.expected == 7);
+        int lines = 0;
+        for (const auto& m : h.Log().Messages())
+            lines += m.message.find("ad_time_out") != std::string::npos;
+        EXPECT_EQ(lines, c.expected == 7 ? 1 : 0);
+        EXPECT_EQ(AdsRemoteConfigManager::TIME_BETWEEN_INTER_SEC, 20) << "the other keys read as before";
+    }
 }
 
 TEST_F(AdsStartup, GatesOnceInitialised) {

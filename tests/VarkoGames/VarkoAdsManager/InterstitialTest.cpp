@@ -140,6 +140,23 @@ INSTANTIATE_TEST_SUITE_P(Cases, InterstitialWait,
                                            WaitCase{"NoWaitingSetMeansHalfASecond", false, -1, 0.55, false}),
                          [](const ::testing::TestParamInfo<WaitCase>& info) { return std::string(info.param.name); });
 
+// The wait for an ad still loading lasts AD_LOAD_TIME_OUT real seconds at any frame rate,
+// within one frame (polls of 0.05 s last two frames at 30 fps).
+class InterstitialWaitFrames : public InterstitialAds, public ::testing::WithParamInterface<double> {};
+
+TEST_P(InterstitialWaitFrames, TheTimeOutIsSevenSecondsAtAnyFrameRate) {
+    const double frame = GetParam();
+    ASSERT_EQ(AdsRemoteConfigManager::AD_LOAD_TIME_OUT, 7);
+    double answeredAt = -1;
+    const double start = Now();
+    ads->ShowInterstitial(PlacementIDs::Inter_NextLevel, [&] { answeredAt = Now(); });
+    ASSERT_TRUE(h.RunUntil([&] { return answeredAt >= 0; }, 12, frame));
+    EXPECT_NEAR(answeredAt - start, 7, frame + 1e-6);
+}
+
+INSTANTIATE_TEST_SUITE_P(FrameTimes, InterstitialWaitFrames, ::testing::Values(1.0 / 30, 1.0 / 60, 1.0 / 120),
+                         [](const auto& info) { return "Fps" + std::to_string(int(1 / info.param + 0.5)); });
+
 TEST_F(InterstitialAds, APreloadWhileARequestWaitsKeepsThatRequestsAnswer) {
     int closed = 0;
     ads->ShowInterstitial(PlacementIDs::Inter_NextLevel, [&] { ++closed; });

@@ -1,6 +1,6 @@
 // The app-open ad controller on the scripted SDK: the ad on return to the app (the pause
-// ending) once enough game time has passed, what keeps it away, the banner taken down for it,
-// and every request answered exactly once.
+// ending) once enough game time has passed since the start and since the last card, what
+// keeps it away, the banner taken down for it, and every request answered exactly once.
 #include "AdsFormatFixture.h"
 
 #include "VarkoGames/VarkoAdsManager/AdStatus.h"
@@ -56,6 +56,33 @@ TEST_F(OpenAds, ComingBackShowsTheAdOnlyOnceFiveSecondsOfGameTimeHavePassed) {
     EXPECT_EQ(openAd->Record().AdData.PlacementID, "not_set") << "the reload after the close";
     EXPECT_EQ(LoadsOf(OPEN_UNIT), 2);
 }
+
+// The shipped facade spaces resume ads by 60 s of game time after one closes; 0 leaves only the
+// interval from the start.
+class OpenAdsSpaced : public OpenAds, public ::testing::WithParamInterface<std::pair<float, int>> {};
+
+TEST_P(OpenAdsSpaced, TwoReturnsWithinAMinuteShow) {
+    const auto [minSeconds, cards] = GetParam();
+    ASSERT_FLOAT_EQ(ads->OpenAdSetting().MinSecondsSinceLastOpenAd, 60) << "the shipped setting";
+    ads->OpenAdSetting().MinSecondsSinceLastOpenAd = minSeconds;
+    Loaded();
+    h.RunFor(6);
+    LeaveAndComeBack();
+    ASSERT_EQ(ShowsOf(OPEN_UNIT), 1);
+    Close();
+    Fill(MediationAdFormat::AppOpen, OPEN_UNIT);
+    h.RunFor(40);
+    LeaveAndComeBack();
+    EXPECT_EQ(ShowsOf(OPEN_UNIT), cards) << "40 s after the first card closed";
+    if (cards == 1) {
+        h.RunFor(21);
+        LeaveAndComeBack();
+        EXPECT_EQ(ShowsOf(OPEN_UNIT), 2) << "61 s after";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Setting, OpenAdsSpaced,
+                         ::testing::Values(std::pair<float, int>{60, 1}, std::pair<float, int>{0, 2}));
 
 class OpenAdsBlocked : public OpenAds, public ::testing::WithParamInterface<const char*> {};
 

@@ -126,6 +126,23 @@ TEST_F(RewardedAds, NothingReadyAnswersFalseAfterTheTimeOutOrAtOnceOffline) {
     EXPECT_EQ(opens, 0) << "no loading state offline";
 }
 
+// No ad within AD_LOAD_TIME_OUT: the answer comes after that many real seconds at any frame
+// rate, within one frame.
+class RewardedWaitFrames : public RewardedAds, public ::testing::WithParamInterface<double> {};
+
+TEST_P(RewardedWaitFrames, TheTimeOutIsSevenSecondsAtAnyFrameRate) {
+    const double frame = GetParam();
+    ASSERT_EQ(AdsRemoteConfigManager::AD_LOAD_TIME_OUT, 7);
+    const double start = Now();
+    Show();
+    ASSERT_TRUE(h.RunUntil([this] { return !answers.empty(); }, 12, frame));
+    EXPECT_NEAR(answeredAt - start, 7, frame + 1e-6);
+    EXPECT_EQ(answers, std::vector<bool>{false});
+}
+
+INSTANTIATE_TEST_SUITE_P(FrameTimes, RewardedWaitFrames, ::testing::Values(1.0 / 30, 1.0 / 60, 1.0 / 120),
+                         [](const auto& info) { return "Fps" + std::to_string(int(1 / info.param + 0.5)); });
+
 TEST_F(RewardedAds, FailedLoadsRetryAfterTwoFourAndEightSecondsOfRealTime) {
     MaxAdsManager::Instance()->PreloadRewardedAd();
     const double delays[] = {2, 4, 8};

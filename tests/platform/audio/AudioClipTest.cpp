@@ -1,5 +1,6 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/OggFile.h"
 #include "platform/audio/WavFile.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Resources.h"
@@ -142,6 +143,10 @@ protected:
         beep.Samples.assign(11025, 1000);
         WavFile::Write(h.DataDir() / "Resources/Audio/Beep.wav", beep);
         std::ofstream(h.DataDir() / "Resources/Audio/Broken.wav") << "not a sound";
+        std::ofstream(h.DataDir() / "Resources/Audio/BrokenOgg.ogg") << "OggS and then nothing";
+        // Beside a WAV of the same name, the Ogg Vorbis file is the one that loads.
+        WavFile::Write(h.DataDir() / "Resources/Audio/Both.wav", beep);
+        std::ofstream(h.DataDir() / "Resources/Audio/Both.ogg", std::ios::binary) << "not a sound";
         std::ofstream(h.DataDir() / "Resources/Speakers/Good.json")
             << R"({"name": "Good", "components": [{"type": "AudioSource", "_clip": "@Audio/Beep", "_loop": true,
                   "_playOnAwake": false, "_volume": 0.5}]})";
@@ -167,6 +172,10 @@ TEST_F(ClipResources, LoadsOnceByPathAndSaysWhatIsWrong) {
     EXPECT_EQ(h.Log().Count(LogType::Error), 0); // missing is the caller's to report
     EXPECT_EQ(AudioClip::Load("Audio/Broken"), nullptr);
     EXPECT_TRUE(h.Log().ContainsSubstring("Broken.wav: not a RIFF/WAVE file"));
+    EXPECT_EQ(AudioClip::Load("Audio/BrokenOgg"), nullptr);
+    EXPECT_TRUE(h.Log().ContainsSubstring("BrokenOgg.ogg: truncated stream"));
+    EXPECT_EQ(AudioClip::Load("Audio/Both"), nullptr);
+    EXPECT_TRUE(h.Log().ContainsSubstring("Both.ogg: not an Ogg Vorbis stream"));
 }
 
 TEST_F(ClipResources, SourcesAuthoredInTemplatesGetTheirClip) {
@@ -181,12 +190,53 @@ TEST_F(ClipResources, SourcesAuthoredInTemplatesGetTheirClip) {
     EXPECT_EQ(src->Volume(), 0.5f);
 
     EXPECT_EQ(Resources::Load("Speakers/Bad"), nullptr);
-    EXPECT_TRUE(h.Log().ContainsSubstring("no sound Audio/Nope.wav in the resources"));
+    EXPECT_TRUE(h.Log().ContainsSubstring("no sound Audio/Nope.ogg in the resources"));
 }
 
 } // namespace
 
 namespace {
+
+std::vector<std::uint8_t> ShippedOggBytes(const char* name) {
+    std::ifstream in(std::filesystem::path(RAGDOLL_SOURCE_DIR) / "assets/Resources/Audio" /
+                         (std::string(name) + ".ogg"),
+                     std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A sound file cut short (a download that stopped) or not Vorbis at all fails with the reason
+// instead of playing part of a sound or noise.
+TEST(OggFile, DamagedStreamsAreRefusedWithTheReason) {
+    const auto whole = ShippedOggBytes("Creak");
+    ASSERT_GT(whole.size(), 2000u);
+    WavData ok;
+    ASSERT_TRUE(OggFile::Parse(whole, ok));
+    EXPECT_EQ(ok.Frames(), 15435); // exactly the frames that were encoded
+
+    auto cut = [&](size_t n) {
+        return std::vector<std::uint8_t>(whole.begin(), whole.begin() + static_cast<long>(n));
+    };
+    auto flipped = whole;
+    flipped[flipped.size() / 2] ^= 0xFF; // in the audio: the page checksum no longer matches
+    struct Case {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+        const char* error;
+    } cases[] = {
+        {"empty", {}, "not an Ogg Vorbis stream"},
+        {"a WAV file", WavBytes(1, 1, 22050, 16, {0, 0, 1, 0}), "not an Ogg Vorbis stream"},
+        {"cut inside the headers", cut(40), "truncated stream"},
+        {"cut halfway", cut(whole.size() / 2), "truncated stream"},
+        {"last byte missing", cut(whole.size() - 1), "truncated stream"},
+        {"a byte flipped", flipped, "damaged stream"},
+    };
+    for (const Case& c : cases) {
+        WavData out;
+        std::string error;
+        EXPECT_FALSE(OggFile::Parse(c.bytes, out, &error)) << c.what;
+        EXPECT_EQ(error.substr(0, std::string(c.error).size()), c.error) << c.what << ": " << error;
+    }
+}
 
 TEST(SoundBank, EveryGeneratedClipLoadsAsSmallMonoAudio) {
     Harness h;

@@ -8,3 +8,6 @@
 #include <stb_image_write.h>
 #include <stb_truetype.h>
 #include <stb_perlin.h>
+/* The sounds ship as Ogg Vorbis; the decoder takes memory, never a FILE. */
+#define STB_VORBIS_NO_STDIO
+#include <stb_vorbis.h>
