@@ -10,6 +10,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/Rigidbody.h"
@@ -242,11 +243,38 @@ TEST_P(DollPull, ALongPullToTheCornerKeepsTheDollOnScreen) {
     EXPECT_LE(track.outOfView, 0.05f) << "the pelvis went past the screen's edge by that share of it";
 }
 
+// Wedged between two blocks close against it on both sides, the doll still comes free upward: its
+// grip on them must not hold it.
+class DollWedged : public DollPull {};
+
+TEST_P(DollWedged, ComesFreeUpward) {
+    std::vector<Rigidbody*> limbs;
+    doll->GetGameObject()->GetComponentsInChildren<Rigidbody>(limbs);
+    float left = pelvis->Position().x, right = left;
+    for (Rigidbody* limb : limbs) {
+        left = std::min(left, limb->Position().x);
+        right = std::max(right, limb->Position().x);
+    }
+    const Vector3 at = pelvis->Position();
+    for (float face : {left - 0.1f, right + 0.1f}) {
+        GameObject* block = GameObject::Create("Block");
+        block->GetTransform()->SetPosition({face + (face < at.x ? -0.3f : 0.3f), at.y, at.z});
+        block->AddComponent<BoxCollider>()->SetSize({0.6f, 2.5f, 1.5f});
+    }
+    h->RunFor(0.5f);
+    ASSERT_TRUE(Whole());
+    const Moved up = Pull({0, 1});
+    EXPECT_TRUE(!Whole() || Answers(up)) << Describe(up);
+}
+
 std::string LevelName(const ::testing::TestParamInfo<int>& info) {
     return "Level" + std::to_string(info.param);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, DollPull, ::testing::ValuesIn(gameplaytest::ShippedLevelNumbers()),
                          LevelName);
+// The first level's open floor, and the tenth's, where the dog ends between the anvil and the
+// spikes.
+INSTANTIATE_TEST_SUITE_P(Levels, DollWedged, ::testing::Values(1, 10), LevelName);
 
 } // namespace
