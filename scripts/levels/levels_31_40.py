@@ -162,7 +162,7 @@ def _():
                        prop("LiveWire", "wire", [1.76, 1.35, 0.1], rot=[0, 0, 90],
                             components=[{"type": "Rigidbody", "_isKinematic": True}])],
             # The finger only takes the ladder, slowly: the ball throws the dog across to the post.
-            "plan": [step("ladder", point=[-2.4, 2.0, 0.1], travel=0.7, wait="moved", watch="#doll/Pelvis",
+            "plan": [step("ladder", point=[-2.4, 2.0, 0.1], travel=1.2, wait="moved", watch="#doll/Pelvis",
                           distance=1.5)],
             "killer": "LiveWire"}
 
@@ -301,7 +301,7 @@ def _():
                        prop("Bat", "bat", [-1.9, 0.13, z - 0.3], rot=[0, 20, 0]),
                        target("pull", [15, -15, z]),
                        zone_toward("zone", [-1.0, 0.6, z], "pull")],
-            "plan": [step("doll", target="zone", overshoot=1.0), {"wait": "seconds", "seconds": 4}],
+            "plan": [step("doll", target="zone", overshoot=1.0, hold=0.3), {"wait": "seconds", "seconds": 4}],
             "killer": "Rope"}
 
 
