@@ -164,7 +164,8 @@ TEST_F(DollPullFrameRate, ADollSwitchedOffBeforeTheStepOfItsPressOrReleaseComesB
         std::vector<Rigidbody*> bodies;
         doll->GetComponentsInChildren<Rigidbody>(bodies, false);
         std::vector<float> masses;
-        for (Rigidbody* b : bodies) masses.push_back(b->Mass());
+        for (Rigidbody* b : bodies)
+            masses.push_back(b->Mass());
         auto heavy = [&] {
             return std::count_if(bodies.begin(), bodies.end(),
                                  [](Rigidbody* b) { return b->Mass() == ObjectControllerBase::HELD_MASS; });
@@ -188,7 +189,8 @@ TEST_F(DollPullFrameRate, ADollSwitchedOffBeforeTheStepOfItsPressOrReleaseComesB
         EXPECT_EQ(heavy(), release ? 1 : 0) << "the grab or the let-go waits for the next step";
         doll->SetActive(false);
         EXPECT_TRUE(pins->Enabled());
-        for (size_t i = 0; i < bodies.size(); ++i) EXPECT_EQ(bodies[i]->Mass(), masses[i]) << bodies[i]->Name();
+        for (size_t i = 0; i < bodies.size(); ++i)
+            EXPECT_EQ(bodies[i]->Mass(), masses[i]) << bodies[i]->Name();
         if (!release) h->FingerUp(0);
         h->Frame(1.0 / 60);
         Destroy(doll);
