@@ -281,8 +281,9 @@ def _():
                        obj("PullBeam", [0.35, 0.72, 1.3], [0.05, 1.5, 0.05], [96.7, 0, 0],
                            [mesh("cylinder", "#C8C0FF70", 0.9, unlit=True, shadows=False)]),
                        doll([-1.3, 0.05, z], "wave")],
-            # The finger takes the dog 2 m, into the bubble; its pull carries it the rest of the way.
-            "plan": [step("doll", "zone", overshoot=1.0, wait="moved", watch="#doll/Pelvis", distance=3.0)]}
+            # The finger stops short of the bubble: the doll, pulled hard, flies on into it, and the
+            # bubble carries it the rest of the way.
+            "plan": [step("doll", "zone", overshoot=0.6, wait="moved", watch="#doll/Pelvis", distance=3.0)]}
 
 
 @level(18)

@@ -210,7 +210,7 @@ def _():
                            {"type": "RopeAttachment", "_body": "#doll/Pelvis:Rigidbody"},
                            {"type": "RopeController", "_dogDollController": "#doll:RagdollController"}]),
                        prop("Boulder", "ball", [2.0, 0.46, 0])],
-            "plan": [step("doll", point=[-2.4, 0.2, 0], wait="seconds", seconds=3)]}
+            "plan": [step("doll", point=[-0.6, 0.0, 0], overshoot=1.0, wait="seconds", seconds=3)]}
 
 
 GLASS = "#D6F1FF40"

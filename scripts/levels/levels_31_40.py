@@ -162,7 +162,7 @@ def _():
                        prop("LiveWire", "wire", [1.76, 1.35, 0.1], rot=[0, 0, 90],
                             components=[{"type": "Rigidbody", "_isKinematic": True}])],
             # The finger only takes the ladder, slowly: the ball throws the dog across to the post.
-            "plan": [step("ladder", point=[-2.4, 2.0, 0.1], travel=0.9, wait="moved", watch="#doll/Pelvis",
+            "plan": [step("ladder", point=[-2.4, 2.0, 0.1], travel=1.2, wait="moved", watch="#doll/Pelvis",
                           distance=1.5)],
             "killer": "LiveWire"}
 
@@ -301,7 +301,7 @@ def _():
                        prop("Bat", "bat", [-1.9, 0.13, z - 0.3], rot=[0, 20, 0]),
                        target("pull", [15, -15, z]),
                        zone_toward("zone", [-1.0, 0.6, z], "pull")],
-            "plan": [step("doll", target="zone"), {"wait": "seconds", "seconds": 4}],
+            "plan": [step("doll", target="zone", overshoot=1.0, hold=0.3), {"wait": "seconds", "seconds": 4}],
             "killer": "Rope"}
 
 
@@ -318,8 +318,9 @@ def _():
                        box("Hedge", [0, 0.9, 2.5], [0.45, 1.8, 3.7], "#4F8F46"),
                        glass("PaneBack", [0, 2.85, 2.5], [0.3, 2.1, 3.7]),
                        doll([0.62, 0.05, 0], "fruit", endurance=300),
-                       # A water butt on the dog's side catches it when the ball strikes.
-               obj("WaterButt", [1.38, 0.55, 0.1], [0.7, 0.55, 0.7], components=[
+                       # A water butt on the dog's side catches it when the ball strikes; it stands off
+                       # far enough that a finger can pull the dog a step toward it.
+               obj("WaterButt", [1.65, 0.55, 0.1], [0.7, 0.55, 0.7], components=[
                    {"type": "BoxCollider", "_size": [1.0, 2.0, 1.0]}, mesh("cylinder", "#4A7A9C", 0.3)]),
                prop("Cannon", "cannon", [-1.6, 0, 0], components=[
                            {"type": "CannonFire", "_dollTransform": "#doll/Pelvis", "_wall": "#wall:CreateWall"}]),

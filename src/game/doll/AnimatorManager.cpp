@@ -121,6 +121,22 @@ void AnimatorManager::EnableRagdoll() {
     if (ActiveRagdoll* driver = _ragdollDriver.Get()) driver->SetPinWeight(0.2f);
 }
 
+void AnimatorManager::HoldPinsForGrab() {
+    ActiveRagdoll* driver = _ragdollDriver.Get();
+    if (!driver || !driver->Enabled()) return;
+    driver->SetEnabled(false);
+    _pinsWaiting = true;
+}
+
+void AnimatorManager::RunWaitingPins(bool runNow) {
+    if (!_pinsWaiting) return;
+    _pinsWaiting = false;
+    ActiveRagdoll* driver = _ragdollDriver.Get();
+    if (!driver) return;
+    driver->SetEnabled(true);
+    if (runNow && Time::InFixedTimeStep() && driver->IsActiveAndEnabled()) driver->FixedUpdate();
+}
+
 void AnimatorManager::AnimDrag() {
     Animator* anim = _anim.Get();
     if (!anim) return;

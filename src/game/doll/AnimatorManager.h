@@ -42,6 +42,11 @@ public:
 
     // Grabbed: the limbs hang loosely on their pins.
     virtual void EnableRagdoll();
+    // A grab that acts from the next physics step, decided after the pins ran in this one: in
+    // that step the pins wait until the grab has made the body heavy, then run (`runNow`, inside
+    // the step) or just come back for the next one.
+    void HoldPinsForGrab();
+    void RunWaitingPins(bool runNow);
     // Dragged: the idle pose lets go.
     void AnimDrag();
     // Generic kill; `delay` is seconds of game time between the flash and the break-up.
@@ -116,6 +121,7 @@ private:
     // change how the level's own effects play.
     platform::Ref<platform::GameObject> _killCues;
     platform::Ref<platform::MeshRenderer> _floorMark;
+    bool _pinsWaiting = false;
     float _bruise = 0;
     double _lastHitAt = -1e9;                 // real time of the last survived contact
     double _lastHitShown = -1e9;              // and of the last one shown

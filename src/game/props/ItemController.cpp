@@ -37,6 +37,7 @@ void ItemController::OnEnable() {
 }
 
 void ItemController::OnDisable() {
+    ObjectControllerBase::OnDisable();
     UnsubscribeHint();
     if (_sfxItemDefault && SoundAndVibration::HasInstance()) SoundAndVibration::Instance()->StopSound(_sfxItemDefault);
 }

@@ -30,8 +30,82 @@ constexpr int MAX_PUSHES_PER_STEP = 8;
 } // namespace
 
 void ObjectControllerBase::FixedUpdate() {
+    const double step = Time::FixedTimeAsDouble();
+    if (_grabPending) {
+        if (step <= _grabCut + SAME_TIME) {
+            // The last step before the press: the pins, which act before this component in a step,
+            // let go for the next one, and wait in it for the body to be made heavy.
+            if (!_pinsLoose && step + Time::FixedDeltaTime() > _grabCut + SAME_TIME) {
+                LoosenPins();
+                if (AnimatorManager* anim = _animManager.Get()) anim->HoldPinsForGrab();
+            }
+            return;
+        }
+        FinishGrab(true);
+    }
+    if (_releasePending && step > _releaseCut + SAME_TIME) RestoreMass();
     if (!_pulling || !_pointClamp || !_rb || IsGameWon()) return;
-    PushUntil(Time::FixedTimeAsDouble(), true);
+    PushUntil(step, true);
+}
+
+bool ObjectControllerBase::StepsBefore(double moment) {
+    if (Time::InFixedTimeStep() || Time::TimeScale() <= 0) return false;
+    const double next = Time::FixedTimeAsDouble() + Time::FixedDeltaTime();
+    // The engine's own tolerance for a step due this frame.
+    return next <= Time::TimeAsDouble() + 1e-9 && next <= moment + SAME_TIME;
+}
+
+void ObjectControllerBase::LoosenPins() {
+    _pinsLoose = true;
+    if (AnimatorManager* anim = _animManager.Get()) anim->EnableRagdoll();
+}
+
+void ObjectControllerBase::MakeHeavy() {
+    if (!_rb) return;
+    // A second select while still heavy would take HELD_MASS for the body's own mass.
+    if (_heavyBody.Get() != _rb.Get()) {
+        if (_heavyBody) _heavyBody->SetMass(_tempMass);
+        _tempMass = _rb->Mass();
+    }
+    _rb->SetMass(HELD_MASS);
+    _heavyBody = _rb;
+}
+
+void ObjectControllerBase::RestoreMass() {
+    _releasePending = false;
+    if (_heavyBody) {
+        _heavyBody->SetMass(_tempMass);
+        _heavyBody = nullptr;
+    }
+}
+
+void ObjectControllerBase::FinishGrab(bool atStep) {
+    _grabPending = false;
+    // The finger moves at the depth the part had when a 60 fps screen saw the press, after the
+    // steps before it.
+    Camera* camera = Camera::Main();
+    if (Transform* picked = _picked.Get(); atStep && picked && camera) {
+        transformVector = camera->WorldToScreenPoint(picked->Position());
+        const float depth = transformVector.z;
+        _finger.Reset(camera->ScreenToWorldPoint({_pressScreen.x, _pressScreen.y, depth}), _pressTime);
+        if (_dragWaiting)
+            _finger.Add(camera->ScreenToWorldPoint({_dragScreen.x, _dragScreen.y, depth}), _dragTime);
+    }
+    if (!_pinsLoose) LoosenPins();
+    MakeHeavy();
+    if (AnimatorManager* anim = _animManager.Get()) anim->RunWaitingPins(atStep);
+    if (_dragWaiting)
+        if (AnimatorManager* anim = _animManager.Get()) anim->AnimDrag();
+    _dragWaiting = false;
+}
+
+void ObjectControllerBase::OnDisable() {
+    // A grab or let-go waiting for its step never gets one: the pins come back, the mass too.
+    if (_grabPending) {
+        _grabPending = false;
+        if (AnimatorManager* anim = _animManager.Get()) anim->RunWaitingPins(false);
+    }
+    if (_releasePending) RestoreMass();
 }
 
 void ObjectControllerBase::PushUntil(double time, bool stepping) {
@@ -101,16 +175,19 @@ void ObjectControllerBase::OnSelect(Transform* transformSelect, Vector3 screenPo
         Debug::Log("_pointClamp" + _pointClamp->Name());
         _rb = _pointClamp->GetGameObject()->GetComponentInChildren<Rigidbody>();
     }
+    // A let-go still waiting for its step is done with: this grab takes over.
+    if (_releasePending) RestoreMass();
+    _dragWaiting = false;
+    _pinsLoose = false;
+    _grabCut = now - PULL_REFERENCE_FRAME * Time::TimeScale();
+    _picked = transformSelect;
+    _pressScreen = screenPoint;
+    _pressTime = now;
+    _grabPending = StepsBefore(_grabCut) && _animManager;
+    if (_grabPending) return;
     // The doll goes loose on its pins as soon as it is grabbed, pulled or not.
-    if (AnimatorManager* anim = _animManager.Get()) anim->EnableRagdoll();
-    if (!_rb) return;
-    // A second select while still heavy would take HELD_MASS for the body's own mass.
-    if (_heavyBody.Get() != _rb.Get()) {
-        if (_heavyBody) _heavyBody->SetMass(_tempMass);
-        _tempMass = _rb->Mass();
-    }
-    _rb->SetMass(HELD_MASS);
-    _heavyBody = _rb;
+    LoosenPins();
+    MakeHeavy();
 }
 
 void ObjectControllerBase::OnDrag(Vector3 screenPoint) {
@@ -134,7 +211,13 @@ void ObjectControllerBase::OnDrag(Vector3 screenPoint) {
         _fingerPoint->GetTransform()->SetPosition(finger + FINGER_POINT_OFFSET);
     }
     DrawLine(_pointLine);
-    if (AnimatorManager* anim = _animManager.Get()) anim->AnimDrag();
+    // The pose lets go with the grab, at its step.
+    if (_grabPending) {
+        _dragWaiting = true;
+        _dragScreen = screenPoint;
+        _dragTime = Time::TimeAsDouble();
+    } else if (AnimatorManager* anim = _animManager.Get())
+        anim->AnimDrag();
 }
 
 void ObjectControllerBase::OnRelease() {
@@ -142,10 +225,11 @@ void ObjectControllerBase::OnRelease() {
     // The pushes of the last frames that no step has taken yet wait for the next one.
     if (_pulling && _pointClamp && _rb && !IsGameWon()) PushUntil(_liftTime, false);
     _pulling = false;
-    if (_heavyBody) {
-        _heavyBody->SetMass(_tempMass);
-        _heavyBody = nullptr;
-    }
+    // Let go in the same frame as the press: the grab is over before its step.
+    if (_grabPending) FinishGrab(false);
+    _releaseCut = Time::TimeAsDouble() - PULL_REFERENCE_FRAME * Time::TimeScale();
+    _releasePending = _heavyBody && _animManager && StepsBefore(_releaseCut);
+    if (!_releasePending) RestoreMass();
     if (_canDrag && _rb && !IsGameWon()) {
         _pointClamp = nullptr;
         if (_fingerPoint) _fingerPoint->SetEnabled(false);

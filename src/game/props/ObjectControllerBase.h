@@ -42,6 +42,8 @@ public:
     void Start() override;
     // Runs the pull of a held object at each physics step (see PullStep).
     void FixedUpdate() override;
+    // A grab or a let-go still waiting for its step is finished at once.
+    void OnDisable() override;
     void VisitFields(platform::FieldVisitor& v) override;
 
     float DistanceBreak = 0; // world units from the pull point to the finger, last drag
@@ -93,6 +95,29 @@ private:
 
     // Pushes for the 60 fps frames due by `time` (a step's, or the last finger update's at release).
     void PushUntil(double time, bool stepping);
+
+    // A press or a release comes in a frame, before the frame's physics steps. A long frame also
+    // runs steps that a 60 fps screen would have run in an earlier frame, before the finger came
+    // or went: on the doll those steps still see it as it was (pins, pose, mass, the depth the
+    // finger moves at), and the grab or the let-go acts from the first step after them. At 60 fps
+    // there are none, and it acts at once. Props take it at the frame: their pull lands alike at
+    // every rate without, and the levels' plans are played with it as it is.
+    static bool StepsBefore(double moment);
+    void LoosenPins();
+    void MakeHeavy();
+    void RestoreMass();
+    void FinishGrab(bool atStep);
+    bool _grabPending = false;                  // the press waits for its first step
+    bool _pinsLoose = false;                    // ...and the pins were let go for it already
+    bool _dragWaiting = false;                  // ...and a drag update came meanwhile
+    platform::Ref<platform::Transform> _picked; // the part pressed on, to take its depth at the step
+    platform::Vector3 _pressScreen;             // the press and the last drag update while waiting
+    platform::Vector3 _dragScreen;
+    double _pressTime = 0;
+    double _dragTime = 0;
+    double _grabCut = 0;          // game time: steps up to here ran before the press
+    bool _releasePending = false; // the release waits for its first step to give the mass back
+    double _releaseCut = 0;       // game time: steps up to here ran before the release
 
     // The body made heavy at select; its mass goes back at release even if other code has
     // repointed _rb or switched dragging off meanwhile, so no body stays at HELD_MASS for good.

@@ -1,6 +1,6 @@
 // On every shipped level a short pull (an eighth of the screen height, about a metre at the doll)
 // moves the doll, through real fingers: standing, slumped after the first pull and, where the
-// level's doll can survive a hit, after one.
+// level's doll can survive a hit, after one; and a long pull does not throw it off the screen.
 #include "game/common/DestroyStatement.h"
 #include "game/doll/RagdollController.h"
 #include "game/level/GameManager.h"
@@ -10,6 +10,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/Rigidbody.h"
@@ -44,30 +45,31 @@ protected:
         ASSERT_TRUE(pelvis);
     }
 
-    struct Moved {
-        float pelvis = 0;      // toward the finger, the most within the second
-        float held = 0;        // the limb the finger holds, likewise
-        bool onPelvis = false; // the finger holds the pelvis itself
+    struct Grip {
+        Vector2 press;
+        Rigidbody* held = nullptr;
+        std::vector<Rigidbody*> limbs;
+        std::vector<float> masses; // their own, not what a held body weighs
+        Vector3 Centre() const {
+            Vector3 sum = Vector3::zero();
+            float mass = 0;
+            for (size_t i = 0; i < limbs.size(); ++i) {
+                sum = sum + limbs[i]->Position() * masses[i];
+                mass += masses[i];
+            }
+            return mass > 0 ? sum / mass : sum;
+        }
     };
-
-    // Presses on the pelvis (or, where limbs cover it, on the doll where it is pressed), moves the
-    // finger an eighth of the screen height along `dir` (screen pixels, unit length) over 0.1 s
-    // and holds it there for the rest of a second; then lifts it and leaves the doll a second.
-    Moved Pull(Vector2 dir) {
+    // Presses on the pelvis (or, where limbs cover it, on the doll where it is pressed) until the
+    // finger holds the doll.
+    Grip Grab() {
         Camera* camera = Gm()->GameCamera();
-        const Vector3 from = pelvis->Position();
-        const Vector3 p = camera->WorldToScreenPoint(from);
-        std::vector<Vector2> presses;
+        std::vector<Vector2> aroundPelvis;
         for (float r : {0.0f, 8.0f, 16.0f, 24.0f, 32.0f})
             for (int k = 0; k < (r > 0 ? 8 : 1); ++k)
-                presses.push_back({p.x + r * std::cos(k * 0.785f), p.y + r * std::sin(k * 0.785f)});
-        const size_t aroundPelvis = presses.size();
+                aroundPelvis.push_back({r * std::cos(k * 0.785f), r * std::sin(k * 0.785f)});
         std::vector<Rigidbody*> limbs;
         doll->GetGameObject()->GetComponentsInChildren<Rigidbody>(limbs);
-        for (Rigidbody* limb : limbs) {
-            const Vector3 q = camera->WorldToScreenPoint(limb->Position());
-            presses.push_back({q.x, q.y});
-        }
         // The held limb weighs what the base gives a held body; the others keep their own.
         std::vector<float> rest;
         for (Rigidbody* limb : limbs)
@@ -77,51 +79,112 @@ protected:
                 if (limbs[i]->Mass() != rest[i]) return limbs[i];
             return nullptr;
         };
-        Vector2 press;
-        Rigidbody* held = nullptr;
-        for (size_t i = 0; i < presses.size() && !held; ++i) {
-            press = presses[i];
-            h->FingerDown(0, press);
+        // The doll may still be moving (bounced, falling): each press aims where it is now.
+        auto aim = [&](size_t i) {
+            const bool nearPelvis = i < aroundPelvis.size();
+            const Vector3 q = camera->WorldToScreenPoint(
+                nearPelvis ? pelvis->Position() : limbs[i - aroundPelvis.size()]->Position());
+            return nearPelvis ? Vector2{q.x + aroundPelvis[i].x, q.y + aroundPelvis[i].y} : Vector2{q.x, q.y};
+        };
+        Grip grip;
+        grip.limbs = limbs;
+        grip.masses = rest;
+        for (size_t i = 0; i < aroundPelvis.size() + limbs.size() && Whole(); ++i) {
+            grip.press = aim(i);
+            h->FingerDown(0, grip.press);
             h->Frame();
-            if (Gm()->HeldController() == doll.Get() && (i >= aroundPelvis || heldLimb() == pelvis.Get()))
-                held = heldLimb();
-            if (held) break;
-            h->FingerUp(0, press);
+            if (Gm()->HeldController() == doll.Get() &&
+                (i >= aroundPelvis.size() || heldLimb() == pelvis.Get()))
+                grip.held = heldLimb();
+            if (grip.held) break;
+            h->FingerUp(0, grip.press);
             h->Frame();
         }
-        Moved moved;
-        EXPECT_NE(held, nullptr) << "a press on the doll holds it";
-        if (!held) return moved;
-        moved.onPelvis = held == pelvis.Get();
-        const Vector3 heldFrom = held->Position();
-        const float length = PLAY_H / 8.0f;
-        const Vector3 toward =
-            (camera->ScreenToWorldPoint({press.x + dir.x * length, press.y + dir.y * length, p.z}) -
-             camera->ScreenToWorldPoint({press.x, press.y, p.z}))
-                .Normalized();
+        return grip;
+    }
+
+    // Moves the finger of `grip` by `offset` (screen pixels) over `moveFrames` frames, holds it
+    // there until a second has gone by, lifts it and leaves the doll a second; tracks the doll on
+    // the way.
+    struct Track {
+        float pelvis = 0;    // toward the finger, the most while held
+        float held = 0;      // the limb the finger holds, likewise
+        float body = 0;      // the doll's centre of mass, likewise
+        float outOfView = 0; // the farthest the pelvis went past the screen's edge, in screens
+    };
+    Track Gesture(const Grip& grip, Vector2 offset, int moveFrames) {
+        Camera* camera = Gm()->GameCamera();
+        const Vector3 from = pelvis->Position();
+        const Vector3 heldFrom = grip.held->Position();
+        const Vector3 centreFrom = grip.Centre();
+        const float depth = camera->WorldToScreenPoint(from).z;
+        Vector3 toward =
+            camera->ScreenToWorldPoint({grip.press.x + offset.x, grip.press.y + offset.y, depth}) -
+            camera->ScreenToWorldPoint({grip.press.x, grip.press.y, depth});
+        toward = toward.Normalized();
+        Track track;
+        auto look = [&](bool held) {
+            if (held) {
+                track.pelvis = std::max(track.pelvis, Vector3::Dot(pelvis->Position() - from, toward));
+                track.held = std::max(track.held, Vector3::Dot(grip.held->Position() - heldFrom, toward));
+                track.body = std::max(track.body, Vector3::Dot(grip.Centre() - centreFrom, toward));
+            }
+            if (!Whole()) return; // a broken doll's pieces may fly where they will
+            const Vector3 q = camera->WorldToScreenPoint(pelvis->Position());
+            const float past = std::max({-q.x / PLAY_W, q.x / PLAY_W - 1, -q.y / PLAY_H, q.y / PLAY_H - 1});
+            track.outOfView = std::max(track.outOfView, past);
+        };
         for (int frame = 1; frame < 60 && Whole(); ++frame) {
-            const float t = std::min(1.0f, frame / 6.0f);
-            h->FingerMove(0, {press.x + dir.x * length * t, press.y + dir.y * length * t});
+            const float t = std::min(1.0f, static_cast<float>(frame) / moveFrames);
+            h->FingerMove(0, {grip.press.x + offset.x * t, grip.press.y + offset.y * t});
             h->Frame();
-            moved.pelvis = std::max(moved.pelvis, Vector3::Dot(pelvis->Position() - from, toward));
-            moved.held = std::max(moved.held, Vector3::Dot(held->Position() - heldFrom, toward));
+            look(true);
         }
-        if (!Whole()) return moved;
-        h->FingerUp(0, {press.x + dir.x * length, press.y + dir.y * length});
+        if (!Whole()) return track;
+        h->FingerUp(0, {grip.press.x + offset.x, grip.press.y + offset.y});
         h->Frame();
-        h->RunFor(1);
+        for (int frame = 0; frame < 60 && Whole(); ++frame) {
+            h->Frame();
+            look(false);
+        }
+        return track;
+    }
+
+    struct Moved {
+        float pelvis = 0;      // toward the finger, the most within the second
+        float held = 0;        // the limb the finger holds, likewise
+        float body = 0;        // the doll's centre of mass, likewise
+        bool onPelvis = false; // the finger holds the pelvis itself
+    };
+    // A short pull: an eighth of the screen height along `dir` (screen pixels, unit length) over
+    // 0.1 s.
+    Moved Pull(Vector2 dir) {
+        const Grip grip = Grab();
+        Moved moved;
+        EXPECT_TRUE(grip.held || !Whole()) << "a press on the doll holds it";
+        if (!grip.held) return moved;
+        moved.onPelvis = grip.held == pelvis.Get();
+        const float length = PLAY_H / 8.0f;
+        const Track track = Gesture(grip, {dir.x * length, dir.y * length}, 6);
+        moved.pelvis = track.pelvis;
+        moved.held = track.held;
+        moved.body = track.body;
         return moved;
     }
-    // Pulled into a hazard, the doll may break: then it answered, and the level is over.
-    bool Whole() const { return doll && pelvis && doll->KillKind() == DestroyStatement::None; }
+    // Pulled into a hazard, the doll may break: then it answered, and the level is over. A kill on
+    // its way (the doll no longer takes a finger) counts as broken.
+    bool Whole() const {
+        return doll && pelvis && doll->KillKind() == DestroyStatement::None && doll->_canDrag;
+    }
     // The pelvis, held, moves visibly; where limbs cover it and the finger takes one of them, that
-    // limb moves visibly and carries the pelvis at least half as far.
+    // limb moves visibly and carries the doll's centre of mass at least half as far (a lying doll
+    // lifted by the head sits up before its pelvis leaves the floor).
     static bool Answers(const Moved& m) {
-        return m.onPelvis ? m.pelvis >= VISIBLE : m.held >= VISIBLE && m.pelvis >= VISIBLE / 2;
+        return m.onPelvis ? m.pelvis >= VISIBLE : m.held >= VISIBLE && m.body >= VISIBLE / 2;
     }
     static std::string Describe(const Moved& m) {
         return (m.onPelvis ? "pelvis held, moved " : "limb held, moved ") + std::to_string(m.held) +
-               ", pelvis " + std::to_string(m.pelvis);
+               ", pelvis " + std::to_string(m.pelvis) + ", centre " + std::to_string(m.body);
     }
     // Up, then sideways both ways (a wall or a prop may stand on one side).
     void PullsMove(const std::string& when) {
@@ -164,14 +227,44 @@ protected:
     Ref<Rigidbody> pelvis;
 };
 
-// Off until the doll's pull is strong enough: with a strength of 50 a short pull moves no doll
-// (0.00 to 0.19 m on every level). A strength of 1100 with limb drag 1 passes on every level, but
-// the pull grows with the square of the distance, so a pull across the screen then throws the
-// doll at about 39 m/s, and the level plans, the bot and the in-view checks were all tuned on 50.
-TEST_P(DollPull, DISABLED_AnEighthOfTheScreenMovesTheDollStandingSlumpedAndAfterAHit) {
+TEST_P(DollPull, AnEighthOfTheScreenMovesTheDollStandingSlumpedAndAfterAHit) {
     PullsMove("standing");
     PullsMove("slumped");
     if (SurvivableHit()) PullsMove("after a hit");
+}
+
+// The pull grows with the square of the distance: a long one, from the doll to the far top corner
+// of the screen in a third of a second, must not throw the doll off the screen.
+TEST_P(DollPull, ALongPullToTheCornerKeepsTheDollOnScreen) {
+    const Grip grip = Grab();
+    ASSERT_NE(grip.held, nullptr);
+    const Vector2 corner{grip.press.x < PLAY_W / 2.0f ? PLAY_W - 1.0f : 1.0f, PLAY_H - 1.0f};
+    const Track track = Gesture(grip, {corner.x - grip.press.x, corner.y - grip.press.y}, 20);
+    EXPECT_LE(track.outOfView, 0.05f) << "the pelvis went past the screen's edge by that share of it";
+}
+
+// Wedged between two blocks close against it on both sides, the doll still comes free upward: its
+// grip on them must not hold it.
+class DollWedged : public DollPull {};
+
+TEST_P(DollWedged, ComesFreeUpward) {
+    std::vector<Rigidbody*> limbs;
+    doll->GetGameObject()->GetComponentsInChildren<Rigidbody>(limbs);
+    float left = pelvis->Position().x, right = left;
+    for (Rigidbody* limb : limbs) {
+        left = std::min(left, limb->Position().x);
+        right = std::max(right, limb->Position().x);
+    }
+    const Vector3 at = pelvis->Position();
+    for (float face : {left - 0.1f, right + 0.1f}) {
+        GameObject* block = GameObject::Create("Block");
+        block->GetTransform()->SetPosition({face + (face < at.x ? -0.3f : 0.3f), at.y, at.z});
+        block->AddComponent<BoxCollider>()->SetSize({0.6f, 2.5f, 1.5f});
+    }
+    h->RunFor(0.5f);
+    ASSERT_TRUE(Whole());
+    const Moved up = Pull({0, 1});
+    EXPECT_TRUE(!Whole() || Answers(up)) << Describe(up);
 }
 
 std::string LevelName(const ::testing::TestParamInfo<int>& info) {
@@ -180,5 +273,8 @@ std::string LevelName(const ::testing::TestParamInfo<int>& info) {
 
 INSTANTIATE_TEST_SUITE_P(Shipped, DollPull, ::testing::ValuesIn(gameplaytest::ShippedLevelNumbers()),
                          LevelName);
+// The first level's open floor, and the tenth's, where the dog ends between the anvil and the
+// spikes.
+INSTANTIATE_TEST_SUITE_P(Levels, DollWedged, ::testing::Values(1, 10), LevelName);
 
 } // namespace

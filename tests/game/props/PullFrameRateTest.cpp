@@ -7,12 +7,15 @@
 #include "platform/core/PlayerPrefs.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Time.h"
+#include "platform/kit/ActiveRagdoll.h"
+#include "platform/physics/Rigidbody.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 using namespace platform;
 using gameplaytest::DragWorld;
@@ -144,6 +147,54 @@ TEST_F(DollPullFrameRate, TheDollEndsWhereItWouldAtSixtyFramesASecond) {
             EXPECT_LE((other - at60).Magnitude(), 0.05f * g.travel.Magnitude())
                 << "at " << 1 / frameTime << " fps: " << other.ToString() << " against " << at60.ToString();
         }
+    }
+}
+
+// A press or a release in a long frame waits for the doll's next step; a doll switched off before
+// that step gets its pins and its mass back, so it is whole when it comes back.
+TEST_F(DollPullFrameRate, ADollSwitchedOffBeforeTheStepOfItsPressOrReleaseComesBackWhole) {
+    ASSERT_NE(proto, nullptr);
+    for (const bool release : {false, true}) {
+        SCOPED_TRACE(release ? "release" : "press");
+        GameObject* doll = Instantiate(proto, Vector3{0, -2, 0}, Quaternion::identity());
+        Transform* pelvis = doll->GetTransform()->Find("Pelvis");
+        ActiveRagdoll* pins = doll->GetComponent<ActiveRagdoll>();
+        ASSERT_TRUE(pelvis && pins);
+        h->RunFor(1, 1.0 / 60);
+        std::vector<Rigidbody*> bodies;
+        doll->GetComponentsInChildren<Rigidbody>(bodies, false);
+        std::vector<float> masses;
+        for (Rigidbody* b : bodies)
+            masses.push_back(b->Mass());
+        auto heavy = [&] {
+            return std::count_if(bodies.begin(), bodies.end(),
+                                 [](Rigidbody* b) { return b->Mass() == ObjectControllerBase::HELD_MASS; });
+        };
+        // The finger then comes in a frame that runs the next step 18 ms before it ends: a step a
+        // 60 fps screen runs before the finger; the one after it falls in the next frame.
+        auto toJustBeforeNextStep = [&] {
+            h->Frame(Time::FixedTimeAsDouble() + Time::FixedDeltaTime() - 0.001 - Time::TimeAsDouble());
+        };
+        if (release) {
+            h->FingerDown(0, ScreenOf(pelvis->Position()));
+            h->RunFor(0.2, 1.0 / 60);
+            EXPECT_EQ(heavy(), 1);
+            toJustBeforeNextStep();
+            h->FingerUp(0);
+        } else {
+            toJustBeforeNextStep();
+            h->FingerDown(0, ScreenOf(pelvis->Position()));
+        }
+        h->Frame(0.019);
+        EXPECT_EQ(heavy(), release ? 1 : 0) << "the grab or the let-go waits for the next step";
+        doll->SetActive(false);
+        EXPECT_TRUE(pins->Enabled());
+        for (size_t i = 0; i < bodies.size(); ++i)
+            EXPECT_EQ(bodies[i]->Mass(), masses[i]) << bodies[i]->Name();
+        if (!release) h->FingerUp(0);
+        h->Frame(1.0 / 60);
+        Destroy(doll);
+        h->Frame(1.0 / 60);
     }
 }
 
