@@ -57,7 +57,9 @@ target_link_options(ragdoll PRIVATE
   "--exclude-file=${CMAKE_SOURCE_DIR}/assets/Scenes/Samples"
   "--exclude-file=${CMAKE_SOURCE_DIR}/assets/Scenes/Template.json"
   "--exclude-file=${CMAKE_SOURCE_DIR}/assets/Scenes/PopupTemplate.json"
-  "--exclude-file=${CMAKE_SOURCE_DIR}/assets/Scenes/DebugSwitchExample.json")
+  "--exclude-file=${CMAKE_SOURCE_DIR}/assets/Scenes/DebugSwitchExample.json"
+  # Only the benchmarks and tests play the saw's loop.
+  "--exclude-file=${CMAKE_SOURCE_DIR}/assets/Resources/Audio/SawLoop.ogg")
 set_property(TARGET ragdoll APPEND PROPERTY LINK_DEPENDS "${WEB_PAGE_DIR}/library_ragdoll.js")
 # The page is ours, written beside the script (emcc's own page step minifies through a tool this
 # emscripten cannot run), with its manifest, icons and service worker: again whenever the game
