@@ -1,7 +1,8 @@
-# The game for a phone's browser: WebAssembly through emscripten (emcmake, preset "web").
-# Only the game itself: no tests or benchmarks are built here. SDL2, Bullet and SQLite come
-# built for the web by scripts/install-web-deps.sh into RAGDOLL_WEB_PREFIX, with the header-only
-# libraries staged beside them: the host's include folder is never on this build's path.
+# The web platform: the game for a phone's browser, WebAssembly through emscripten (emcmake,
+# preset "web"). The same engine, game and backend targets as the desktop's (CMakeLists.txt picks
+# the backends); only the game itself: no tests or benchmarks are built here. SDL2, Bullet and
+# SQLite come built for the web by scripts/install-web-deps.sh into RAGDOLL_WEB_PREFIX, with the
+# header-only libraries staged beside them: the host's include folder is never on this build's path.
 
 set(RAGDOLL_WEB_PREFIX "${CMAKE_SOURCE_DIR}/build/web-deps/prefix" CACHE PATH "Web-built dependencies")
 if(NOT EXISTS "${RAGDOLL_WEB_PREFIX}/lib/libSDL2.a")
@@ -18,39 +19,30 @@ add_link_options(-fexceptions -mtail-call)
 # Files are read from the packaged assets; saves go to /data, kept in IndexedDB.
 set(RAGDOLL_ASSET_DIR "/assets")
 
-file(GLOB_RECURSE WEB_SOURCES CONFIGURE_DEPENDS
-  src/platform/core/*.cpp src/platform/math/*.cpp
-  src/platform/backend/sqlite/*.cpp
-  src/platform/physics/*.cpp src/platform/backend/bullet/*.cpp src/platform/kit/*.cpp
-  src/platform/render/*.cpp src/platform/backend/gl/*.cpp src/platform/backend/sdl/*.cpp
-  src/platform/backend/stb/*.cpp
-  src/platform/backend/posix/Files.cpp src/platform/backend/posix/Signals.cpp
-  src/platform/ui/*.cpp src/platform/input/*.cpp
-  src/platform/audio/*.cpp src/platform/tween/*.cpp src/platform/anim/*.cpp
-  src/platform/backend/openal/*.cpp
-  src/platform/sdk/*.cpp
-  src/game/*.cpp src/VarkoGames/*.cpp src/Tessarine/*.cpp
-  src/app/CommandLine.cpp
-  src/platform/backend/web/*.cpp src/platform/backend/web/*.c)
-# What the browser does differently lives in backend/web: the main loop, the service workers
-# on that loop, reachability, HTTP and backtraces.
-list(FILTER WEB_SOURCES EXCLUDE REGEX "/sdk/local/(TaskThread|EventLog)\\.cpp$")
+set(RAGDOLL_TESTS OFF)
+set(RAGDOLL_BENCH OFF)
+# <coroutine> of this libc++ lives under experimental/.
+include_directories(src/platform/backend/web/compat)
 
-add_executable(ragdoll ${WEB_SOURCES})
+# The third-party libraries the backends link, from the web-built prefix.
+set(web_lib "${RAGDOLL_WEB_PREFIX}/lib")
+foreach(lib json threads sqlite bullet sdl2 gles openal stb)
+  add_library(ragdoll_${lib} INTERFACE)
+endforeach()
+target_include_directories(ragdoll_json INTERFACE "${RAGDOLL_WEB_PREFIX}/include")
+target_link_libraries(ragdoll_sqlite INTERFACE "${web_lib}/libsqlite3.a")
+target_include_directories(ragdoll_bullet INTERFACE "${RAGDOLL_WEB_PREFIX}/include/bullet")
+target_link_libraries(ragdoll_bullet INTERFACE
+  "${web_lib}/libBulletDynamics.a" "${web_lib}/libBulletCollision.a" "${web_lib}/libLinearMath.a")
+target_include_directories(ragdoll_sdl2 INTERFACE "${RAGDOLL_WEB_PREFIX}/include/SDL2")
+target_link_libraries(ragdoll_sdl2 INTERFACE "${web_lib}/libSDL2.a")
+target_link_libraries(ragdoll_openal INTERFACE openal)
+target_include_directories(ragdoll_stb INTERFACE "${RAGDOLL_WEB_PREFIX}/include/stb")
+
+# The program: the browser's main lives in backend/web; CMakeLists.txt links the rest into it.
+add_executable(ragdoll src/app/CommandLine.cpp)
 set_target_properties(ragdoll PROPERTIES SUFFIX ".js")
-target_include_directories(ragdoll PRIVATE src
-  # <coroutine> of this libc++ lives under experimental/.
-  src/platform/backend/web/compat
-  "${RAGDOLL_WEB_PREFIX}/include" "${RAGDOLL_WEB_PREFIX}/include/SDL2"
-  "${RAGDOLL_WEB_PREFIX}/include/bullet" "${RAGDOLL_WEB_PREFIX}/include/stb")
-target_compile_definitions(ragdoll PRIVATE RAGDOLL_ASSET_DIR="${RAGDOLL_ASSET_DIR}")
-# As on the desktop, the JSON library and the common standard headers are parsed once.
-target_precompile_headers(ragdoll PRIVATE <nlohmann/json.hpp> <algorithm> <functional> <map> <memory> <optional> <string> <vector>)
-set(WEB_C_SOURCES ${WEB_SOURCES})
-list(FILTER WEB_C_SOURCES INCLUDE REGEX "\\.c$")
-set_source_files_properties(${WEB_C_SOURCES} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
-target_link_directories(ragdoll PRIVATE "${RAGDOLL_WEB_PREFIX}/lib")
-target_link_libraries(ragdoll PRIVATE SDL2 BulletDynamics BulletCollision LinearMath sqlite3 openal idbfs.js)
+target_link_libraries(ragdoll PRIVATE idbfs.js)
 
 set(WEB_PAGE_DIR "${CMAKE_SOURCE_DIR}/src/platform/backend/web")
 target_link_options(ragdoll PRIVATE

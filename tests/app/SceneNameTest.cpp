@@ -51,7 +51,9 @@ TEST_F(SceneNameRule, EveryEntryPointRefusesNamesThatLeaveTheSceneFolder) {
                                                dir.Path().string(),
                                            "RAGDOLL_ASSETS='" + std::string(RAGDOLL_TEST_ASSETS) + "' ");
         EXPECT_EQ(run.exitCode, c.refused ? 2 : 0) << run.output;
-        if (c.refused) EXPECT_NE(run.output.find("is not a scene name"), std::string::npos) << run.output;
+        if (c.refused) {
+            EXPECT_NE(run.output.find("is not a scene name"), std::string::npos) << run.output;
+        }
     }
 }
 

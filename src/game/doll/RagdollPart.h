@@ -35,7 +35,7 @@ private:
     struct Touch {
         platform::Ref<platform::Collider> collider;
         bool missed = false;             // came while the doll was busy: not answered yet
-        platform::Vector3 enterVelocity; // the impact as it arrived
+        platform::Vector3 enterVelocity{}; // the impact as it arrived
     };
     Touch* Find(const platform::Collider* collider);
 

@@ -189,8 +189,12 @@ TEST_P(AdsSplash, ShowsOnQualifyingSessionsAndCallsBackAfterTheClose) {
     EXPECT_EQ(inter->shows.size(), c.interShown ? 1u : 0u);
     if (c.openShown || c.interShown) {
         EXPECT_FALSE(Called()) << "the callback waits for the splash ad to close";
-        if (c.openShown) EXPECT_FALSE(openAd->reloadAfterShowDuringShow) << "reloads suspended during the splash";
-        if (c.interShown) EXPECT_FALSE(inter->reloadIfFailDuringShow) << "reloads suspended during the splash";
+        if (c.openShown) {
+            EXPECT_FALSE(openAd->reloadAfterShowDuringShow) << "reloads suspended during the splash";
+        }
+        if (c.interShown) {
+            EXPECT_FALSE(inter->reloadIfFailDuringShow) << "reloads suspended during the splash";
+        }
         openAd->Close();
         inter->Close();
         h.RunFor(0.1);

@@ -247,12 +247,18 @@ TEST_F(DollOnScreen, ASurvivedHitShowsWhatItCost) {
         EXPECT_EQ(body->GetMaterial()->GetColor() != before, survives) << "flashed";
         h->Frame();
         // (A kill plays the break itself.)
-        if (survives) EXPECT_NE(head->LocalScale(), headScale) << "the head winced";
-        if (survives) EXPECT_FLOAT_EQ(driver->MuscleWeight(), 1) << "drawn only: the body is not weakened";
-        if (survives) EXPECT_EQ(playing("Break") > 0, c.shows == Shows::LastHitPoint) << "cracked";
-        if (c.shows == Shows::LastHitPoint) EXPECT_LT(body->GetMaterial()->GetColor().g, 0.2f) << "red";
+        if (survives) {
+            EXPECT_NE(head->LocalScale(), headScale) << "the head winced";
+            EXPECT_FLOAT_EQ(driver->MuscleWeight(), 1) << "drawn only: the body is not weakened";
+            EXPECT_EQ(playing("Break") > 0, c.shows == Shows::LastHitPoint) << "cracked";
+        }
+        if (c.shows == Shows::LastHitPoint) {
+            EXPECT_LT(body->GetMaterial()->GetColor().g, 0.2f) << "red";
+        }
         if (c.speed == 1) gentleKnock = knock;
-        if (c.speed == 8) EXPECT_GT(knock, gentleKnock) << "a harder hit knocks louder";
+        if (c.speed == 8) {
+            EXPECT_GT(knock, gentleKnock) << "a harder hit knocks louder";
+        }
         h->RunFor(1);
         if (survives) {
             EXPECT_EQ(head->LocalScale(), headScale) << "the wince is over";

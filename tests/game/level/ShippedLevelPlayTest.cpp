@@ -334,9 +334,11 @@ TEST_P(ShippedPick, PressesPickWhatIsDrawnUnderTheFinger) {
             const std::vector<float> depth = ChamferDistance(pm, true);
             // Small trims (pins, caps) are not what a finger aims at.
             if (pm.Count() < 400 || *std::max_element(depth.begin(), depth.end()) > THIN_PX) continue;
-            for (Vector2 p : Ring(pm, 14, 16, 8))
-                if (!dollPixels.At(int(p.x), int(p.y)))
+            for (Vector2 p : Ring(pm, 14, 16, 8)) {
+                if (!dollPixels.At(int(p.x), int(p.y))) {
                     EXPECT_EQ(PressAt(p), props[i]) << "beside the thin " << part->GetGameObject()->Name() << " at " << p.x << "," << p.y;
+                }
+            }
         }
     }
 }

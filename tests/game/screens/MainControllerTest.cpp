@@ -89,7 +89,7 @@ TEST_F(Startup, ReportsArrivingDuringTheWaitEndItAtTheNextStep) {
     h.RunFor(0.1);
     EXPECT_TRUE(Finished());
     // The session report goes out, with analytics ready, once the ads facade has called back.
-    ASSERT_TRUE(h.RunUntil([this] { return PlayerPrefs::GetInt("OPEN_COUNT") == 1; }, 20));
+    ASSERT_TRUE(h.RunUntil([] { return PlayerPrefs::GetInt("OPEN_COUNT") == 1; }, 20));
     h.RunFor(0.1);
     EXPECT_EQ(analytics->Events().back().Name, "Camp_session_1");
 }

@@ -149,10 +149,11 @@ void TestAdNetwork::InitializeSdk() {
             std::lock_guard lock(_handlersLock);
             handlers = _initHandlers;
         }
-        if (!handlers.empty())
-            Deliver([handlers = std::move(handlers)] {
-                for (const auto& h : handlers) h();
-            });
+        if (handlers.empty()) return;
+        Deliver([handlers = std::move(handlers)] {
+            for (const auto& h : handlers)
+                h();
+        });
     });
 }
 
