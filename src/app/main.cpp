@@ -1,7 +1,7 @@
 // ragdoll: the game, windowed or headless, and the inspection flags for testers.
 #include "app/CommandLine.h"
+#include "app/Startup.h"
 
-#include "Tessarine/Utils/ErrorLogger.h"
 #include "game/autoplay/AutoplayBot.h"
 #include "game/autoplay/PlayRecorder.h"
 #include "game/autoplay/PlayReplayer.h"
@@ -93,19 +93,70 @@ void ChooseQuality(const CommandLine& cl, bool replaying, RenderQuality& quality
     quality.Configure(forced, Display::IsWindow() && !replaying && cl.screenshot.empty());
 }
 
-// The main loop until a quit, a frame or time limit, or Ctrl+C; then the orderly quit.
-// `replay`: the recording to play back, or null.
-int Run(const CommandLine& cl, PlayRecording* replay) {
-    std::unique_ptr<Clock> clock;
+// What one run holds from its start to its end.
+struct Run {
+    const CommandLine& cl;
+    // The recording to play back, if any.
+    std::optional<PlayRecording> replay;
     VirtualClock* virtualClock = nullptr;
-    // A replay's clock moves by the recorded steps, in a window too (paced to the wall clock).
-    if (cl.headless || replay) {
-        auto v = std::make_unique<VirtualClock>();
-        virtualClock = v.get();
-        clock = std::move(v);
-    } else {
-        clock = std::make_unique<MonotonicClock>();
+    std::unique_ptr<PlayRecorder> recorder;
+    std::unique_ptr<PlayReplayer> replayer;
+};
+
+bool LoadSettings(Run& run, int& status) {
+    const CommandLine& cl = run.cl;
+    std::error_code ec;
+    std::string error;
+    std::filesystem::path config =
+        cl.configFile.empty() ? AppSettings::DefaultFile() : std::filesystem::path(cl.configFile);
+    if (!cl.configFile.empty() || std::filesystem::exists(config, ec)) {
+        if (!AppSettings::LoadFile(config, AppSettings::Current(), error)) {
+            status = Fail("--config: " + error);
+            return false;
+        }
     }
+    // Nobody is there to press the test ads' close buttons.
+    AppSettings::Current().testAdNetwork.autoClose = cl.headless || cl.autoplay;
+    if (cl.offline) Application::SetReachabilityOverride(NetworkReachability::NotReachable);
+    if (cl.online) Application::SetReachabilityOverride(NetworkReachability::ReachableViaLocalAreaNetwork);
+    if (!cl.replayFile.empty()) {
+        run.replay.emplace();
+        if (!PlayRecording::Load(cl.replayFile, *run.replay, error)) {
+            status = Fail("--replay: " + cl.replayFile + ": " + error);
+            return false;
+        }
+        AppSettings::Current().testAdNetwork.autoClose = run.replay->header.adsCloseThemselves;
+        Application::SetReachabilityOverride(run.replay->header.online
+                                                 ? NetworkReachability::ReachableViaLocalAreaNetwork
+                                                 : NetworkReachability::NotReachable);
+    }
+
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+    os::IgnoreBrokenPipes();
+    return true;
+}
+
+void OpenPreferences(const Run& run, const std::filesystem::path& dataDir) {
+    const CommandLine& cl = run.cl;
+    PlayerPrefs::Open(dataDir / "prefs.db");
+    if (cl.level)
+        VarkoGames::UserSaveData::UserDataLevelManager::Instance().SetLevelIndex(
+            static_cast<std::int32_t>(*cl.level));
+    if (cl.autoplay) {
+        VarkoGames::UserSaveData::UserDataLevelManager::Instance().SetLevelIndex(
+            static_cast<std::int32_t>(cl.firstLevel));
+        // A player who has reached level N has won the tutorial levels before it, so level N plays
+        // the same whether the run starts there or reaches it.
+        if (cl.firstLevel > 1) PlayerPrefs::SetInt(Const::Tutorial_Level_1, 1);
+        if (cl.firstLevel > 2) PlayerPrefs::SetInt(Const::Tutorial_Level_2, 2);
+    }
+    if (run.replay) PlayReplayer::PrepareSave(run.replay->header);
+}
+
+bool OpenWindow(const Run& run, int& status) {
+    const CommandLine& cl = run.cl;
+    const PlayRecording* replay = run.replay ? &*run.replay : nullptr;
     int screenWidth = cl.width, screenHeight = cl.height;
     if (replay) {
         screenWidth = replay->header.screenWidth;
@@ -125,7 +176,8 @@ int Run(const CommandLine& cl, PlayRecording* replay) {
             std::fprintf(
                 stderr, "ragdoll: --replay: the window draws %dx%d pixels, the recording's screen is %dx%d\n",
                 Screen::Width(), Screen::Height(), screenWidth, screenHeight);
-            return 1;
+            status = 1;
+            return false;
         }
     }
     if (!Display::IsOpen()) Screen::SetSize(screenWidth, screenHeight);
@@ -135,30 +187,48 @@ int Run(const CommandLine& cl, PlayRecording* replay) {
         std::string why;
         if (!Display::OpenOffscreen(screenWidth, screenHeight, &why)) {
             std::fprintf(stderr, "ragdoll: %s: %s\n", cl.draw ? "--draw" : "--screenshot", why.c_str());
-            return 1;
+            status = 1;
+            return false;
         }
         if (cl.draw) Display::SetDrawEveryFrame(true);
     }
-    std::unique_ptr<PlayRecorder> recorder;
+    return true;
+}
+
+bool BeforeEngine(Run& run, int& status) {
+    const CommandLine& cl = run.cl;
     if (!cl.recordFile.empty()) {
         PlayRecorder::Options options;
         // The bot seeds each level itself, in the same frame the recording starts.
         if (cl.autoplay) options.seed = AutoplayBot::LevelSeed(static_cast<int>(cl.firstLevel));
         options.adsCloseThemselves = AppSettings::Current().testAdNetwork.autoClose;
-        recorder = std::make_unique<PlayRecorder>(cl.recordFile, options);
+        run.recorder = std::make_unique<PlayRecorder>(cl.recordFile, options);
         std::string why;
-        if (!recorder->Open(why)) return Fail("--record: " + why);
+        if (!run.recorder->Open(why)) {
+            status = Fail("--record: " + why);
+            return false;
+        }
     }
-    std::unique_ptr<PlayReplayer> replayer;
-    if (replay) replayer = std::make_unique<PlayReplayer>(std::move(*replay));
+    if (run.replay) run.replayer = std::make_unique<PlayReplayer>(std::move(*run.replay));
     // A bot run is repeatable: the same seed gives the same sparks, debris and bot choices.
     if (cl.autoplay) Random::InitState(AUTOPLAY_SEED);
-    Engine engine(std::move(clock));
-    if (auto* render = engine.GetSystem<RenderSystem>())
-        ChooseQuality(cl, replay != nullptr, render->Quality());
-    std::string scene = cl.scene.empty() ? "Main" : cl.scene;
-    if (!SceneManager::LoadScene(scene)) return 1;
+    return true;
+}
 
+std::unique_ptr<Clock> MakeClock(Run& run) {
+    // A replay's clock moves by the recorded steps, in a window too (paced to the wall clock).
+    if (!run.cl.headless && run.cl.replayFile.empty()) return std::make_unique<MonotonicClock>();
+    auto v = std::make_unique<VirtualClock>();
+    run.virtualClock = v.get();
+    return v;
+}
+
+// The main loop until a quit, a frame or time limit, or Ctrl+C; then the orderly quit.
+int Loop(Run& run, Engine& engine) {
+    const CommandLine& cl = run.cl;
+    VirtualClock* virtualClock = run.virtualClock;
+    PlayRecorder* recorder = run.recorder.get();
+    PlayReplayer* replayer = run.replayer.get();
     std::unique_ptr<AutoplayBot> bot;
     if (cl.autoplay) {
         AutoplayBot::Options options;
@@ -298,41 +368,20 @@ int main(int argc, char** argv) {
         return ok ? 0 : 1;
     }
 
-    std::string error;
-    std::filesystem::path config = cl.configFile.empty() ? AppSettings::DefaultFile() : std::filesystem::path(cl.configFile);
-    if (!cl.configFile.empty() || std::filesystem::exists(config, ec)) {
-        if (!AppSettings::LoadFile(config, AppSettings::Current(), error)) return Fail("--config: " + error);
-    }
-    // Nobody is there to press the test ads' close buttons.
-    AppSettings::Current().testAdNetwork.autoClose = cl.headless || cl.autoplay;
-    if (cl.offline) Application::SetReachabilityOverride(NetworkReachability::NotReachable);
-    if (cl.online) Application::SetReachabilityOverride(NetworkReachability::ReachableViaLocalAreaNetwork);
-    std::optional<PlayRecording> replay;
-    if (!cl.replayFile.empty()) {
-        replay.emplace();
-        if (!PlayRecording::Load(cl.replayFile, *replay, error))
-            return Fail("--replay: " + cl.replayFile + ": " + error);
-        AppSettings::Current().testAdNetwork.autoClose = replay->header.adsCloseThemselves;
-        Application::SetReachabilityOverride(replay->header.online
-                                                 ? NetworkReachability::ReachableViaLocalAreaNetwork
-                                                 : NetworkReachability::NotReachable);
-    }
-
-    std::signal(SIGINT, OnSignal);
-    std::signal(SIGTERM, OnSignal);
-    os::IgnoreBrokenPipes();
-    // Errors and exceptions of every run land in the day's log file in the data folder; started
-    // before the preferences open, so a damaged file moved aside is in the log as well.
-    Tessarine::Utils::ErrorLogger::Initialize();
-    PlayerPrefs::Open(dataDir / "prefs.db");
-    if (cl.level) VarkoGames::UserSaveData::UserDataLevelManager::Instance().SetLevelIndex(static_cast<std::int32_t>(*cl.level));
-    if (cl.autoplay) {
-        VarkoGames::UserSaveData::UserDataLevelManager::Instance().SetLevelIndex(static_cast<std::int32_t>(cl.firstLevel));
-        // A player who has reached level N has won the tutorial levels before it, so level N plays
-        // the same whether the run starts there or reaches it.
-        if (cl.firstLevel > 1) PlayerPrefs::SetInt(Const::Tutorial_Level_1, 1);
-        if (cl.firstLevel > 2) PlayerPrefs::SetInt(Const::Tutorial_Level_2, 2);
-    }
-    if (replay) PlayReplayer::PrepareSave(replay->header);
-    return Run(cl, replay ? &*replay : nullptr);
+    Run run{cl, std::nullopt, nullptr, nullptr, nullptr};
+    app::StartupSteps steps;
+    steps.settings = [&](int& status) { return LoadSettings(run, status); };
+    steps.preferences = [&](int&) {
+        OpenPreferences(run, dataDir);
+        return true;
+    };
+    steps.window = [&](int& status) { return OpenWindow(run, status); };
+    steps.beforeEngine = [&](int& status) { return BeforeEngine(run, status); };
+    steps.clock = [&] { return MakeClock(run); };
+    steps.quality = [&](RenderQuality& quality) { ChooseQuality(cl, !cl.replayFile.empty(), quality); };
+    steps.firstScene = cl.scene.empty() ? "Main" : cl.scene;
+    int status = 0;
+    std::unique_ptr<Engine> engine = app::Start(steps, status);
+    if (!engine) return status;
+    return Loop(run, *engine);
 }
