@@ -530,6 +530,27 @@ TEST(AutoplayE2E, ShippedPacingFirstInterstitialAfterLevelFourAndNoErrors) {
             << "interstitials at " << times[i - 1] << " and " << times[i];
 }
 
+// The level after an interstitial plays as it does alone: the ad leaves it no other random
+// state, step phase or head start (level 5's spikes kill with their board after the ad if not).
+TEST(AutoplayE2E, TheLevelAfterAnInterstitialPlaysAsAlone) {
+    auto levelLine = [](const std::string& output, int n) {
+        const std::string head = "level " + std::to_string(n) + " template " + std::to_string(n) + ":";
+        const auto at = output.find(head);
+        return at == std::string::npos ? std::string() : output.substr(at, output.find('\n', at) - at);
+    };
+    TempDir after("ragdoll-autoplay-after-ad"), alone("ragdoll-autoplay-alone-no-ad");
+    ProgramRun run =
+        RunRagdoll("--headless --online --autoplay --levels 4-5 --data-dir " + after.Path().string());
+    ProgramRun one =
+        RunRagdoll("--headless --online --autoplay --levels 5-5 --data-dir " + alone.Path().string());
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    ASSERT_EQ(one.exitCode, 0) << one.output;
+    ASSERT_LT(run.output.find("Interstitial shown"), run.output.find("Load Level 5")) << run.output;
+    const std::string played = levelLine(one.output, 5);
+    ASSERT_FALSE(played.empty()) << one.output;
+    EXPECT_EQ(levelLine(run.output, 5), played);
+}
+
 // The remote document of the defaults in code (interstitials from level 2 on, 20 s apart,
 // replay on), served from a fixture: the frequent pacing still holds, with the revenue of the
 // interstitials and the banner as analytics and attribution saw them.

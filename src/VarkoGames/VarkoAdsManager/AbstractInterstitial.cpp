@@ -138,11 +138,15 @@ void AbstractInterstitial::ShowNetworkInterstitial() {
 }
 
 void AbstractInterstitial::TriggerOnAdClosedEvent() {
+    AnswerRequester();
+    VarkoAdsManager::Instance()->ToggleLoading(false);
+}
+
+void AbstractInterstitial::AnswerRequester() {
     // Taken out first: the callback may start the next request.
     std::function<void()> callback = std::move(interstitialAdData.OnAdClosedCallBack);
     interstitialAdData.OnAdClosedCallBack = nullptr;
     if (callback) callback();
-    VarkoAdsManager::Instance()->ToggleLoading(false);
 }
 
 void AbstractInterstitial::OnAdLoadedSuccessed() {

@@ -72,6 +72,9 @@ protected:
     void OnAdImpressionRecorded() {}
     // Answers the current request (once) and closes the facade's loading state.
     void TriggerOnAdClosedEvent();
+    // Answers the current request (once); the loading state, and with it the paused game, stays
+    // up under the ad until it closes.
+    void AnswerRequester();
 
     float interShownTimeCD = 999; // seconds of game time; the first interstitial goes through
     bool isShowingInter = false;

@@ -34,8 +34,9 @@ void MaxInterstitial::HandleEvent(const platform::sdk::MediationEvent& e) {
 }
 
 void MaxInterstitial::OnDisplayed() {
-    // The requester goes on as soon as the ad is on screen, before the listeners hear of it.
-    TriggerOnAdClosedEvent();
+    // The requester goes on as soon as the ad is on screen, before the listeners hear of it;
+    // the game stays paused under the ad (the next level waits unseen) until it closes.
+    AnswerRequester();
     OnAdOpenedSuccessed();
 }
 

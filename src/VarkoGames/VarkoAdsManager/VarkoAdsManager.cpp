@@ -400,13 +400,17 @@ void VarkoAdsManager::SetRemoveAd(bool removeAd) {
 void VarkoAdsManager::ToggleLoading(bool isOpen) {
     if (isOpen) {
         _isBannerOpen = IsBannerOn();
-        currentTimeScale = platform::Time::TimeScale();
+        // A second open while paused keeps the scale of the first: the close must not restore 0.
+        if (!_timeHeld) currentTimeScale = platform::Time::TimeScale();
         if (generalSetting.ToggleLoadingWhenShowAd) {
             if (platform::GameObject* overlay = loadingObject.Get()) overlay->SetActive(true);
             if (_isBannerOpen) HideBanner();
             VarkoAdsManagerCallbacks::Common::OnToggleLoading.Invoke(true);
         }
-        if (generalSetting.PauseTimeWhenShowAd) platform::Time::SetTimeScale(0);
+        if (generalSetting.PauseTimeWhenShowAd) {
+            platform::Time::SetTimeScale(0);
+            _timeHeld = true;
+        }
         return;
     }
     if (generalSetting.ToggleLoadingWhenShowAd) {
@@ -416,6 +420,14 @@ void VarkoAdsManager::ToggleLoading(bool isOpen) {
         VarkoAdsManagerCallbacks::Common::OnToggleLoading.Invoke(false);
     }
     if (generalSetting.PauseTimeWhenShowAd) platform::Time::SetTimeScale(currentTimeScale);
+    _timeHeld = false;
+}
+
+void VarkoAdsManager::SetGameTimeScale(float scale) {
+    if (_timeHeld)
+        currentTimeScale = scale;
+    else
+        platform::Time::SetTimeScale(scale);
 }
 
 void VarkoAdsManager::ToggleBannerBackGround(bool isOn, platform::Vector2 size, BannerPosition position) {

@@ -249,8 +249,12 @@ public:
     void SetRemoveAd(bool removeAd);
 
     // The ad loading state: overlay up, banner down and game time paused (as the settings say),
-    // undone on close. Opens and closes are not counted: a close restores the latest open.
+    // undone on close. Opens and closes are not counted: a close restores the scale saved by the
+    // first open since the last close.
     void ToggleLoading(bool isOpen);
+    // The game's time scale; while the loading state holds the game paused, the scale it
+    // resumes at when the state closes.
+    void SetGameTimeScale(float scale);
     platform::Image* GetBannerBackGroundImage();
     // Shows the panel sized to a banner of `size` pixels plus the border at `position`, or
     // hides it.
@@ -281,6 +285,7 @@ private:
     RewardedSettingData rewardedSetting;
     bool isAdRemoved = false;
     float currentTimeScale = 1;
+    bool _timeHeld = false; // the loading state has paused the game
     platform::Ref<platform::GameObject> loadingObject;
     bool _isBannerOpen = false;
     bool _isPreloadAdsInitialized = false;

@@ -288,7 +288,12 @@ void AutoplayBot::BeginLevel(GamePlayController* gameplay) {
     _viewFrames = 0;
     // A level already in place when the bot came: seeded from here on.
     if (!_seeded) Random::InitState(SeedFor(_level));
+    // Built while the game stood still (under an ad): alone, a frame of game time passes
+    // between the seeding and the build, which the step phase makes up for when play resumes.
+    _resumePending = _seeded && Time::TimeAsDouble() == _preparedAt;
+    _cameraWait = false;
     _seeded = false;
+    _beganAt = Time::TimeAsDouble();
 }
 
 void AutoplayBot::FinishLevel(bool won) {
@@ -354,6 +359,7 @@ void AutoplayBot::PrepareScreen(GamePlayController* gameplay) {
         _preparedFor = gameplay;
         Random::InitState(SeedFor(_level));
         Time::RestartFixedSteps();
+        _preparedAt = Time::TimeAsDouble();
         _seeded = true;
     }
 }
@@ -361,6 +367,10 @@ void AutoplayBot::PrepareScreen(GamePlayController* gameplay) {
 void AutoplayBot::Step() {
     if (_outcome != Outcome::Playing) return;
     GamePlayController* gameplay = GamePlayController::Instance();
+    // A full-screen ad covers the level: the player waits for it to go, and so does the level's
+    // clock (a level plays the same with or without an ad before it).
+    auto* ads = VarkoGames::VarkoAdsManager::API::VarkoAdsManager::Instance();
+    const bool adUp = ads->IsShowingInterstitial() || ads->IsShowingRewarded() || ads->IsShowingOpenAd();
 
     if (!_inLevel) {
         PrepareScreen(gameplay);
@@ -385,14 +395,9 @@ void AutoplayBot::Step() {
             }
             return;
         }
+    } else if (adUp) {
+        _realTime += Time::UnscaledDeltaTime();
     } else {
-        // A full-screen ad covers the level: the player waits for it to go, and so does the
-        // level's clock (a level plays the same with or without an ad before it).
-        auto* ads = VarkoGames::VarkoAdsManager::API::VarkoAdsManager::Instance();
-        if (ads->IsShowingInterstitial() || ads->IsShowingRewarded() || ads->IsShowingOpenAd()) {
-            _realTime += Time::UnscaledDeltaTime();
-            return;
-        }
         // The level's clock stops at the win card: what follows (an advertisement, the fade) is
         // not the level's.
         GameManager* shown = gameplay ? gameplay->GameManger() : nullptr;
@@ -412,6 +417,9 @@ void AutoplayBot::Step() {
         if (_outcome == Outcome::Playing) PrepareScreen(gameplay);
         return;
     }
+    // The win is taken under the ad too: the next level's screen may be built behind it, and is
+    // seeded first as when played alone.
+    if (adUp) return;
     if (_gameTime >= _options.levelTimeLimit || _realTime >= _options.levelTimeLimit * REAL_LIMIT_FACTOR) {
         FinishLevel(false);
         return;
@@ -429,8 +437,23 @@ void AutoplayBot::Step() {
         _waitReal = FIRST_WAIT;
         return;
     }
+    if (_resumePending && Time::TimeScale() > 0) {
+        _resumePending = false;
+        _cameraWait = true;
+        const double frame =
+            std::min(Time::UnscaledDeltaTime(), Time::MaximumDeltaTime()) * Time::TimeScale();
+        if (Time::FixedDeltaTime() > 0) Time::SetFixedStepPhase(frame / Time::FixedDeltaTime());
+    }
     GameManager* manager = gameplay->GameManger();
     if (!manager || !manager->GameCamera() || !Camera::Main()) return;
+    // The camera comes a fixed real time after the build, which under an ad passed with the game
+    // paused: the level first plays the game time it plays alone before the camera comes.
+    if (_cameraWait) {
+        if (Time::TimeScale() > 0 &&
+            Time::TimeAsDouble() - _beganAt < GamePlayController::CAMERA_DELAY - 1e-4)
+            return;
+        _cameraWait = false;
+    }
 
     switch (_phase) {
     case Phase::Waiting: {

@@ -206,4 +206,8 @@ private:
     int _viewFrames = 0;
     platform::Ref<GamePlayController> _preparedFor; // the gameplay screen seeded for its level
     bool _seeded = false;
+    double _preparedAt = 0;      // game time of the seeding
+    double _beganAt = 0;         // game time the level was in place
+    bool _resumePending = false; // built with the game paused: the step phase is set on resume
+    bool _cameraWait = false;    // and the first gesture waits the camera's delay in game time
 };

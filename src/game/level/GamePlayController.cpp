@@ -67,7 +67,12 @@ void GamePlayController::Awake() {
 void GamePlayController::Start() {
     // The previous screen may have been gone before this one woke without handing over.
     if (!Instance() || Instance()->IsDestroyMarked()) InstanceSlot() = this;
-    Time::SetTimeScale(1);
+    // A screen loaded under a full-screen ad stays paused until the ad closes: its level must not
+    // play unseen.
+    if (Ads::API::VarkoAdsManager::HasInstance())
+        Ads::API::VarkoAdsManager::Instance()->SetGameTimeScale(1);
+    else
+        Time::SetTimeScale(1);
     Time::SetFixedDeltaTime(0.02f);
     Debug::Log("TimeScale " + FloatText(Time::TimeScale()));
 
@@ -163,10 +168,11 @@ Routine GamePlayController::InstanceLevelRoutine(int /*indexLevel*/, Ref<GameObj
             [this] {
                 _cameraCall = 0;
                 Debug::Log("GetCam");
-                if (GameManager* m = GameManger()) m->OnSetupCamera(_levelController ? _levelController->GetCamera() : nullptr);
+                if (GameManager* m = GameManger())
+                    m->OnSetupCamera(_levelController ? _levelController->GetCamera() : nullptr);
                 if (GameObject* test = _leveltest.Get()) Destroy(test);
             },
-            0.3f, true);
+            CAMERA_DELAY, true);
     } else {
         Debug::LogWarning("GamePlay: level '" + level->Name() + "' has no LevelController on its root");
     }

@@ -22,6 +22,8 @@ class LevelController;
 class GamePlayController : public Tessarine::ScenesManager::Controller {
 public:
     static constexpr const char* GAMEPLAY_SCENE_NAME = "GamePlay";
+    // Real seconds from a level's build to its camera's setup.
+    static constexpr float CAMERA_DELAY = 0.3f;
 
     // The live gameplay screen, or null when there is none.
     static GamePlayController* Instance();

@@ -50,11 +50,17 @@ TEST_F(InterstitialAds, ALoadedAdShowsAtOnceAndItsRequesterGoesOnWhenItIsOnScree
     h.Frame();
     EXPECT_EQ(closed, 1) << "answered at display, not at dismissal";
     EXPECT_EQ(answeredOn, std::this_thread::get_id());
-    EXPECT_FLOAT_EQ(platform::Time::TimeScale(), 1);
+    EXPECT_FLOAT_EQ(platform::Time::TimeScale(), 0) << "the game stays paused under the ad";
+    ads->SetGameTimeScale(1); // a screen loaded behind the ad
+    EXPECT_FLOAT_EQ(platform::Time::TimeScale(), 0) << "and its level waits for the close";
     EXPECT_TRUE(inter->IsShowingInter()) << "still on screen";
 
     Sdk(Kind::Hidden, MediationAdFormat::Interstitial, INTER_UNIT);
     h.Frame();
+    EXPECT_FLOAT_EQ(platform::Time::TimeScale(), 1) << "resumed with the close";
+    ads->SetGameTimeScale(0.5f);
+    EXPECT_FLOAT_EQ(platform::Time::TimeScale(), 0.5f) << "with no ad up the scale applies at once";
+    platform::Time::SetTimeScale(1);
     EXPECT_EQ(closed, 1) << "exactly once per request";
     EXPECT_FALSE(inter->IsShowingInter());
     EXPECT_EQ(LoadsOf(INTER_UNIT), 2) << "reloaded after the show";
