@@ -146,14 +146,17 @@ TEST(HostileData, HostileRemoteDocumentsLeaveEveryLevelWinnableAndTheDefaultsInF
                                   "timeout 300 ");
         EXPECT_EQ(r.exitCode, 0) << r.output.substr(r.output.size() > 3000 ? r.output.size() - 3000 : 0);
         EXPECT_EQ(Count(r.output, ": won in "), 4u);
-        if (c.says) EXPECT_TRUE(Has(r.output, c.says));
+        if (c.says) {
+            EXPECT_TRUE(Has(r.output, c.says));
+        }
         const auto pacing = InterstitialLines(r.output);
-        if (std::string(c.name) == "shipped")
+        if (std::string(c.name) == "shipped") {
             shippedPacing = pacing;
-        else if (std::string(c.name) == "defaults")
+        } else if (std::string(c.name) == "defaults") {
             defaultPacing = pacing;
-        else if (std::string(c.name) == "no entries")
+        } else if (std::string(c.name) == "no entries") {
             EXPECT_EQ(pacing, defaultPacing) << "a document without keys paces ads as the defaults do";
+        }
     }
     EXPECT_FALSE(shippedPacing.empty()) << "the shipped document shows interstitials in levels 1-4";
     EXPECT_FALSE(defaultPacing.empty());

@@ -108,8 +108,11 @@ TEST_F(Feedback, TheSameClipStartedTwiceAtOncePlaysOnce) {
     S()->PlaySound(other, 1);
     EXPECT_EQ(channelsWith(blast), 1);
     EXPECT_EQ(channelsWith(other), 1) << "another clip plays beside it";
-    for (auto& c : S()->SoundAudioSources())
-        if (c->Clip() == blast) EXPECT_FLOAT_EQ(c->Volume(), 0.9f) << "the louder call wins";
+    for (auto& c : S()->SoundAudioSources()) {
+        if (c->Clip() == blast) {
+            EXPECT_FLOAT_EQ(c->Volume(), 0.9f) << "the louder call wins";
+        }
+    }
     h.Frame(0.02);
     S()->PlaySoundFx(blast, 1, false);
     EXPECT_EQ(channelsWith(blast), 1) << "nor on the effect channel a frame later";

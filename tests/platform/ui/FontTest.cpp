@@ -82,7 +82,9 @@ TEST(Font, GlyphsAreBakedOnceOntoSharedOneChannelPages) {
     const int pagesBefore = GlyphPages::PageCount();
     const Font::Glyph* big = bold->AtlasFor(90)->Find(0xBF);
     ASSERT_NE(big, nullptr);
-    if (GlyphPages::PageCount() == pagesBefore) EXPECT_EQ(big->textureId, fresh->textureId);
+    if (GlyphPages::PageCount() == pagesBefore) {
+        EXPECT_EQ(big->textureId, fresh->textureId);
+    }
     EXPECT_GT(big->y1 - big->y0, (fresh->y1 - fresh->y0) * 3);
 
     // Outside the baked set: nothing; a missing glyph of the set: the question mark.
@@ -91,7 +93,9 @@ TEST(Font, GlyphsAreBakedOnceOntoSharedOneChannelPages) {
     const Font::Glyph* q = small->Find('?');
     const Font::Glyph* missing = small->Find(0x2665);
     ASSERT_NE(missing, nullptr);
-    if (!regular->HasGlyph(0x2665)) EXPECT_EQ(missing->u0, q->u0);
+    if (!regular->HasGlyph(0x2665)) {
+        EXPECT_EQ(missing->u0, q->u0);
+    }
 }
 
 TEST(GlyphPages, AFullPageOpensAnotherAndOversizedBitmapsAreRefused) {
