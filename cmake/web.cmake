@@ -39,10 +39,10 @@ target_link_libraries(ragdoll_sdl2 INTERFACE "${web_lib}/libSDL2.a")
 target_link_libraries(ragdoll_openal INTERFACE openal)
 target_include_directories(ragdoll_stb INTERFACE "${RAGDOLL_WEB_PREFIX}/include/stb")
 
-# The program: the start-up and the browser's main of src/app/web; CMakeLists.txt links the rest
-# into it.
+# The program: the start-up, the module list and the browser's main of src/app/web;
+# CMakeLists.txt links the rest into it.
 file(GLOB WEB_APP_SOURCES CONFIGURE_DEPENDS src/app/web/*.cpp)
-add_executable(ragdoll src/app/Startup.cpp ${WEB_APP_SOURCES})
+add_executable(ragdoll src/app/Startup.cpp src/app/Modules.cpp ${WEB_APP_SOURCES})
 set_target_properties(ragdoll PROPERTIES SUFFIX ".js")
 target_link_libraries(ragdoll PRIVATE idbfs.js)
 

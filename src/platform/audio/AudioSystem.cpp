@@ -16,13 +16,13 @@ namespace {
 
 AudioOutput g_output = AudioOutput::Auto;
 
-const bool REGISTERED = EngineModule::Register("audio", ModuleOrder::Audio,
-                                               [](Engine& e) { return std::make_unique<AudioSystem>(e); });
-
 } // namespace
 
+// Before the tweens that fade its volumes.
+const bool AUDIO_MODULE = EngineModule::Register("audio", EnginePhase::Devices, 0,
+                                                 [](Engine& e) { return std::make_unique<AudioSystem>(e); });
+
 AudioSystem::AudioSystem(Engine& engine) : _engine(engine), _output(g_output) {
-    (void)REGISTERED;
     if (_output == AudioOutput::Auto)
         _output = dynamic_cast<VirtualClock*>(&engine.GetClock()) ? AudioOutput::Null : AudioOutput::Default;
 }

@@ -98,4 +98,7 @@ private:
     bool _warnedListeners = false;
 };
 
+// True once the module is registered; the program's module list names it so every link keeps it.
+extern const bool AUDIO_MODULE;
+
 } // namespace platform

@@ -43,7 +43,8 @@ struct Engine::PendingUnload {
 namespace {
 struct ModuleEntry {
     std::string name;
-    ModuleOrder order;
+    EnginePhase phase;
+    int order;
     EngineModule::Factory create;
 };
 std::vector<ModuleEntry>& Modules() {
@@ -56,11 +57,20 @@ std::vector<std::function<void()>>& RunStartHooks() {
 }
 } // namespace
 
-bool EngineModule::Register(std::string name, ModuleOrder order, Factory create) {
+bool EngineModule::Register(std::string name, EnginePhase phase, int order, Factory create) {
     auto& m = Modules();
-    m.push_back({std::move(name), order, std::move(create)});
-    std::stable_sort(m.begin(), m.end(), [](auto& a, auto& b) { return a.order < b.order; });
+    m.push_back({std::move(name), phase, order, std::move(create)});
+    std::stable_sort(m.begin(), m.end(), [](auto& a, auto& b) {
+        return a.phase != b.phase ? a.phase < b.phase : a.order < b.order;
+    });
     return true;
+}
+
+std::vector<std::string> EngineModule::Names() {
+    std::vector<std::string> names;
+    for (auto& m : Modules())
+        names.push_back(m.name);
+    return names;
 }
 
 bool Engine::OnRunStart(std::function<void()> reset) {

@@ -43,27 +43,27 @@ public:
 
 class Engine;
 
-// The engine modules, in the order their systems are made, polled, stepped, updated and
-// rendered (destroyed in reverse).
-enum class ModuleOrder {
-    Audio, // before the tweens that fade its volumes
-    Tween,
-    Physics,
-    Input, // after the window backend's event pump, before the UI
-    Ui,
-    Pool,
-    Render,
-    Sdk,
-    TestAdNetworkView, // draws the test network's ads over the frame
+// Where a module's system stands in the engine. Systems are made, polled, stepped, updated and
+// rendered by phase, then by their order inside it (lowest first; registration order breaks
+// ties), and destroyed in reverse. The program's module list (src/app) says which modules link.
+enum class EnginePhase {
+    Devices = 0,      // outputs others drive during their update (sound volumes under tweens)
+    Simulation = 1,   // the world's motion: animated values, physics
+    Interaction = 2,  // pointer and keys after the window's event pump, then what reads them
+    Presentation = 3, // what the frame shows
+    Services = 4,     // platform services: ads, analytics, remote settings
+    Overlay = 5,      // drawn over the finished frame
 };
 
 // Engine modules (physics, rendering, audio) give every new Engine its own system, created in
-// module order after the engine is set up and destroyed after its objects are gone.
+// phase order after the engine is set up and destroyed after its objects are gone.
 // Register from a static initialiser in the module's .cpp.
 class EngineModule {
 public:
     using Factory = std::function<std::unique_ptr<EngineSystem>(Engine&)>;
-    static bool Register(std::string name, ModuleOrder order, Factory create);
+    static bool Register(std::string name, EnginePhase phase, int order, Factory create);
+    // The registered modules' names, in the order their systems are made.
+    static std::vector<std::string> Names();
 };
 
 struct TimeState {

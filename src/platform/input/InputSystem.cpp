@@ -7,10 +7,8 @@
 
 namespace platform {
 
-namespace {
-[[maybe_unused]] const bool registered = EngineModule::Register(
-    "input", ModuleOrder::Input, [](Engine& e) { return std::make_unique<InputSystem>(e); });
-} // namespace
+const bool INPUT_MODULE = EngineModule::Register("input", EnginePhase::Interaction, 0,
+                                                 [](Engine& e) { return std::make_unique<InputSystem>(e); });
 
 InputSystem::InputSystem(Engine& engine) : _engine(engine) {
     // A previous engine in this process may have left fingers behind.

@@ -19,4 +19,7 @@ private:
     bool _wasFocused = true;
 };
 
+// True once the module is registered; the program's module list names it so every link keeps it.
+extern const bool INPUT_MODULE;
+
 } // namespace platform

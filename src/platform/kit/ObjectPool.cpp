@@ -29,15 +29,16 @@ public:
     }
 };
 
-[[maybe_unused]] const bool kRegistered =
-    EngineModule::Register("pool", ModuleOrder::Pool, [](Engine&) { return std::make_unique<PoolSystem>(); });
-
 PoolSystem* Pool() {
     Engine* e = Engine::Current();
     return e ? e->GetSystem<PoolSystem>() : nullptr;
 }
 
 } // namespace
+
+// It only tidies its lists when scene objects go, so its place matters little: ahead of drawing.
+const bool POOL_MODULE = EngineModule::Register("pool", EnginePhase::Presentation, 0,
+                                                [](Engine&) { return std::make_unique<PoolSystem>(); });
 
 GameObject* ObjectPool::Spawn(const GameObject* original, Vector3 position, Quaternion rotation, Transform* parent) {
     PoolSystem* pool = Pool();

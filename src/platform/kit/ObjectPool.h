@@ -24,4 +24,7 @@ public:
     static int FreeCount(const GameObject* original);
 };
 
+// True once the module is registered; the program's module list names it so every link keeps it.
+extern const bool POOL_MODULE;
+
 } // namespace platform

@@ -14,10 +14,11 @@
 
 namespace platform {
 
-namespace {
+// After the tweens, so values they move this frame are in the next step.
+const bool PHYSICS_MODULE = EngineModule::Register(
+    "physics", EnginePhase::Simulation, 10, [](Engine& e) { return std::make_unique<PhysicsWorld>(e); });
 
-[[maybe_unused]] const bool kRegistered = EngineModule::Register(
-    "physics", ModuleOrder::Physics, [](Engine& e) { return std::make_unique<PhysicsWorld>(e); });
+namespace {
 
 // Looked up on every query and component hook; cleared by the world that goes away.
 Engine* g_cachedEngine = nullptr;

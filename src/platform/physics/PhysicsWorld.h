@@ -192,4 +192,7 @@ private:
     Collision _scratch;                      // reused for each collision callback
 };
 
+// True once the module is registered; the program's module list names it so every link keeps it.
+extern const bool PHYSICS_MODULE;
+
 } // namespace platform

@@ -17,9 +17,10 @@
 
 namespace platform {
 
+const bool RENDER_MODULE = EngineModule::Register(
+    "render", EnginePhase::Presentation, 10, [](Engine& e) { return std::make_unique<RenderSystem>(e); });
+
 namespace {
-[[maybe_unused]] const bool g_registered = EngineModule::Register(
-    "render", ModuleOrder::Render, [](Engine& e) { return std::make_unique<RenderSystem>(e); });
 
 // Debug lines are thin ribbons; world units.
 constexpr float DEBUG_LINE_WIDTH = 0.02f;

@@ -50,4 +50,7 @@ private:
     double _lastFrameEnd = -1; // steady-clock seconds, for the adaptive tier
 };
 
+// True once the module is registered; the program's module list names it so every link keeps it.
+extern const bool RENDER_MODULE;
+
 } // namespace platform

@@ -72,10 +72,10 @@ public:
     }
 };
 
-[[maybe_unused]] const bool REGISTERED =
-    EngineModule::Register("sdk", ModuleOrder::Sdk, [](Engine&) { return std::make_unique<SdkRunSystem>(); });
-
 } // namespace
+
+const bool SDK_MODULE = EngineModule::Register("sdk", EnginePhase::Services, 0,
+                                               [](Engine&) { return std::make_unique<SdkRunSystem>(); });
 
 std::shared_ptr<FirebaseApp> Sdk::App() {
     return Get(&Slots::app, [](SdkBackend& l) { return l.App(); });

@@ -52,4 +52,7 @@ public:
     static std::uint64_t Generation();
 };
 
+// True once the module is registered; the program's module list names it so every link keeps it.
+extern const bool SDK_MODULE;
+
 } // namespace platform::sdk

@@ -6,13 +6,11 @@
 
 namespace platform {
 
-namespace {
-// After the physics (0-ish) and before rendering modules, so a frame's tweened values are drawn.
-const bool REGISTERED = EngineModule::Register("tween", ModuleOrder::Tween,
-                                               [](Engine& e) { return std::make_unique<TweenSystem>(e); });
-} // namespace
+// Before the rendering modules, so a frame's tweened values are drawn.
+const bool TWEEN_MODULE = EngineModule::Register("tween", EnginePhase::Simulation, 0,
+                                                 [](Engine& e) { return std::make_unique<TweenSystem>(e); });
 
-TweenSystem::TweenSystem(Engine& engine) : _engine(engine) { (void)REGISTERED; }
+TweenSystem::TweenSystem(Engine& engine) : _engine(engine) {}
 
 TweenSystem::~TweenSystem() {
     // Callbacks may capture objects that are gone by now: drop them without running them.

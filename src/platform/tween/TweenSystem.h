@@ -45,4 +45,7 @@ private:
     bool _inPass = false;
 };
 
+// True once the module is registered; the program's module list names it so every link keeps it.
+extern const bool TWEEN_MODULE;
+
 } // namespace platform

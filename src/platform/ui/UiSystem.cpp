@@ -19,10 +19,11 @@
 
 namespace platform {
 
-namespace {
-[[maybe_unused]] const bool registered =
-    EngineModule::Register("ui", ModuleOrder::Ui, [](Engine& e) { return std::make_unique<UiSystem>(e); });
+// After the input it reads.
+const bool UI_MODULE = EngineModule::Register("ui", EnginePhase::Interaction, 10,
+                                              [](Engine& e) { return std::make_unique<UiSystem>(e); });
 
+namespace {
 constexpr int DEFAULT_DRAG_THRESHOLD = 10; // pixels, without an EventSystem component
 
 // A plain Transform inside a canvas keeps its parent's rect and moves, turns and scales it.

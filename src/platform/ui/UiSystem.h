@@ -133,4 +133,7 @@ private:
     UiMesh _mesh;
 };
 
+// True once the module is registered; the program's module list names it so every link keeps it.
+extern const bool UI_MODULE;
+
 } // namespace platform

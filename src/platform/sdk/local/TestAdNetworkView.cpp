@@ -11,11 +11,12 @@
 
 namespace platform::sdk {
 
-namespace {
-
-[[maybe_unused]] const bool REGISTERED =
-    EngineModule::Register("test_ad_network_view", ModuleOrder::TestAdNetworkView,
+// Its ads cover the whole frame, as a network's full-screen ads do.
+const bool TEST_AD_NETWORK_VIEW_MODULE =
+    EngineModule::Register("test_ad_network_view", EnginePhase::Overlay, 0,
                            [](Engine&) { return std::make_unique<TestAdNetworkView>(); });
+
+namespace {
 
 RectTransform* Stretch(RectTransform* rt, Vector2 min, Vector2 max) {
     rt->SetAnchors(min, max);

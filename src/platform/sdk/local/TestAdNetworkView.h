@@ -54,4 +54,7 @@ private:
     std::vector<std::string> _bannerUnits; // the unit each banner image shows now
 };
 
+// True once the module is registered; the program's module list names it so every link keeps it.
+extern const bool TEST_AD_NETWORK_VIEW_MODULE;
+
 } // namespace platform::sdk
