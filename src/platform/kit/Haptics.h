@@ -1,5 +1,5 @@
-// Device vibration by preset. A back end plays them (the window layer plugs in SDL's rumble
-// where the device has one); without one, each preset is counted and logged. Every preset
+// Device vibration by preset. A back end plays them (the browser's vibration call); without
+// one, as on the desktop, each preset is counted and logged. Every preset
 // played is counted either way, for tests. Process-wide; main thread only.
 #pragma once
 

@@ -5,6 +5,7 @@
 // joints with limits and springs, spring joints, ray / sphere-sweep / sphere-overlap queries.
 // Does not support: concave meshes, per-child materials (a body uses its first collider's),
 // per-child layers in contact filtering (queries do honour them). Main thread only.
+// The folder implements physics/PhysicsBackend.h (CreatePhysicsBackend) for every platform.
 #pragma once
 
 #include "platform/backend/bullet/BulletFilter.h"

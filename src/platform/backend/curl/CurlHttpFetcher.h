@@ -4,6 +4,7 @@
 //   [x] TLS peer and host verified against the system's certificates
 //   [x] connect and total time-outs, size cap (declared length and bytes received), cancellation
 //   [ ] proxies beyond what the environment sets for libcurl, cookies, authentication
+// The folder implements CreateCurlHttpFetcher on the desktop; the browser's is in backend/web.
 #pragma once
 
 #include "platform/sdk/local/HttpFetcher.h"

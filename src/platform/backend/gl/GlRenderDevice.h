@@ -5,6 +5,8 @@
 // Supports: one directional light with soft, hard or no shadows, a reduced scene render scale,
 // hemisphere ambient, distance fog, per-draw colour, one-channel UI textures. Does not: textures on meshes or
 // particles, stretched billboards, point/spot lights, MSAA, frustum culling.
+// The folder implements render/RenderDevice.h's CreateGlDevice for every platform (WritePng is
+// backend/stb's).
 #pragma once
 
 #include "platform/backend/gl/GlProgram.h"

@@ -1,6 +1,8 @@
 // Offscreen OpenGL ES 3 context through EGL on Mesa's surfaceless platform: no display, no
 // window system, works on CI (llvmpipe). Frames live only in framebuffer objects.
 // Supports: GLES 3.x context, current on the main thread. Does not: present, deliver events.
+// The folder implements render/GraphicsSurface.h's CreateEglOffscreen on the desktop; the browser
+// has none (backend/web answers with an error).
 #pragma once
 
 #include "platform/render/GraphicsSurface.h"

@@ -1,5 +1,7 @@
 // Backtraces with glibc's backtrace() and the C++ ABI's demangler. Frames of the program itself
 // carry names only when it exports its symbols (the game links with -rdynamic).
+// The folder implements core/Backtrace.h and os::DeviceHasNetwork (Reachability.cpp) on the
+// desktop; it lacks file and line numbers in frames.
 #include "platform/core/Backtrace.h"
 
 #include <cxxabi.h>

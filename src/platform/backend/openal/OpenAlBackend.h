@@ -7,6 +7,7 @@
 //  [x] the loopback device mixes without OpenAL Soft's own limiter, as the browser does, so
 //      what the game's mixer lets through is what comes out
 //  [ ] 3-D placement, effects, streaming (clips are small and fully loaded)
+// The folder implements audio/AudioBackend.h's CreateAudioBackend for every platform.
 #pragma once
 
 #include "platform/audio/AudioBackend.h"

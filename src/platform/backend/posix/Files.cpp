@@ -1,4 +1,6 @@
 // Durable writes with POSIX calls: the standard library cannot sync a file or a folder.
+// The folder implements core/Os.h's files, lock file, type names (here) and broken pipes
+// (Signals.cpp) for every platform; reachability is each platform's own folder's.
 #include "platform/core/Os.h"
 
 #include <cxxabi.h>

@@ -2,6 +2,9 @@
 // refused), high-DPI aware, resizable. Pumps SDL events into the engine (focus, pause, quit),
 // Input (keys), FingerInput (fingers, the mouse as a finger), TextInput and Screen (resizes), and
 // installs the SDL clipboard. Supports: one window. Does not: multiple windows, fullscreen toggling.
+// The folder implements render/GraphicsSurface.h's CreateSdlWindow (the desktop's window, the
+// browser's canvas), the event pump and Application::SetClipboardBackend. It lacks haptics: no
+// rumble backend is plugged in, so the desktop counts and logs presets.
 #pragma once
 
 #include "platform/render/GraphicsSurface.h"

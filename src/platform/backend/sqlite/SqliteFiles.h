@@ -1,6 +1,9 @@
 // SQLite pieces shared by the preference and event stores: the connection, error codes, one-value
 // queries, folder syncs and moving a damaged file aside with its journal. A connection is used by
 // one thread at a time; the functions hold no state.
+// The folder implements core/PreferenceStore.h's CreateSqlitePreferenceStore and
+// sdk/local/EventStore.h's OpenSqliteEventStore for every platform (the browser's files are kept
+// in its storage by backend/web). It lacks tuning for several processes writing one file.
 #pragma once
 
 #include <filesystem>

@@ -1,4 +1,6 @@
 // Picture files through stb_image (the implementation comes with Debian's libstb).
+// The folder implements ui/ImageFile.h, ui/FontFace.h, math/Noise.h, reading audio/OggFile.h
+// and render/RenderDevice.h's WritePng for every platform; it lacks writing Ogg (backend/vorbis).
 #include "platform/ui/ImageFile.h"
 
 #include <stb/stb_image.h>

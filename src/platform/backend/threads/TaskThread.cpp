@@ -1,3 +1,5 @@
+// One std::thread per TaskThread. The folder implements sdk/local/TaskThread.h and the
+// EventLog's writer thread (EventLog.cpp) on the desktop; the browser runs both on its main loop.
 #include "platform/sdk/local/TaskThread.h"
 
 #include "platform/core/Debug.h"

@@ -1,4 +1,5 @@
-// Ogg Vorbis encoding for the sound generator.
+// Ogg Vorbis encoding for the sound generator. The folder implements audio/OggFile.h's Write
+// for that tool only; the game links no encoder.
 #include "platform/audio/OggFile.h"
 
 #include <vorbis/vorbisenc.h>

@@ -1,6 +1,11 @@
 // What the browser's main asks of the page: its saves folder in IndexedDB, its size, safe area
 // and URL, the news it waits for, and the main loop handed to the browser (one frame per
 // animation frame). The page calls back the game's exported entry points by name.
+// The folder is the browser's port: the page (this header), TaskThread and the EventLog's writer
+// on the main loop, HttpFetcher through the browser, reachability (navigator.onLine),
+// backtraces (the JavaScript stack) and haptics (navigator.vibrate). It lacks threads of its
+// own, an offscreen surface (headless runs and screenshots are the desktop's), an HTTP connect
+// time-out and vibration strength.
 #pragma once
 
 #include "platform/core/PreferenceStore.h"
