@@ -132,11 +132,9 @@ TEST_F(ErrorLog, AnErrorLoggedInCodeCarriesTheStackOfItsCaller) {
     ASSERT_EQ(text.rfind(head, 0), 0u) << text;
     const std::size_t second = text.find(head, head.size());
     ASSERT_NE(second, std::string::npos) << text;
-    auto firstFrame = [&](std::size_t entry) {
-        const std::size_t at = entry + head.size();
-        return text.substr(at, text.find('\n', at) - at);
-    };
-    EXPECT_NE(firstFrame(0), firstFrame(second)) << text;
+    // How many of the logger's own frames open the stack depends on the compiler's inlining, so
+    // the two stacks are compared whole: only the caller's frames can tell them apart.
+    EXPECT_NE(text.substr(0, second), text.substr(second)) << text;
 }
 
 TEST_F(ErrorLog, InitializingTwiceWritesOnceAndQuitDetachesEverything) {

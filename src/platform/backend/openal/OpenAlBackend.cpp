@@ -97,6 +97,9 @@ std::unique_ptr<OpenAlBackend> OpenAlBackend::Open(Device kind, std::string* err
     auto impl = std::make_unique<Impl>();
     impl->kind = kind;
     if (kind == Device::Loopback) {
+        // This is the process's first AL call when a loopback comes first, and the driver list is
+        // read then: a null device opened later in the same process must find the null driver.
+        setenv("ALSOFT_DRIVERS", "null", 0);
         if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) return fail("no ALC_SOFT_loopback");
         auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
         auto supported = reinterpret_cast<LPALCISRENDERFORMATSUPPORTEDSOFT>(
