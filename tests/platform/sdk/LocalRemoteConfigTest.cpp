@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <iterator>
 #include <thread>
 
 using namespace platform;
@@ -193,11 +194,46 @@ TEST_F(LocalRemoteConfigTest, AFetchFromTheFutureOrFromAnotherUrlIsFetchedAnew) 
     EXPECT_EQ(server.Requests(), 3) << "another remote_config_url is another source";
 }
 
+// The state file is written by hand for speed; it must stay what the JSON library would write,
+// or a file from an older build (or this one's) would read back differently.
+TEST_F(LocalRemoteConfigTest, TheStateFileIsWhatTheJsonLibraryWritesAndReadsBackWhole) {
+    const std::string tricky = "q\"b\\s/\b\f\n\r\t\x01\x1f\x7f é \xF0\x9F\x90\xB6";
+    Json doc = {{"entries", {{"plain", "1"}, {tricky, tricky}, {"", ""}, {"z\n", "last"}}}};
+    server.Serve(200, doc.dump());
+    {
+        auto rc = Make();
+        EXPECT_EQ(Fetch(*rc, server.Url()), "");
+        server.Serve(200, R"({"entries": {"plain": "2"}})");
+        EXPECT_EQ(Fetch(*rc, server.Url()), "");
+        EXPECT_TRUE(Activate(*rc)); // fetched and active now differ from the first answer
+    }
+    std::ifstream in(dir / "remote_config.json");
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    Json state = Json::parse(text);
+    EXPECT_EQ(state.dump(), text);
+    EXPECT_EQ(state["fetched"], (Json{{"plain", "2"}}));
+
+    server.Serve(200, doc.dump());
+    {
+        auto rc = Make();
+        EXPECT_EQ(Fetch(*rc, server.Url()), "");
+        EXPECT_TRUE(Activate(*rc));
+    }
+    std::ifstream again(dir / "remote_config.json");
+    const std::string second((std::istreambuf_iterator<char>(again)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(Json::parse(second).dump(), second);
+    auto next = Make();
+    EXPECT_EQ(next->GetValue(tricky).StringValue(), tricky);
+    EXPECT_EQ(next->GetValue("z\n").StringValue(), "last");
+    EXPECT_EQ(next->GetValue("").Source(), ValueSource::RemoteValue);
+    EXPECT_EQ(next->AllValues().size(), 4u);
+}
+
 TEST_F(LocalRemoteConfigTest, AnOverflowingNumberInTheDocumentIsABadAnswer) {
     auto rc = Make();
     server.Serve(200, R"({"entries": {"k": "1"}, "n": 1e400})");
-    EXPECT_EQ(Fetch(*rc, server.Url()),
-              std::to_string(RemoteConfigError::BAD_ANSWER) + ": the configuration document is not a JSON object");
+    EXPECT_EQ(Fetch(*rc, server.Url()), std::to_string(RemoteConfigError::BAD_ANSWER) +
+                                            ": the configuration document is not a JSON object");
     std::ofstream(dir / "remote_config.json") << R"({"fetched_at": 1e400, "active": {}})";
     auto next = Make();
     EXPECT_TRUE(log.ContainsSubstring("is damaged; starting without fetched values"));

@@ -89,17 +89,88 @@ void LocalRemoteConfig::Load() {
     _active = std::move(active);
 }
 
+namespace {
+
+// Text as the JSON library writes it (UTF-8 kept, control characters escaped), without building
+// a tree first: a large document is otherwise copied twice more on every save.
+void AppendJsonString(std::string& out, const std::string& text) {
+    static const char* hex = "0123456789abcdef";
+    out += '"';
+    for (unsigned char c : text) {
+        switch (c) {
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\b':
+            out += "\\b";
+            break;
+        case '\f':
+            out += "\\f";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        default:
+            if (c < 0x20) {
+                out += "\\u00";
+                out += hex[c >> 4];
+                out += hex[c & 15];
+            } else {
+                out += static_cast<char>(c);
+            }
+        }
+    }
+    out += '"';
+}
+
+void AppendValues(std::string& out, const std::map<std::string, std::string>& values) {
+    out += '{';
+    bool first = true;
+    for (auto& [key, value] : values) {
+        if (!first) out += ',';
+        first = false;
+        AppendJsonString(out, key);
+        out += ':';
+        AppendJsonString(out, value);
+    }
+    out += '}';
+}
+
+} // namespace
+
 void LocalRemoteConfig::Save() {
-    Json j = Json::object();
+    std::string text;
     {
         std::lock_guard lock(_mutex);
-        j["fetched_at"] = _fetchedAt;
-        j["url"] = _fetchedUrl;
-        if (_fetched) j["fetched"] = *_fetched;
-        j["active"] = _active;
+        std::size_t bytes = 64 + _fetchedUrl.size();
+        for (const Values* values : {_fetched ? &*_fetched : nullptr, &_active})
+            if (values)
+                for (auto& [key, value] : *values)
+                    bytes += key.size() + value.size() + 6;
+        text.reserve(bytes);
+        text += "{\"fetched_at\":";
+        text += Json(_fetchedAt).dump();
+        text += ",\"url\":";
+        AppendJsonString(text, _fetchedUrl);
+        if (_fetched) {
+            text += ",\"fetched\":";
+            AppendValues(text, *_fetched);
+        }
+        text += ",\"active\":";
+        AppendValues(text, _active);
+        text += '}';
     }
     std::string error;
-    if (!LocalFiles::Replace(_stateFile, j.dump(), &error)) Debug::LogWarning("Remote config: " + error);
+    if (!LocalFiles::Replace(_stateFile, text, &error)) Debug::LogWarning("Remote config: " + error);
 }
 
 void LocalRemoteConfig::FetchAsync(double cacheExpirationSeconds,
@@ -164,7 +235,8 @@ TaskResult<Done> LocalRemoteConfig::Accept(const std::string& url, HttpResponse 
         if (!it->is_string())
             return Failure(RemoteConfigError::BAD_ANSWER,
                            "the configuration entry '" + it.key() + "' is not a text");
-        values[it.key()] = it->get<std::string>();
+        // The document is thrown away after this: its texts are moved, not copied.
+        values.insert_or_assign(it.key(), std::move(it->get_ref<std::string&>()));
     }
     {
         std::lock_guard lock(_mutex);
@@ -214,11 +286,12 @@ ConfigValue LocalRemoteConfig::GetValue(const std::string& key) const {
 
 std::map<std::string, ConfigValue> LocalRemoteConfig::AllValues() const {
     std::lock_guard lock(_mutex);
+    // Both are sorted: appending at the end is linear, where lookups cost a search per key.
     std::map<std::string, ConfigValue> all;
-    for (auto& [k, v] : _defaults)
-        all[k] = ConfigValue(v, ValueSource::DefaultValue);
     for (auto& [k, v] : _active)
-        all[k] = ConfigValue(v, ValueSource::RemoteValue);
+        all.emplace_hint(all.end(), k, ConfigValue(v, ValueSource::RemoteValue));
+    for (auto& [k, v] : _defaults)
+        all.emplace(k, ConfigValue(v, ValueSource::DefaultValue)); // an active value wins
     return all;
 }
 
